@@ -1,0 +1,49 @@
+# silinder — the front door.
+#   make          build (Release) into build/
+#   make test     build and run every test
+#   make run      build and start the desktop program
+#   make bench    build and run the benchmarks
+#   make sanitize build and run every test with AddressSanitizer and UBSan
+#   make fuzz     build the fuzz targets with clang and run each for FUZZ_SECONDS
+
+BUILD ?= build
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps test run bench sanitize fuzz install clean
+
+all: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS)
+
+deps:
+	@scripts/deps.sh
+
+test: all
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+run: all
+	$(BUILD)/bin/silinder
+
+bench: all
+	$(BUILD)/bin/solve_bench
+
+sanitize: deps
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSILINDER_SANITIZE=ON -DSILINDER_BENCH=OFF
+	cmake --build build-sanitize -j $(JOBS)
+	cd build-sanitize && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+fuzz:
+	@scripts/deps.sh fuzz
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSILINDER_FUZZ=ON \
+	  -DSILINDER_GUI=OFF -DSILINDER_TESTS=OFF -DSILINDER_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS)
+	scripts/run-fuzz.sh build-fuzz/bin $(FUZZ_SECONDS)
+
+install: all
+	cmake --install $(BUILD)
+
+clean:
+	rm -rf $(BUILD) build-sanitize build-fuzz

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "analysis/penampang.h"
+
+namespace silinder {
+
+inline constexpr const char* kUnderReinforced = "** Under - Reinforced Section **";
+inline constexpr const char* kOverReinforced = "** Over - Reinforced Section **";
+
+// The inputs the analysis has no answer for, with a message that names the
+// input and the rule; nothing when the section can be computed.
+std::optional<std::string> PeriksaInput(const Penampang& p);
+
+struct Solusi {
+    enum class Status { ok, rejected, no_equilibrium };
+    Status status = Status::rejected;
+    double c = 0;       // neutral-axis depth of the final trial, mm
+    int trials = 0;     // bisection trials computed
+    std::string error;  // why there is no result, empty when ok
+
+    bool ok() const { return status == Status::ok; }
+};
+
+// Finds the neutral axis by bisection until the axial forces balance and
+// leaves the layer forces, Cc, y0, Mn (kN-m) and kondisi in p. Rejected
+// inputs are checked first and leave the results of p as they were.
+Solusi HitungMn(Penampang& p);
+
+// Bisection over doubles needs about 1100 trials at the very most; this only
+// guards against a bracket that does not close.
+inline constexpr int kMaxTrials = 2000;
+
+}  // namespace silinder

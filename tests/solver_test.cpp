@@ -1,0 +1,252 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "analysis/solver.h"
+#include "analysis/material.h"
+#include "analysis/tulangan.h"
+
+namespace silinder {
+namespace {
+
+Penampang section(double h, double d1, double t, double nbar, double dbar, double fy, double fc)
+{
+    Penampang p;
+    p.h = h;
+    p.d1 = d1;
+    p.t = t;
+    p.nbar = nbar;
+    p.dbar = dbar;
+    p.fy = fy;
+    p.fc = fc;
+    return p;
+}
+
+double sumF(const Penampang& p)
+{
+    double sum = -p.Cc;
+    for (int i = 1; i <= p.n_layer; ++i)
+        sum += p.Fs[i];
+    return sum;
+}
+
+// Worked example: 500 mm ring, 100 mm wall, 12 bars of 19 mm, fc 30, fy 400.
+TEST(HitungMn, WorkedExampleUnderReinforced)
+{
+    Penampang p = section(500, 50, 100, 12, 19, 400, 30);
+    const Solusi s = HitungMn(p);
+    ASSERT_TRUE(s.ok()) << s.error;
+    EXPECT_EQ(s.trials, 35);
+    EXPECT_NEAR(s.c, 117, 0.5);
+    EXPECT_NEAR(p.Cc / 1000, 708, 0.5);
+    EXPECT_NEAR(p.y0, 58.9, 0.05);
+    EXPECT_NEAR(p.Mn, 248, 0.5);
+    EXPECT_EQ(p.kondisi, kUnderReinforced);
+    EXPECT_LT(std::fabs(sumF(p)), 0.0001);
+}
+
+// Worked example with the stress block reaching past the top of the hole.
+TEST(HitungMn, WorkedExampleOverReinforced)
+{
+    Penampang p = section(400, 50, 80, 20, 40, 700, 20);
+    const Solusi s = HitungMn(p);
+    ASSERT_TRUE(s.ok()) << s.error;
+    EXPECT_EQ(s.trials, 35);
+    EXPECT_NEAR(s.c, 193, 0.5);
+    EXPECT_NEAR(p.Mn, 950, 0.5);
+    EXPECT_EQ(p.kondisi, kOverReinforced);
+    EXPECT_GT(Beta1(20) * s.c, p.t);
+}
+
+TEST(HitungMn, SameBitsEveryTime)
+{
+    Penampang a = section(500, 50, 100, 12, 19, 400, 30);
+    Penampang b = a;
+    HitungMn(a);
+    HitungMn(b);
+    EXPECT_EQ(a.Mn, b.Mn);
+    EXPECT_EQ(a.Cc, b.Cc);
+    EXPECT_EQ(a.y0, b.y0);
+}
+
+TEST(HitungMn, NoConcreteBalancesAtMidDepthInOneTrial)
+{
+    Penampang p = section(400, 50, 100, 4, 16, 400, 0);
+    const Solusi s = HitungMn(p);
+    ASSERT_TRUE(s.ok()) << s.error;
+    EXPECT_EQ(s.trials, 1);
+    EXPECT_EQ(s.c, 200);
+    EXPECT_EQ(p.Cc, 0);
+}
+
+TEST(HitungMn, NoSteelForceStillNamesTheCondition)
+{
+    Penampang p = section(500, 50, 100, 12, 19, 0, 30);
+    const Solusi s = HitungMn(p);
+    ASSERT_TRUE(s.ok()) << s.error;
+    for (int i = 1; i <= p.n_layer; ++i)
+        EXPECT_EQ(p.Fs[i], 0);
+    EXPECT_EQ(p.kondisi, kUnderReinforced);  // every strain is at least 0 / 200000
+    EXPECT_LT(p.Cc, 0.0001);
+    EXPECT_LE(p.Mn, 0);
+    EXPECT_GT(p.Mn, -1e-9);
+}
+
+TEST(HitungMn, NoLayerHalvesTowardsZeroAndLeavesNoCondition)
+{
+    Penampang p = section(500, 50, 100, 1.5, 19, 400, 30);
+    p.kondisi = kOverReinforced;  // left by an earlier section
+    const Solusi s = HitungMn(p);
+    ASSERT_TRUE(s.ok()) << s.error;
+    EXPECT_LT(p.n_layer, 1);
+    EXPECT_LT(p.Cc, 0.0001);
+    EXPECT_LE(p.Mn, 0);
+    EXPECT_GT(p.Mn, -1e-9);
+    EXPECT_EQ(p.kondisi, "");
+    EXPECT_EQ(s.c, 500 / std::pow(2.0, s.trials));  // c halved on every trial
+}
+
+TEST(HitungMn, FractionalLayerCountProcessesWholeLayersOnly)
+{
+    // nbar 4.5 rounds to 4 (even): n_layer 2.25, two layers.
+    Penampang p = section(500, 50, 100, 4.5, 19, 400, 30);
+    p.Fs[3] = 777;
+    ASSERT_TRUE(HitungMn(p).ok());
+    EXPECT_EQ(p.n_layer, 2.25);
+    EXPECT_EQ(p.Fs[3], 777);
+    EXPECT_LT(std::fabs(sumF(p)), 0.0001);
+}
+
+TEST(HitungMn, BalancesOverAListOfSections)
+{
+    struct Case {
+        double h, d1, t, nbar, dbar, fy, fc;
+    };
+    const Case cases[] = {
+        {500, 60, 120, 12, 19, 400, 30}, {300, 40, 150, 6, 13, 240, 25},  {1200, 75, 200, 20, 32, 420, 45},
+        {600, 50, 60, 16, 25, 500, 60},  {250, 30, 50, 3, 10, 400, 20},   {800, 100, 100, 9, 22, 400, 35},
+        {450, 50, 225, 8, 16, 400, 58},  {350, 175, 100, 5, 16, 400, 30}, {400, 60, 80, 7.3, 19, 390, 33.3},
+    };
+    for (const Case& c : cases) {
+        Penampang p = section(c.h, c.d1, c.t, c.nbar, c.dbar, c.fy, c.fc);
+        SCOPED_TRACE(c.h);
+        const Solusi s = HitungMn(p);
+        ASSERT_TRUE(s.ok()) << s.error;
+        EXPECT_LT(std::fabs(sumF(p)), 0.0001);
+        EXPECT_GT(s.c, 0);
+        EXPECT_LT(s.c, c.h);
+        EXPECT_LE(s.trials, 60);
+        // Mn is the couple: steel moments less the concrete's, about the face.
+        double moment = -p.Cc * p.y0;
+        for (int i = 1; i <= p.n_layer; ++i)
+            moment += p.Fs[i] * p.di[i];
+        EXPECT_NEAR(p.Mn, moment / 1e6, std::fabs(p.Mn) * 1e-12);
+        EXPECT_FALSE(p.kondisi.empty());
+    }
+}
+
+TEST(HitungMn, LargeSectionsEndAtAdjacentBracketsWithTheirMoment)
+{
+    // Forces grow with h²; past some hundreds of metres 0.0001 N is below the
+    // resolution of the force sum.
+    for (double scale : {1.0, 100.0, 1000.0, 1e4, 1e6}) {
+        SCOPED_TRACE(scale);
+        Penampang p = section(500 * scale, 50 * scale, 100 * scale, 12, 19 * scale, 400, 30);
+        const Solusi s = HitungMn(p);
+        ASSERT_TRUE(s.ok()) << s.error;
+        EXPECT_LT(s.trials, kMaxTrials);
+        EXPECT_TRUE(std::isfinite(p.Mn));
+        // Moments scale with the cube of the size.
+        EXPECT_NEAR(p.Mn / (scale * scale * scale), 248, 1);
+    }
+}
+
+TEST(HitungMn, RejectsWhatItCannotCompute)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        Penampang p;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {section(inf, 50, 100, 12, 19, 400, 30), "h is inf: every input must be a finite number"},
+        {section(500, nan, 100, 12, 19, 400, 30), "d1 is nan: every input must be a finite number"},
+        {section(500, 50, 100, 12, 19, 400, -inf), "fc is -inf: every input must be a finite number"},
+        {section(0, 50, 100, 12, 19, 400, 30), "h is 0: the outer diameter must be greater than 0"},
+        {section(-500, 50, 100, 12, 19, 400, 30), "h is -500: the outer diameter must be greater than 0"},
+        {section(500, 50, 0, 12, 19, 400, 30), "t is 0: the wall thickness must be greater than 0"},
+        {section(500, 50, 250.5, 12, 19, 400, 30), "t is 250.5: the wall thickness must not exceed h/2 = 250"},
+        {section(500, 50, 100, 0, 19, 400, 30), "nbar is 0: the section needs at least one bar"},
+        {section(500, 50, 100, 21, 19, 400, 30), "nbar is 21: at most 20 bars (10 layers) can be analysed"},
+        {section(500, 50, 100, 21.4, 19, 400, 30), "nbar is 21.4: at most 20 bars (10 layers) can be analysed"},
+        {section(500, 50, 100, 12, 19, 400, -1), "fc is -1: the concrete strength must not be negative"},
+        {section(500, 50, 100, 12, 19, -400, 30), "fy is -400: the steel yield strength must not be negative"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Penampang p = c.p;
+        p.Mn = 12.5;
+        const Solusi s = HitungMn(p);
+        EXPECT_EQ(s.status, Solusi::Status::rejected);
+        EXPECT_EQ(s.error, c.message);
+        EXPECT_EQ(p.Mn, 12.5);  // the last results stay
+    }
+}
+
+TEST(HitungMn, ComputesEverythingTheRulesDefine)
+{
+    const Penampang cases[] = {
+        section(500, 50, 100, 20.5, 19, 400, 30),  // 10.25 layers: ten of them
+        section(500, 50, 100, 3, 19, 400, 30),     // fewer than four bars
+        section(500, 50, 100, -2, 19, 400, 30),    // no layer
+        section(500, 50, 250, 12, 19, 400, 30),    // solid circle
+        section(500, 150, 100, 12, 19, 400, 30),   // bars inside the hole
+        section(500, 50, 100, 12, 19, 0, 0),       // nothing carries force
+    };
+    for (Penampang p : cases) {
+        SCOPED_TRACE(p.nbar);
+        const Solusi s = HitungMn(p);
+        EXPECT_TRUE(s.ok()) << s.error;
+        EXPECT_TRUE(std::isfinite(p.Mn));
+    }
+}
+
+TEST(HitungMn, EveryCalculationStartsWithoutACondition)
+{
+    Penampang p = section(500, 50, 100, 12, 19, 400, 30);
+    ASSERT_TRUE(HitungMn(p).ok());
+    ASSERT_EQ(p.kondisi, kUnderReinforced);
+    p.nbar = 1.5;  // no layer
+    ASSERT_TRUE(HitungMn(p).ok());
+    EXPECT_EQ(p.kondisi, "");
+}
+
+TEST(HitungMn, LastLayerAtTheNeutralAxisIsOverReinforced)
+{
+    // Two bars level with mid-depth and no concrete: balance at the first trial,
+    // c = 200, with the layer (a hair above 200) in compression at near-zero strain.
+    Penampang p = section(400, 50, 100, 2, 16, 400, 0);
+    const Solusi s = HitungMn(p);
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(s.trials, 1);
+    EXPECT_LE(p.di[1], s.c);
+    EXPECT_LE(p.Fs[1], 0);
+    EXPECT_EQ(p.kondisi, kOverReinforced);
+}
+
+TEST(HitungMn, ForcesBeyondDoublesAreNoEquilibrium)
+{
+    Penampang p = section(1e300, 1e299, 1e299, 12, 1e298, 1e300, 1e300);
+    const Solusi s = HitungMn(p);
+    EXPECT_EQ(s.status, Solusi::Status::no_equilibrium);
+    EXPECT_EQ(s.error.rfind("no equilibrium found", 0), 0u) << s.error;
+    EXPECT_LE(s.trials, kMaxTrials);
+}
+
+}  // namespace
+}  // namespace silinder

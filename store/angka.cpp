@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: MIT
+#include "store/angka.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace silinder {
+namespace {
+
+bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// The decimal exponent of the leading significant digit of a number whose
+// digits (without sign and exponent) are `mantissa` and whose exponent is
+// `exp10`; used only to tell an overflow from an underflow.
+long long leadingExponent(std::string_view mantissa, long long exp10)
+{
+    const std::size_t point = mantissa.find('.');
+    const std::size_t intLen = point == std::string_view::npos ? mantissa.size() : point;
+    for (std::size_t i = 0; i < mantissa.size(); ++i) {
+        if (mantissa[i] == '.' || mantissa[i] == '0')
+            continue;
+        const long long pos = static_cast<long long>(intLen) - static_cast<long long>(i);
+        return exp10 + (i < intLen ? pos - 1 : pos);
+    }
+    return std::numeric_limits<long long>::min();  // all zeros
+}
+
+}  // namespace
+
+double Val(std::string_view text)
+{
+    std::string s;
+    s.reserve(text.size());
+    for (char ch : text) {
+        if (ch != ' ' && ch != '\t')
+            s.push_back(ch);
+    }
+
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
+    const std::size_t mantStart = i;
+    std::size_t digits = 0;
+    while (i < s.size() && isDigit(s[i]))
+        ++i, ++digits;
+    // A period counts only with fraction digits after it.
+    if (i + 1 < s.size() && s[i] == '.' && isDigit(s[i + 1])) {
+        ++i;
+        while (i < s.size() && isDigit(s[i]))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return 0;
+    const std::size_t mantEnd = i;
+
+    // An exponent counts only with digits: "1e" and "1e+" are 1.
+    long long exp10 = 0;
+    std::size_t end = mantEnd;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        bool expNegative = false;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            expNegative = s[j++] == '-';
+        if (j < s.size() && isDigit(s[j])) {
+            for (; j < s.size() && isDigit(s[j]); ++j) {
+                if (exp10 < 1000000000)
+                    exp10 = exp10 * 10 + (s[j] - '0');
+            }
+            if (expNegative)
+                exp10 = -exp10;
+            end = j;
+        }
+    }
+
+    double value = 0;
+    const auto res = std::from_chars(s.data() + mantStart, s.data() + end, value,
+                                     std::chars_format::general);
+    if (res.ec == std::errc::result_out_of_range) {
+        const std::string_view mantissa(s.data() + mantStart, mantEnd - mantStart);
+        value = leadingExponent(mantissa, exp10) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return negative ? -value : value;
+}
+
+std::string TeksAngka(double v)
+{
+    if (std::isnan(v))
+        return "nan";
+    if (std::isinf(v))
+        return v < 0 ? "-inf" : "inf";
+    if (v == 0)
+        return "0";  // no "-0" for a negative zero
+
+    // 15 significant digits, correctly rounded: d.dddddddddddddde±XX
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    const std::string_view sci(buf, res.ptr - buf);
+    const std::size_t e = sci.find('e');
+    std::string_view mant = sci.substr(0, e);
+    int exp10 = 0;
+    std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exp10);
+
+    std::string out;
+    if (mant.front() == '-') {
+        out.push_back('-');
+        mant.remove_prefix(1);
+    }
+    std::string sig;  // the significant digits, no point, no trailing zeros
+    for (char ch : mant) {
+        if (ch != '.')
+            sig.push_back(ch);
+    }
+    while (sig.size() > 1 && sig.back() == '0')
+        sig.pop_back();
+
+    if (exp10 >= 21 || exp10 < -20) {
+        out += sig[0];
+        if (sig.size() > 1) {
+            out += '.';
+            out.append(sig, 1);
+        }
+        out += exp10 < 0 ? "E-" : "E+";
+        out += std::to_string(exp10 < 0 ? -exp10 : exp10);
+        return out;
+    }
+    if (exp10 < 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exp10 - 1), '0');
+        out += sig;
+        return out;
+    }
+    const std::size_t intDigits = static_cast<std::size_t>(exp10) + 1;
+    if (sig.size() <= intDigits) {
+        out += sig;
+        out.append(intDigits - sig.size(), '0');
+    } else {
+        out += sig.substr(0, intDigits);
+        out += '.';
+        out += sig.substr(intDigits);
+    }
+    return out;
+}
+
+std::string FormatMomen(double mn)
+{
+    if (!std::isfinite(mn))
+        return TeksAngka(mn);
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, mn, std::chars_format::fixed, 2);
+    std::string_view text(buf, res.ptr - buf);
+    std::string out;
+    if (text.front() == '-') {
+        text.remove_prefix(1);
+        // A negative moment that rounds to zero shows as zero.
+        if (text != "0.00")
+            out.push_back('-');
+    }
+    if (text.find('.') < 2)
+        out.push_back('0');
+    out += text;
+    return out;
+}
+
+}  // namespace silinder

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: MIT
+#include "store/input_file.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "store/angka.h"
+
+namespace silinder {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string reason(int err) { return std::strerror(err); }
+
+std::string namaFile(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+double* inputSlot(Penampang& p, std::size_t i)
+{
+    double* slots[] = {&p.h, &p.d1, &p.t, &p.nbar, &p.dbar, &p.fy, &p.fc};
+    return slots[i];
+}
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+bool isLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
+
+}  // namespace
+
+Fields BacaFields(std::string_view bytes)
+{
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+
+    Fields out;
+    std::size_t i = 0;
+    bool afterComma = false;  // a comma has opened a field that may stay empty
+    while ((i < bytes.size() || afterComma) && out.count < static_cast<int>(out.values.size())) {
+        while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t'))
+            ++i;
+        if (i < bytes.size() && isLineEnd(bytes[i]) && !afterComma) {
+            ++i;  // an empty line holds no field
+            continue;
+        }
+
+        std::string_view text;
+        if (i < bytes.size() && bytes[i] == '"') {
+            const std::size_t close = bytes.find('"', i + 1);
+            const std::size_t stop = close == std::string_view::npos ? bytes.size() : close;
+            text = bytes.substr(i + 1, stop - i - 1);
+            i = stop == bytes.size() ? stop : stop + 1;
+            // Whatever follows the closing quote up to the separator is not part of the value.
+            while (i < bytes.size() && bytes[i] != ',' && !isLineEnd(bytes[i]))
+                ++i;
+        } else {
+            const std::size_t start = i;
+            while (i < bytes.size() && bytes[i] != ',' && !isLineEnd(bytes[i]))
+                ++i;
+            text = bytes.substr(start, i - start);
+        }
+        out.values[static_cast<std::size_t>(out.count++)] = Val(text);
+
+        afterComma = i < bytes.size() && bytes[i] == ',';
+        if (i < bytes.size()) {
+            // CR LF is one line end.
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string TeksData(const Penampang& p)
+{
+    return TeksAngka(p.h) + ',' + TeksAngka(p.d1) + ',' + TeksAngka(p.t) + ',' + TeksAngka(p.nbar) + ',' +
+           TeksAngka(p.dbar) + "\r\n" + TeksAngka(p.fy) + ',' + TeksAngka(p.fc) + "\r\n";
+}
+
+BacaHasil bacaData(const std::string& path, Penampang& p)
+{
+    const std::string nama = namaFile(path);
+    BacaHasil hasil;
+    errno = 0;
+    File f(std::fopen(path.c_str(), "rb"));
+    if (!f) {
+        const int err = errno;
+        if (err == ENOENT) {
+            hasil.status = BacaHasil::Status::missing;
+            hasil.message = nama + ": no such file";
+        } else {
+            hasil.status = BacaHasil::Status::unreadable;
+            hasil.message = "cannot read " + nama + ": " + reason(err);
+        }
+        return hasil;
+    }
+
+    std::string bytes;
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
+        bytes.append(buf, n);
+    if (std::ferror(f.get())) {
+        hasil.status = BacaHasil::Status::unreadable;
+        hasil.message = "cannot read " + nama + ": " + reason(errno);
+        return hasil;
+    }
+
+    const Fields fields = BacaFields(bytes);
+    for (int i = 0; i < fields.count; ++i)
+        *inputSlot(p, static_cast<std::size_t>(i)) = fields.values[static_cast<std::size_t>(i)];
+    hasil.found = fields.count;
+    if (fields.count < 7) {
+        hasil.status = BacaHasil::Status::incomplete;
+        hasil.message = nama + ": found " + std::to_string(fields.count) + " of 7 values, " +
+                        kNamaInput[static_cast<std::size_t>(fields.count)] + " is missing";
+    }
+    return hasil;
+}
+
+std::optional<std::string> saveData(const std::string& path, const Penampang& p, WriteFn write)
+{
+    const std::string nama = namaFile(path);
+    const double values[] = {p.h, p.d1, p.t, p.nbar, p.dbar, p.fy, p.fc};
+    for (std::size_t i = 0; i < 7; ++i) {
+        if (!std::isfinite(values[i]))
+            return "cannot save " + nama + ": " + kNamaInput[i] + " is not a finite number";
+    }
+    if (!write)
+        write = std::fwrite;
+
+    // Replacing the file by rename would ignore a read-only file; honour it.
+    struct stat st;
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+        return "cannot save " + nama + ": " + reason(EISDIR);
+    if (exists && ::access(path.c_str(), W_OK) != 0)
+        return "cannot save " + nama + ": " + reason(errno);
+
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return "cannot save " + nama + ": " + reason(errno);
+    File f(::fdopen(fd, "wb"));
+    if (!f) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return "cannot save " + nama + ": " + reason(err);
+    }
+    // The new file keeps the old one's permissions; a first save gets the usual ones.
+    ::fchmod(fd, exists ? (st.st_mode & 07777) : (0666 & ~currentUmask()));
+
+    const std::string text = TeksData(p);
+    errno = 0;
+    bool ok = write(text.data(), 1, text.size(), f.get()) == text.size();
+    ok = ok && std::fflush(f.get()) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    int err = errno;
+    if (std::fclose(f.release()) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return "cannot save " + nama + ": " + reason(err != 0 ? err : EIO);
+    }
+    return std::nullopt;
+}
+
+}  // namespace silinder

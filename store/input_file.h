@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "analysis/penampang.h"
+
+namespace silinder {
+
+// The seven stored inputs in their order in the file.
+inline constexpr std::array<const char*, 7> kNamaInput = {"h", "d1", "t", "nbar", "dbar", "fy", "fc"};
+
+// The fields of the stored form: a comma or a line end (CR LF, LF or CR) ends a
+// field, a field in double quotes is read without them, empty lines are passed
+// over and a UTF-8 byte-order mark in front is ignored. The first seven fields
+// are taken, whatever the lines; each becomes a number by Val().
+struct Fields {
+    std::array<double, 7> values{};
+    int count = 0;
+};
+Fields BacaFields(std::string_view bytes);
+
+// The file's text for the seven inputs: two lines ended by CR LF.
+std::string TeksData(const Penampang& p);
+
+struct BacaHasil {
+    enum class Status { ok, missing, unreadable, incomplete };
+    Status status = Status::ok;
+    int found = 0;        // values read, at most 7
+    std::string message;  // empty when ok
+
+    bool ok() const { return status == Status::ok; }
+};
+
+// Reads the seven inputs from the file at `path` into p. The values that could
+// be read are stored even when the file holds fewer than seven.
+BacaHasil bacaData(const std::string& path, Penampang& p);
+
+// How saveData puts bytes into its temporary file; a test can pass one that fails.
+using WriteFn = std::size_t (*)(const void* data, std::size_t size, std::size_t count, std::FILE* file);
+
+// Replaces the file at `path` with the seven inputs of p. The new text goes to
+// a temporary file beside it that is renamed over the old one, so the old file
+// stays whole when anything fails. Returns the reason on failure.
+std::optional<std::string> saveData(const std::string& path, const Penampang& p,
+                                    WriteFn write = nullptr);
+
+}  // namespace silinder

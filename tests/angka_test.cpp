@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string_view>
+
+#include "comma_locale.h"
+#include "store/angka.h"
+
+namespace silinder {
+namespace {
+
+const double kInf = std::numeric_limits<double>::infinity();
+
+struct ValCase {
+    std::string_view text;
+    double value;
+};
+
+constexpr ValCase kValCases[] = {
+    {"12.5", 12.5},   {"12,5", 12},     {"1 2", 12},       {"2e2", 200},      {"-7", -7},
+    {"abc", 0},       {"", 0},          {"   ", 0},        {"500", 500},      {" 500", 500},
+    {"\t5\t0 0", 500}, {"+3", 3},       {"- 3", -3},       {".5", 0.5},       {"-.5", -0.5},
+    {"5.", 5},        {".", 0},         {"-", 0},          {"+", 0},          {"1e", 1},
+    {"1e+", 1},       {"1E-2", 0.01},   {"1e 2", 100},     {"2.5E+3x", 2500}, {"12abc", 12},
+    {"1.2.3", 1.2},   {"--1", 0},       {"0x10", 0},       {"1e400", kInf},   {"-1e400", -kInf},
+    {"1e-400", 0},    {"0e999999", 0},  {"007", 7},        {"1,5e3", 1},      {"\xd9\xa3", 0},
+    {"3\x00" "4", 3}, {"1e99999999999999999999", kInf},    {"0.000000000000000000001e21", 1},
+};
+
+void expectValCases()
+{
+    for (const ValCase& c : kValCases) {
+        SCOPED_TRACE(std::string(c.text));
+        EXPECT_EQ(Val(c.text), c.value);
+    }
+}
+
+TEST(Val, TextToNumber) { expectValCases(); }
+
+TEST(Val, VeryLongDigitRuns)
+{
+    EXPECT_EQ(Val(std::string(400, '9')), kInf);
+    EXPECT_EQ(Val("0." + std::string(400, '0') + "1"), 0);
+    EXPECT_EQ(Val("1" + std::string(300, '0')), 1e300);
+    EXPECT_EQ(Val(std::string(10000, '0') + "42"), 42);
+}
+
+struct TextCase {
+    double value;
+    std::string_view text;
+};
+
+constexpr TextCase kTextCases[] = {
+    {500, "500"},          {12.5, "12.5"},      {600, "600"},         {0.5, "0.5"},
+    {-3, "-3"},            {1e-7, "0.0000001"}, {1e20, "100000000000000000000"},
+    {0, "0"},              {-0.0, "0"},         {-0.25, "-0.25"},     {0.1, "0.1"},
+    {1.0 / 3, "0.333333333333333"},             {2.0 / 3, "0.666666666666667"},
+    {123456789012345678.0, "123456789012346000"}, {1e21, "1E+21"},  {1.5e-21, "1.5E-21"},
+    {1e-20, "0.00000000000000000001"},          {-2.5e300, "-2.5E+300"},
+    {kInf, "inf"},         {-kInf, "-inf"},
+};
+
+void expectTextCases()
+{
+    for (const TextCase& c : kTextCases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(TeksAngka(c.value), c.text);
+    }
+}
+
+TEST(TeksAngka, NumberToText) { expectTextCases(); }
+
+TEST(TeksAngka, FifteenDigitValuesReadBackUnchanged)
+{
+    std::mt19937_64 rng(20261222);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    std::uniform_int_distribution<int> exponent(-25, 25);
+    for (int i = 0; i < 20000; ++i) {
+        // A random value rounded to 15 significant digits.
+        char buf[64];
+        const double raw = mantissa(rng) * std::pow(10.0, exponent(rng));
+        const auto end = std::to_chars(buf, buf + sizeof buf, raw, std::chars_format::scientific, 14).ptr;
+        const double v = Val(std::string_view(buf, end - buf)) * (i % 2 ? -1 : 1);
+        ASSERT_EQ(Val(TeksAngka(v)), v) << TeksAngka(v);
+    }
+}
+
+TEST(TeksAngka, AnyDoubleReadsBackWithinFifteenDigits)
+{
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = std::bit_cast<double>(rng());
+        if (!std::isfinite(v))
+            continue;
+        const double back = Val(TeksAngka(v));
+        ASSERT_NEAR(back, v, std::fabs(v) * 5e-15) << TeksAngka(v);
+    }
+}
+
+TEST(FormatMomen, TwoIntegerDigitsAndTwoDecimals)
+{
+    struct Case {
+        double mn;
+        std::string_view text;
+    };
+    for (const Case c : {Case{0, "00.00"}, {7.5, "07.50"}, {12.345678, "12.35"}, {248.0412, "248.04"},
+                         {123456.789, "123456.79"}, {-3.2, "-03.20"}, {-248.5, "-248.50"},
+                         {-1e-12, "00.00"}, {0.004, "00.00"}, {9.999, "10.00"}}) {
+        SCOPED_TRACE(c.mn);
+        EXPECT_EQ(FormatMomen(c.mn), c.text);
+    }
+}
+
+TEST(CommaLocale, ConversionsIgnoreTheLocale)
+{
+    test::CommaLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << "no comma-decimal locale is installed (generate de_DE.UTF-8)";
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.1f", 1.5);
+    ASSERT_STREQ(buf, "1,5");  // the locale really is in force
+    expectValCases();
+    expectTextCases();
+    EXPECT_EQ(FormatMomen(248.0412), "248.04");
+}
+
+}  // namespace
+}  // namespace silinder

@@ -1,0 +1,259 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "comma_locale.h"
+#include "store/input_file.h"
+#include "temp_dir.h"
+
+namespace silinder {
+namespace {
+
+using test::readFile;
+using test::writeFile;
+
+constexpr std::string_view kExample = "500,60,120,12,19\r\n400,30\r\n";
+
+Penampang example()
+{
+    Penampang p;
+    p.h = 500;
+    p.d1 = 60;
+    p.t = 120;
+    p.nbar = 12;
+    p.dbar = 19;
+    p.fy = 400;
+    p.fc = 30;
+    return p;
+}
+
+std::vector<double> inputs(const Penampang& p) { return {p.h, p.d1, p.t, p.nbar, p.dbar, p.fy, p.fc}; }
+
+TEST(TeksData, ExampleRecordIs26Bytes)
+{
+    EXPECT_EQ(TeksData(example()), kExample);
+    EXPECT_EQ(TeksData(example()).size(), 26u);
+}
+
+TEST(TeksData, ValuesInTheirPlainForm)
+{
+    Penampang p = example();
+    p.h = 12.5;
+    p.d1 = 0.5;
+    p.t = 1e-7;
+    p.nbar = 1e20;
+    p.dbar = -3;
+    p.fy = 600;
+    p.fc = 1.0 / 3;
+    EXPECT_EQ(TeksData(p), "12.5,0.5,0.0000001,100000000000000000000,-3\r\n600,0.333333333333333\r\n");
+}
+
+TEST(BacaFields, ReadsTheFieldsWhateverTheLines)
+{
+    const std::vector<double> ex = {500, 60, 120, 12, 19, 400, 30};
+    struct Case {
+        std::string_view what;
+        std::string_view bytes;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"the writer's form", kExample, ex},
+        {"one line", "500,60,120,12,19,400,30", ex},
+        {"one field per line", "500\r\n60\r\n120\r\n12\r\n19\r\n400\r\n30\r\n", ex},
+        {"LF line ends", "500,60,120,12,19\n400,30\n", ex},
+        {"lone CR line ends", "500,60,120,12,19\r400,30\r", ex},
+        {"blanks before numbers", "500, 60, 120, 12, 19\r\n 400, 30\r\n", ex},
+        {"quoted fields", "\"500\",\"60\",120,12,\"19\"\r\n400,\"30\"\r\n", ex},
+        {"a quoted comma stays in its field", "\"12,5\",1,2,3,4,5,6", {12, 1, 2, 3, 4, 5, 6}},
+        {"12,5 is two fields", "12,5,1,2,3,4,5", {12, 5, 1, 2, 3, 4, 5}},
+        {"empty fields are 0", "500,,120,12,19\r\n,30\r\n", {500, 0, 120, 12, 19, 0, 30}},
+        {"text without a number is 0", "500,abc,120,12,19\r\n400,x30\r\n", {500, 0, 120, 12, 19, 400, 0}},
+        {"fields after the seventh are not read", "500,60,120,12,19,400,30,99,98\r\n", ex},
+        {"empty lines hold no field", "\r\n500,60,120\r\n\r\n12,19\r\n\n400,30", ex},
+        {"a byte-order mark in front", "\xEF\xBB\xBF" "500,60,120,12,19\r\n400,30\r\n", ex},
+        {"line 2 is fy then fc", "500,60,120,12,19\r\n30,400\r\n", {500, 60, 120, 12, 19, 30, 400}},
+        {"a trailing comma opens an empty field", "1,2,3,4,5,6,", {1, 2, 3, 4, 5, 6, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Fields f = BacaFields(c.bytes);
+        ASSERT_EQ(f.count, 7);
+        EXPECT_EQ(std::vector<double>(f.values.begin(), f.values.end()), c.values);
+    }
+}
+
+TEST(BacaFields, CountsShortFiles)
+{
+    struct Case {
+        std::string_view bytes;
+        int count;
+    };
+    for (const Case c : {Case{"", 0}, {"\r\n\r\n", 0}, {"500,60,120,12,19\r\n400\r\n", 6}, {",,,", 4},
+                         {"\"unclosed", 1}, {std::string_view("\0\0\0", 3), 1}}) {
+        SCOPED_TRACE(std::string(c.bytes));
+        EXPECT_EQ(BacaFields(c.bytes).count, c.count);
+    }
+}
+
+class InputFile : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    std::string path = dir.file("default.txt");
+};
+
+TEST_F(InputFile, RoundTrip)
+{
+    ASSERT_FALSE(saveData(path, example()));
+    EXPECT_EQ(readFile(path), kExample);
+    Penampang p;
+    const BacaHasil r = bacaData(path, p);
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(r.found, 7);
+    EXPECT_EQ(inputs(p), inputs(example()));
+}
+
+TEST_F(InputFile, FifteenDigitValuesSurviveTheFile)
+{
+    Penampang p;
+    p.h = 123456.789012345;
+    p.d1 = 0.000123456789012345;
+    p.t = -98765.4321;
+    p.nbar = 4.4;
+    p.dbar = 1e-7;
+    p.fy = 1e20;
+    p.fc = 33.3333333333333;
+    ASSERT_FALSE(saveData(path, p));
+    Penampang back;
+    ASSERT_TRUE(bacaData(path, back).ok());
+    EXPECT_EQ(inputs(back), inputs(p));
+}
+
+TEST_F(InputFile, MissingFile)
+{
+    Penampang p;
+    const BacaHasil r = bacaData(path, p);
+    EXPECT_EQ(r.status, BacaHasil::Status::missing);
+    EXPECT_EQ(r.message, "default.txt: no such file");
+}
+
+TEST_F(InputFile, FolderNamedLikeTheFileCannotBeRead)
+{
+    std::filesystem::create_directory(path);
+    Penampang p;
+    const BacaHasil r = bacaData(path, p);
+    EXPECT_EQ(r.status, BacaHasil::Status::unreadable);
+    EXPECT_EQ(r.message, "cannot read default.txt: Is a directory");
+}
+
+TEST_F(InputFile, ShortFileKeepsWhatWasRead)
+{
+    writeFile(path, "500,60,120,12,19\r\n400\r\n");
+    Penampang p;
+    p.fc = 77;
+    const BacaHasil r = bacaData(path, p);
+    EXPECT_EQ(r.status, BacaHasil::Status::incomplete);
+    EXPECT_EQ(r.found, 6);
+    EXPECT_EQ(r.message, "default.txt: found 6 of 7 values, fc is missing");
+    EXPECT_EQ(p.fy, 400);
+    EXPECT_EQ(p.fc, 77);
+}
+
+TEST_F(InputFile, SaveReplacesTheOldFileAndLeavesNoTemporary)
+{
+    writeFile(path, "1,2,3,4,5,6,7,8,9,10\r\n");
+    const auto before = std::filesystem::status(path).permissions();
+    ASSERT_FALSE(saveData(path, example()));
+    EXPECT_EQ(readFile(path), kExample);
+    EXPECT_EQ(std::filesystem::status(path).permissions(), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A save that cannot succeed reports why and leaves what was there untouched.
+TEST_F(InputFile, SaveOntoAFolder)
+{
+    std::filesystem::create_directory(path);
+    EXPECT_EQ(saveData(path, example()), "cannot save default.txt: Is a directory");
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(InputFile, SaveIntoAMissingFolder)
+{
+    EXPECT_EQ(saveData(dir.file("nowhere/default.txt"), example()),
+              "cannot save default.txt: No such file or directory");
+}
+
+TEST_F(InputFile, SaveWhereNothingCanBeCreated)
+{
+    // Holds for root too: no file can be created under /proc.
+    const auto err = saveData("/proc/default.txt", example());
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err->rfind("cannot save default.txt: ", 0), 0u) << *err;
+}
+
+std::size_t halfThenFull(const void* data, std::size_t size, std::size_t count, std::FILE* file)
+{
+    const std::size_t written = std::fwrite(data, size, count / 2, file);
+    errno = ENOSPC;
+    return written;
+}
+
+TEST_F(InputFile, WriteFailingPartWay)
+{
+    writeFile(path, "old contents\r\n");
+    EXPECT_EQ(saveData(path, example(), halfThenFull), "cannot save default.txt: No space left on device");
+    EXPECT_EQ(readFile(path), "old contents\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(InputFile, SaveRefusesNonFiniteValues)
+{
+    writeFile(path, "old contents\r\n");
+    Penampang p = example();
+    p.fc = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(saveData(path, p), "cannot save default.txt: fc is not a finite number");
+    EXPECT_EQ(readFile(path), "old contents\r\n");
+}
+
+TEST_F(InputFile, SaveIntoAReadOnlyFolder)
+{
+    if (test::runningAsRoot())
+        GTEST_SKIP() << "permission bits do not stop root";
+    writeFile(path, "old contents\r\n");
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    EXPECT_EQ(saveData(path, example()), "cannot save default.txt: Permission denied");
+    EXPECT_EQ(readFile(path), "old contents\r\n");
+}
+
+TEST_F(InputFile, SaveOverAReadOnlyFile)
+{
+    if (test::runningAsRoot())
+        GTEST_SKIP() << "permission bits do not stop root";
+    writeFile(path, "old contents\r\n");
+    std::filesystem::permissions(path, std::filesystem::perms::all, std::filesystem::perm_options::remove);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read, std::filesystem::perm_options::add);
+    EXPECT_EQ(saveData(path, example()), "cannot save default.txt: Permission denied");
+    EXPECT_EQ(readFile(path), "old contents\r\n");
+}
+
+TEST_F(InputFile, SameBytesUnderACommaLocale)
+{
+    test::CommaLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << "no comma-decimal locale is installed (generate de_DE.UTF-8)";
+    Penampang p = example();
+    p.d1 = 62.5;
+    ASSERT_FALSE(saveData(path, p));
+    EXPECT_EQ(readFile(path), "500,62.5,120,12,19\r\n400,30\r\n");
+    Penampang back;
+    ASSERT_TRUE(bacaData(path, back).ok());
+    EXPECT_EQ(inputs(back), inputs(p));
+}
+
+}  // namespace
+}  // namespace silinder

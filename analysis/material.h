@@ -3,12 +3,25 @@
 
 namespace silinder {
 
+inline constexpr double kEs = 200000;  // steel elastic modulus, MPa
+
 // Depth factor of the rectangular stress block for a concrete strength fc, MPa.
-double Beta1(double fc);
+constexpr double Beta1(double fc)
+{
+    if (fc <= 30)
+        return 0.85;
+    if (fc > 58)
+        return 0.65;
+    return 0.85 - ((fc - 30) * 0.05) / 7;
+}
 
 // Stress, MPa, of elastic–perfectly plastic steel at the strain magnitude reg.
-double fSteel(double reg, double fy);
-
-inline constexpr double kEs = 200000;  // steel elastic modulus, MPa
+// The test is strict: a strain exactly at yield takes the plateau.
+constexpr double fSteel(double reg, double fy)
+{
+    if (reg < fy / kEs)
+        return reg * kEs;
+    return fy;
+}
 
 }  // namespace silinder

@@ -26,6 +26,8 @@ std::string angka(double v)
 struct Gaya {
     double sumF = 0;   // sum of the axial forces, N, tension positive
     double skala = 0;  // Cc + Σ|Fs|, the size of the forces that sumF balances
+    // The collapse condition is that of the last layer; none without layers.
+    const char* kondisi = nullptr;
 };
 
 // One trial at neutral-axis depth c: the concrete block, the layer forces, the
@@ -35,27 +37,33 @@ Gaya hitungPercobaan(Penampang& p, double beta1, double c)
     const double a = beta1 * c;
     HitungBlokDesak(a, p.h, p.t, p.fc, p.Cc, p.y0);
 
+    const double fy = p.fy;
+    const double epsYield = fy / kEs;
+    const double n_layer = p.n_layer;
     Gaya g;
     g.sumF = -p.Cc;
     g.skala = p.Cc;
-    p.Mn = (-p.Cc) * p.y0;
-    const double epsYield = p.fy / kEs;
-    for (int i = 1; i <= p.n_layer; ++i) {
+    double Mn = (-p.Cc) * p.y0;
+    for (int i = 1; i <= n_layer; ++i) {
+        const double di = p.di[i];
         double eps;
-        if (p.di[i] > c) {
-            eps = (kEpsCu * (p.di[i] - c)) / c;  // below the axis: tension
-            p.Fs[i] = fSteel(eps, p.fy) * p.As[i];
+        double Fs;
+        if (di > c) {
+            eps = (kEpsCu * (di - c)) / c;  // below the axis: tension
+            Fs = fSteel(eps, fy) * p.As[i];
         } else {
             // At or above the axis: compression. The concrete the bars displace
             // is not deducted.
-            eps = (kEpsCu * (c - p.di[i])) / c;
-            p.Fs[i] = fSteel(eps, p.fy) * (-p.As[i]);
+            eps = (kEpsCu * (c - di)) / c;
+            Fs = fSteel(eps, fy) * (-p.As[i]);
         }
-        p.kondisi = eps >= epsYield ? kUnderReinforced : kOverReinforced;
-        g.sumF = g.sumF + p.Fs[i];
-        g.skala += std::fabs(p.Fs[i]);
-        p.Mn = p.Mn + p.Fs[i] * p.di[i];
+        p.Fs[i] = Fs;
+        g.kondisi = eps >= epsYield ? kUnderReinforced : kOverReinforced;
+        g.sumF = g.sumF + Fs;
+        g.skala += std::fabs(Fs);
+        Mn = Mn + Fs * di;
     }
+    p.Mn = Mn;
     return g;
 }
 
@@ -126,6 +134,8 @@ Solusi HitungMn(Penampang& p)
         }
     }
     p.Mn = p.Mn / kNmmPerkNm;
+    if (g.kondisi)
+        p.kondisi = g.kondisi;
 
     // Large sections cannot meet an absolute tolerance in newtons; at adjacent
     // brackets a residual that is tiny against the forces is balance all the same.

@@ -11,7 +11,6 @@
 namespace silinder {
 namespace {
 
-constexpr double kEpsCu = 0.003;        // concrete strain at the compression face
 constexpr double kTolerance = 0.0001;   // force balance, N
 constexpr double kNmmPerkNm = 1000000;
 
@@ -46,17 +45,10 @@ Gaya hitungPercobaan(Penampang& p, double beta1, double c)
     double Mn = (-p.Cc) * p.y0;
     for (int i = 1; i <= n_layer; ++i) {
         const double di = p.di[i];
-        double eps;
-        double Fs;
-        if (di > c) {
-            eps = (kEpsCu * (di - c)) / c;  // below the axis: tension
-            Fs = fSteel(eps, fy) * p.As[i];
-        } else {
-            // At or above the axis: compression. The concrete the bars displace
-            // is not deducted.
-            eps = (kEpsCu * (c - di)) / c;
-            Fs = fSteel(eps, fy) * (-p.As[i]);
-        }
+        const double eps = std::fabs(Regangan(di, c));
+        // Below the axis the bars pull; at or above it they push, and the
+        // concrete they displace is not deducted.
+        const double Fs = fSteel(eps, fy) * (di > c ? p.As[i] : -p.As[i]);
         p.Fs[i] = Fs;
         g.kondisi = eps >= epsYield ? kUnderReinforced : kOverReinforced;
         g.sumF = g.sumF + Fs;

@@ -11,6 +11,17 @@ namespace silinder {
 inline constexpr const char* kUnderReinforced = "** Under - Reinforced Section **";
 inline constexpr const char* kOverReinforced = "** Over - Reinforced Section **";
 
+inline constexpr double kEpsCu = 0.003;  // concrete strain at the compression face
+
+// Strain of steel at the depth di for the neutral axis at c, tension positive.
+// Its magnitude is the strain the steel law is evaluated at.
+constexpr double Regangan(double di, double c)
+{
+    if (di > c)
+        return (kEpsCu * (di - c)) / c;
+    return -((kEpsCu * (c - di)) / c);
+}
+
 // The inputs the analysis has no answer for, with a message that names the
 // input and the rule; nothing when the section can be computed.
 std::optional<std::string> PeriksaInput(const Penampang& p);

@@ -5,8 +5,8 @@
 
 namespace {
 
-// One full solve of the worked example: 500 mm ring, 12 bars of 19 mm.
-void BM_SolveWorkedExample(benchmark::State& state)
+// The worked example: 500 mm ring, 100 mm wall, 12 bars of 19 mm, fc 30, fy 400.
+silinder::Penampang workedExample()
 {
     silinder::Penampang p;
     p.h = 500;
@@ -16,6 +16,13 @@ void BM_SolveWorkedExample(benchmark::State& state)
     p.dbar = 19;
     p.fy = 400;
     p.fc = 30;
+    return p;
+}
+
+// One full solve.
+void BM_SolveWorkedExample(benchmark::State& state)
+{
+    const silinder::Penampang p = workedExample();
     for (auto _ : state) {
         silinder::Penampang q = p;
         benchmark::DoNotOptimize(silinder::HitungMn(q));

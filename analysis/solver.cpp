@@ -88,7 +88,132 @@ std::optional<std::string> PeriksaInput(const Penampang& p)
     return std::nullopt;
 }
 
-Solusi HitungMn(Penampang& p)
+namespace {
+
+// What is known of the force residual from trials already computed. The
+// residual falls as c grows: the block deepens and every bar's strain drops.
+// So a trial whose residual is clearly positive, at cL, tells that every c at
+// or below cL is too; likewise below zero at cR and every c above it. "Clearly"
+// is a margin far above both the tolerance and any rounding of the sum, so a
+// bisection trial outside (cL, cR) has a known sign and cannot end the solve:
+// it need not be computed. The trials inside are computed as always, and the
+// solve takes the same trials to the same bits.
+class Kurung {
+public:
+    Kurung(const Penampang& p, double beta1)
+        : p_(p)
+        , beta1_(beta1)
+        , cR_(p.h)
+    {
+        // The largest forces the section can develop.
+        double steel = 0;
+        for (int i = 1; i <= p.n_layer; ++i) {
+            steel += p.As[i];
+            // A bar above the compression face would strain the other way.
+            if (!(p.di[i] >= 0))
+                usable_ = false;
+        }
+        const double skala = 0.85 * p.fc * p.h * p.h + p.fy * steel;
+        margin_ = kTolerance + 1e-12 * skala;
+        usable_ = usable_ && std::isfinite(margin_);
+    }
+
+    bool usable() const { return usable_; }
+
+    // Known sign of the residual at c: +1, −1, or 0 when it must be computed.
+    int sign(double c) const
+    {
+        if (c <= cL_)
+            return 1;
+        if (c >= cR_)
+            return -1;
+        return 0;
+    }
+
+    void learn(double c, double sumF)
+    {
+        if (sumF >= margin_ && c > cL_)
+            cL_ = c;
+        else if (sumF <= -margin_ && c < cR_)
+            cR_ = c;
+    }
+
+    // Narrows (cL, cR) around the root with a few trials by regula falsi
+    // (Illinois), so that most bisection trials fall outside it.
+    void narrow(Penampang& p)
+    {
+        constexpr int kMaxEvaluations = 16;
+        int evaluations = 0;
+        const auto eval = [&](double c) {
+            const double f = hitungPercobaan(p, beta1_, c).sumF;
+            ++evaluations;
+            learn(c, f);
+            return f;
+        };
+
+        // The first bisection steps, until the root is bracketed.
+        double lo = 0, hi = p_.h, fLo = 0, fHi = 0;
+        bool haveLo = false, haveHi = false;
+        while (!(haveLo && haveHi) && evaluations < kMaxEvaluations) {
+            const double c = (lo + hi) / 2;
+            if (c == lo || c == hi)
+                return;
+            const double f = eval(c);
+            if (std::fabs(f) < margin_)
+                return;  // already at the root
+            if (f > 0)
+                lo = c, fLo = f, haveLo = true;
+            else
+                hi = c, fHi = f, haveHi = true;
+        }
+
+        // fLo and fHi are weighted down by Illinois; the slope takes the true values.
+        double trueLo = fLo, trueHi = fHi;
+        int side = 0;
+        while (haveLo && haveHi && evaluations < kMaxEvaluations) {
+            double c = lo + fLo * (hi - lo) / (fLo - fHi);
+            if (!(c > lo && c < hi))
+                c = (lo + hi) / 2;
+            if (c == lo || c == hi)
+                return;
+            const double f = eval(c);
+            if (std::fabs(f) < margin_) {
+                // In the band around the root: step just out of it on each side.
+                const double step = 1.25 * margin_ * (hi - lo) / (trueLo - trueHi);
+                if (std::isfinite(step) && step > 0) {
+                    if (c - step > lo)
+                        eval(c - step);
+                    if (c + step < hi)
+                        eval(c + step);
+                }
+                return;
+            }
+            if (f > 0) {
+                lo = c, fLo = trueLo = f;
+                if (side == 1)
+                    fHi /= 2;
+                side = 1;
+            } else {
+                hi = c, fHi = trueHi = f;
+                if (side == -1)
+                    fLo /= 2;
+                side = -1;
+            }
+        }
+    }
+
+private:
+    const Penampang& p_;
+    double beta1_;
+    double cL_ = 0;
+    double cR_;
+    double margin_ = 0;
+    bool usable_ = true;
+};
+
+}  // namespace
+
+Solusi HitungMn(Penampang& p, Pencarian cara)
 {
     Solusi hasil;
     if (auto salah = PeriksaInput(p)) {
@@ -102,29 +227,44 @@ Solusi HitungMn(Penampang& p)
     HitungLayerTulangan(p);
     const double beta1 = Beta1(p.fc);
 
+    Kurung kurung(p, beta1);
+    const bool skip = cara == Pencarian::kurung && kurung.usable();
+    if (skip)
+        kurung.narrow(p);
+
     // The neutral axis lies somewhere in the depth of the section.
     double cMax = p.h;
     double cMin = 0;
     Gaya g;
+    bool computed = false;  // the last trial's forces are in p
     bool seimbang = false;
     while (hasil.trials < kMaxTrials) {
         const double c = (cMax + cMin) / 2;
         // Adjacent brackets: every further trial would repeat this c.
         if (c == cMin || c == cMax)
             break;
-        g = hitungPercobaan(p, beta1, c);
         ++hasil.trials;
         hasil.c = c;
+        const int known = skip ? kurung.sign(c) : 0;
+        computed = known == 0;
+        double sumF = known;
+        if (computed) {
+            g = hitungPercobaan(p, beta1, c);
+            sumF = g.sumF;
+            kurung.learn(c, sumF);
+        }
         // More compression than tension: the axis must rise.
-        if (g.sumF < 0)
+        if (sumF < 0)
             cMax = c;
         else
             cMin = c;
-        if (std::fabs(g.sumF) < kTolerance) {
+        if (computed && std::fabs(sumF) < kTolerance) {
             seimbang = true;
             break;
         }
     }
+    if (!computed && hasil.trials > 0)
+        g = hitungPercobaan(p, beta1, hasil.c);
     p.Mn = p.Mn / kNmmPerkNm;
     if (g.kondisi)
         p.kondisi = g.kondisi;

@@ -36,10 +36,15 @@ struct Solusi {
     bool ok() const { return status == Status::ok; }
 };
 
+// How HitungMn runs its bisection. Both take the same trials to the same bits;
+// `kurung` first narrows the root down and then computes only the trials whose
+// outcome is not already known, `langsung` computes every trial.
+enum class Pencarian { kurung, langsung };
+
 // Finds the neutral axis by bisection until the axial forces balance and
 // leaves the layer forces, Cc, y0, Mn (kN-m) and kondisi in p. Rejected
 // inputs are checked first and leave the results of p as they were.
-Solusi HitungMn(Penampang& p);
+Solusi HitungMn(Penampang& p, Pencarian cara = Pencarian::kurung);
 
 // Bisection over doubles needs about 1100 trials at the very most; this only
 // guards against a bracket that does not close.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/csv.h"
 
+#include <algorithm>
+
 namespace silinder::cli {
 
 bool CsvReader::fill()
@@ -24,12 +26,24 @@ std::optional<std::string_view> CsvReader::next()
             break;
         }
         any = true;
+        // Take the run up to the next quote or line end in one piece.
+        const char* start = buf_.data() + pos_;
+        std::size_t n = 0;
+        while (pos_ + n < end_ && start[n] != '"' && start[n] != '\n')
+            ++n;
+        record_.append(start, n);
+        pos_ += n;
+        if (pos_ == end_)
+            continue;
         const char ch = buf_[pos_++];
-        if (ch == '"')
+        if (ch == '"') {
             quoted = !quoted;
-        if (!quoted && ch == '\n')
+            record_.push_back(ch);
+        } else if (quoted) {
+            record_.push_back(ch);  // a line end inside quotes belongs to the field
+        } else {
             break;
-        record_.push_back(ch);
+        }
     }
     if (!record_.empty() && record_.back() == '\r')
         record_.pop_back();
@@ -38,33 +52,40 @@ std::optional<std::string_view> CsvReader::next()
 
 void SplitCsv(std::string_view record, std::vector<std::string>& fields)
 {
-    fields.clear();
-    std::string field;
+    // The strings of the last record are reused, so a row allocates nothing.
+    std::size_t count = 0;
+    const auto field = [&]() -> std::string& {
+        if (count == fields.size())
+            fields.emplace_back();
+        return fields[count];
+    };
+    field().clear();
     bool quoted = false;
     for (std::size_t i = 0; i < record.size(); ++i) {
         const char ch = record[i];
         if (quoted) {
             if (ch != '"')
-                field.push_back(ch);
+                field().push_back(ch);
             else if (i + 1 < record.size() && record[i + 1] == '"')
-                field.push_back(record[++i]);
+                field().push_back(record[++i]);
             else
                 quoted = false;
         } else if (ch == '"') {
             quoted = true;
         } else if (ch == ',') {
-            fields.push_back(std::move(field));
-            field.clear();
+            ++count;
+            field().clear();
         } else {
-            field.push_back(ch);
+            field().push_back(ch);
         }
     }
-    fields.push_back(std::move(field));
+    fields.resize(count + 1);
 }
 
 void AppendCsvField(std::string& out, std::string_view field)
 {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    const auto special = [](char ch) { return ch == ',' || ch == '"' || ch == '\r' || ch == '\n'; };
+    if (std::none_of(field.begin(), field.end(), special)) {
         out += field;
         return;
     }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -246,6 +247,37 @@ TEST(HitungMn, ForcesBeyondDoublesAreNoEquilibrium)
     EXPECT_EQ(s.status, Solusi::Status::no_equilibrium);
     EXPECT_EQ(s.error.rfind("no equilibrium found", 0), 0u) << s.error;
     EXPECT_LE(s.trials, kMaxTrials);
+}
+
+// The narrowed search skips only trials whose outcome it already knows, so it
+// must give every section the trials and bits of the plain bisection.
+TEST(HitungMn, NarrowedSearchGivesTheBitsOfPlainBisection)
+{
+    std::mt19937_64 rng(42);
+    const auto pick = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (int n = 0; n < 20000; ++n) {
+        Penampang p;
+        p.h = n % 50 == 0 ? std::pow(10.0, pick(-3, 8)) : pick(150, 3000);
+        p.t = n % 7 == 0 ? p.h / 2 : pick(0.02, 0.5) * p.h;
+        p.d1 = n % 11 == 0 ? pick(-0.2, 1.2) * p.h : pick(0.03, 0.2) * p.h;
+        p.nbar = n % 13 == 0 ? pick(-2, 20.9) : std::floor(pick(1, 21));
+        p.dbar = n % 17 == 0 ? pick(0, 0.3) * p.h : pick(0.01, 0.08) * p.h;
+        p.fy = n % 19 == 0 ? 0 : pick(200, 700);
+        p.fc = n % 23 == 0 ? 0 : pick(15, 90);
+        SCOPED_TRACE(::testing::Message() << p.h << ' ' << p.d1 << ' ' << p.t << ' ' << p.nbar << ' '
+                                          << p.dbar << ' ' << p.fy << ' ' << p.fc);
+        Penampang plain = p;
+        const Solusi a = HitungMn(p, Pencarian::kurung);
+        const Solusi b = HitungMn(plain, Pencarian::langsung);
+        ASSERT_EQ(a.status, b.status);
+        ASSERT_EQ(a.trials, b.trials);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(a.c), std::bit_cast<std::uint64_t>(b.c));
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(p.Mn), std::bit_cast<std::uint64_t>(plain.Mn));
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(p.Cc), std::bit_cast<std::uint64_t>(plain.Cc));
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(p.y0), std::bit_cast<std::uint64_t>(plain.y0));
+        ASSERT_EQ(p.Fs, plain.Fs);
+        ASSERT_EQ(p.kondisi, plain.kondisi);
+    }
 }
 
 }  // namespace

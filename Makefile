@@ -27,6 +27,7 @@ run: all
 
 bench: all
 	$(BUILD)/bin/solve_bench
+	bench/cli_throughput.sh $(BUILD)/bin/silinder-cli
 
 sanitize: deps
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSILINDER_SANITIZE=ON -DSILINDER_BENCH=OFF

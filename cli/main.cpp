@@ -166,6 +166,7 @@ int runCsv(std::FILE* in, const std::string& name, bool json, Output& out)
         out.buf += '\n';
     }
 
+    const std::size_t headerFields = fields.size();
     int status = 0;
     long long row = 1;
     while (const auto record = reader.next()) {
@@ -205,6 +206,12 @@ int runCsv(std::FILE* in, const std::string& name, bool json, Output& out)
             AppendJson(out.buf, p, s);
         } else {
             out.buf += *record;
+            // Close an open quote, or the results would be read as part of it.
+            if (reader.unterminated())
+                out.buf += '"';
+            // A short row gets empty fields, so the results stay under their header.
+            if (fields.size() < headerFields)
+                out.buf.append(headerFields - fields.size(), ',');
             cli::AppendCsvResult(out.buf, p, s);
             out.buf += '\n';
         }

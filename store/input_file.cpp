@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include <locale.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +22,13 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-std::string reason(int err) { return std::strerror(err); }
+// The system's reason in English, as the rest of the message is, whatever the
+// user's locale.
+std::string reason(int err)
+{
+    static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return c ? ::strerror_l(err, c) : std::strerror(err);
+}
 
 std::string namaFile(const std::string& path)
 {

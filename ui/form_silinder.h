@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+#include "analysis/penampang.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace silinder {
+
+class PictureBox;
+
+// The calculator's one window. It reads default.txt from the current folder
+// when it is created, computes at once and opens showing the results.
+class FormSilinder : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FormSilinder(QWidget* parent = nullptr);
+
+    const Penampang& penampang() const { return p_; }
+
+    // Client heights, in pixels, with RUN shown and with the results shown.
+    static constexpr int kInputHeight = 363;
+    static constexpr int kResultHeight = 332;
+
+private:
+    void createSectionGroup();
+    void createMaterialGroup();
+    void createResultGroup();
+    void createCommands();
+    void connectSignals();
+
+    void Form_Load();
+    void Text_Change(int field);
+    void ChangeInterface();
+    void Hitung();
+    void showMessage(const QString& text);
+
+    Penampang p_;
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    std::array<QLabel*, 9> Label{};     // Label1 … Label9
+    std::array<QLineEdit*, 7> Text{};   // Text1 … Text7: h, d1, t, nbar, dbar, fy, fc
+    QPushButton* Command1 = nullptr;
+    PictureBox* Picture1 = nullptr;
+    QLabel* Message = nullptr;          // what went wrong, under the drawing
+};
+
+}  // namespace silinder

@@ -5,12 +5,13 @@
 #   make bench    build and run the benchmarks
 #   make sanitize build and run every test with AddressSanitizer and UBSan
 #   make fuzz     build the fuzz targets with clang and run each for FUZZ_SECONDS
+#   make screenshot  redraw docs/window.png on the offscreen platform
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps test run bench sanitize fuzz install clean
+.PHONY: all deps test run bench sanitize fuzz screenshot install clean
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
@@ -42,6 +43,9 @@ fuzz:
 	  -DSILINDER_GUI=OFF -DSILINDER_TESTS=OFF -DSILINDER_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS)
 	scripts/run-fuzz.sh build-fuzz/bin $(FUZZ_SECONDS)
+
+screenshot: all
+	$(BUILD)/bin/silinder-screenshot docs/window.png
 
 install: all
 	cmake --install $(BUILD)

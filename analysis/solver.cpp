@@ -115,7 +115,9 @@ public:
         }
         const double skala = 0.85 * p.fc * p.h * p.h + p.fy * steel;
         margin_ = kTolerance + 1e-12 * skala;
-        usable_ = usable_ && std::isfinite(margin_);
+        // Only where every area, force and moment stays well inside the range
+        // of doubles does the computed residual keep its order.
+        usable_ = usable_ && p.h < 1e100 && skala < 1e200;
     }
 
     bool usable() const { return usable_; }
@@ -132,6 +134,8 @@ public:
 
     void learn(double c, double sumF)
     {
+        if (!std::isfinite(sumF))
+            return;
         if (sumF >= margin_ && c > cL_)
             cL_ = c;
         else if (sumF <= -margin_ && c < cR_)

@@ -113,6 +113,11 @@ std::string TeksAngka(double v)
         if (ch != '.')
             sig.push_back(ch);
     }
+    // Rounded to 15 digits, the largest doubles would read back as infinite;
+    // round those toward zero instead.
+    constexpr std::string_view kLargest = "179769313486231";
+    if (exp10 == 308 && sig > kLargest)
+        sig = kLargest;
     while (sig.size() > 1 && sig.back() == '0')
         sig.pop_back();
 

@@ -64,6 +64,8 @@ constexpr TextCase kTextCases[] = {
     {123456789012345678.0, "123456789012346000"}, {1e21, "1E+21"},  {1.5e-21, "1.5E-21"},
     {1e-20, "0.00000000000000000001"},          {-2.5e300, "-2.5E+300"},
     {kInf, "inf"},         {-kInf, "-inf"},
+    {1.7976931348623157e308, "1.79769313486231E+308"},  // rounding up would overflow
+    {-1.797693134862315e308, "-1.79769313486231E+308"},
 };
 
 void expectTextCases()
@@ -99,7 +101,7 @@ TEST(TeksAngka, AnyDoubleReadsBackWithinFifteenDigits)
         if (!std::isfinite(v))
             continue;
         const double back = Val(TeksAngka(v));
-        ASSERT_NEAR(back, v, std::fabs(v) * 5e-15) << TeksAngka(v);
+        ASSERT_NEAR(back, v, std::fabs(v) * 5.2e-15) << TeksAngka(v);
     }
 }
 

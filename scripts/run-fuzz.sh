@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for a bounded time on a copy of its seed corpus and
+# fails on a crash, a leak or a time-out.   scripts/run-fuzz.sh BIN_DIR SECONDS
+set -euo pipefail
+bin=$1
+seconds=${2:-60}
+top=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+for target in val reader csv analysis; do
+  mkdir -p "$work/$target"
+  cp -r "$top/fuzz/corpus/$target/." "$work/$target/"
+  echo "fuzz: $target for ${seconds}s"
+  if ! "$bin/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+       -max_len=65536 -print_final_stats=1 -artifact_prefix="$work/$target-" \
+       "$work/$target" > "$work/$target.log" 2>&1; then
+    tail -n 60 "$work/$target.log"
+    for crash in "$work/$target"-*; do
+      [ -e "$crash" ] && { echo "input that failed ($crash):"; od -A d -c "$crash" | head -n 20; }
+    done
+    echo "fuzz: $target FAILED"
+    exit 1
+  fi
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$target.log" | grep -o '[0-9]*$' || echo '?')
+  echo "fuzz: $target passed, $runs inputs"
+done

@@ -16,10 +16,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 
 #include "analysis/penampang.h"
+#include "store/input_file.h"
 #include "temp_dir.h"
 #include "ui/form_silinder.h"
 #include "ui/picture_box.h"
@@ -307,6 +309,132 @@ TEST_F(Window, ResizingMovesNoControl)
     form->resize(900, 700);
     EXPECT_EQ(get<QPushButton>("Command1")->geometry(), run);
     EXPECT_EQ(get<PictureBox>("Picture1")->geometry(), picture);
+}
+
+// Whatever is in default.txt, the window opens, says what is wrong, and
+// leaves the file for the user.
+TEST_F(Window, BrokenFilesAtStartup)
+{
+    std::string garbage(4096, '\0');
+    std::mt19937 rng(7);
+    for (char& ch : garbage)
+        ch = static_cast<char>(rng());
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* says;  // part of the message; empty when the section is computed
+    };
+    const Case cases[] = {
+        {"empty", "", "default.txt: found 0 of 7 values, h is missing"},
+        {"binary garbage", garbage, nullptr},
+        {"10 MB of digits", std::string(10 << 20, '7'), "default.txt: found 1 of 7 values, d1 is missing"},
+        {"only commas", ",,,,,,,,,,,,", "Not calculated: h is 0: the outer diameter must be greater than 0."},
+        {"a byte-order mark", "\xEF\xBB\xBF" "500,60,120,12,19\r\n400,30\r\n", ""},
+        {"NUL bytes", std::string("500\0\0,60,120,12,19\r\n400,30\0\r\n", 29), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("default.txt", c.bytes);
+        open();
+        const bool computed = !label(8).isEmpty();
+        EXPECT_EQ(runShown(), !computed);
+        EXPECT_EQ(form->height(), computed ? FormSilinder::kResultHeight : FormSilinder::kInputHeight);
+        if (!c.says) {
+            EXPECT_TRUE(computed || !message().isEmpty());
+        } else if (*c.says) {
+            EXPECT_TRUE(message().contains(QString::fromLatin1(c.says))) << message().toStdString();
+            EXPECT_EQ(file(), c.bytes);  // not overwritten before RUN
+        } else {
+            EXPECT_TRUE(computed) << message().toStdString();
+            EXPECT_EQ(label(8), QStringLiteral("242.04"));
+            EXPECT_EQ(file(), kExample);
+        }
+    }
+}
+
+TEST_F(Window, SaveOntoAFolderKeepsTheFolder)
+{
+    writeFile("default.txt", kExample);
+    open();
+    std::filesystem::remove("default.txt");
+    std::filesystem::create_directory("default.txt");
+    writeFile("default.txt/keep", "x");
+    retype(1, QStringLiteral("550"));
+    clickRun();
+    EXPECT_EQ(message(), QStringLiteral("cannot save default.txt: Is a directory: the inputs were not saved."));
+    EXPECT_TRUE(runShown());
+    EXPECT_EQ(readFile("default.txt/keep"), "x");
+}
+
+TEST_F(Window, SaveIntoAReadOnlyFolderOrOverAReadOnlyFile)
+{
+    if (test::runningAsRoot())
+        GTEST_SKIP() << "permission bits do not stop root";
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "read-only folder" : "read-only file");
+        writeFile("default.txt", kExample);
+        open();
+        const auto target = folder ? dir.path() : dir.path() / "default.txt";
+        std::filesystem::permissions(target, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+        retype(1, QStringLiteral("550"));
+        clickRun();
+        EXPECT_EQ(message(), QStringLiteral("cannot save default.txt: Permission denied: the inputs were not saved."));
+        std::filesystem::permissions(target, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+        EXPECT_EQ(file(), kExample);
+    }
+}
+
+// Random edits and RUN clicks: after every RUN the file is the one before or a
+// complete new one, and the window is always in one of its two modes.
+TEST_F(Window, RandomEditsNeverLeaveAHalfState)
+{
+    writeFile("default.txt", kExample);
+    open();
+    std::mt19937 rng(20261222);
+    const char* texts[] = {"", "0", "-5", "abc", "12,5", "1e400", "1e-300", "3", "4", "25", "2.5", " 7 ",
+                           "1e300", "-0", "0.0001", ".5", "1e", "+", "999999999999999999999", "60", "120"};
+    const auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    // Mostly sensible values for the field, sometimes anything at all.
+    const int sensible[7][2] = {{300, 1200}, {30, 80}, {50, 150}, {4, 20}, {10, 32}, {240, 500}, {20, 50}};
+    const auto randomText = [&](int field) -> QString {
+        if (pick(3) != 0) {
+            const auto [lo, hi] = sensible[field - 1];
+            return QString::number(lo + static_cast<int>(pick(static_cast<std::size_t>(hi - lo + 1))));
+        }
+        return QString::fromLatin1(texts[pick(std::size(texts))]);
+    };
+    std::string before = file();
+    int computed = 0, refused = 0;
+    for (int step = 0; step < 3000; ++step) {
+        SCOPED_TRACE(step);
+        if (pick(4) == 0) {
+            if (!runShown())
+                continue;
+            const std::string wanted = TeksData(form->penampang());
+            clickRun();
+            const std::string now = file();
+            ASSERT_TRUE(now == before || now == wanted) << now;
+            if (!label(8).isEmpty()) {
+                ASSERT_EQ(now, wanted);  // a completed calculation saved all seven
+                ++computed;
+            } else {
+                ++refused;
+            }
+            before = now;
+        } else {
+            const int field = 1 + static_cast<int>(pick(7));
+            if (pick(5) == 0)
+                retype(field, randomText(field));  // typed key by key
+            else
+                text(field)->setText(randomText(field));
+        }
+        const bool inputMode = runShown() && form->height() == FormSilinder::kInputHeight;
+        const bool resultMode = !runShown() && form->height() == FormSilinder::kResultHeight && !label(8).isEmpty();
+        ASSERT_TRUE(inputMode || resultMode);
+    }
+    // The walk went through both outcomes many times.
+    EXPECT_GT(computed, 50);
+    EXPECT_GT(refused, 50);
 }
 
 TEST(CommaLocale, TheWindowRunsUnderTheLocaleItWasGiven)

@@ -115,9 +115,9 @@ public:
         }
         const double skala = 0.85 * p.fc * p.h * p.h + p.fy * steel;
         margin_ = kTolerance + 1e-12 * skala;
-        // Only where every area, force and moment stays well inside the range
-        // of doubles does the computed residual keep its order.
-        usable_ = usable_ && p.h < 1e100 && skala < 1e200;
+        // Only where every area, force, moment and strain stays well inside the
+        // range of normal doubles does the computed residual keep its order.
+        usable_ = usable_ && p.h > 1e-100 && p.h < 1e100 && skala < 1e200;
     }
 
     bool usable() const { return usable_; }

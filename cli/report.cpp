@@ -160,52 +160,44 @@ void AppendReport(std::string& out, std::string_view title, const Penampang& p, 
 
 void AppendJson(std::string& out, const Penampang& p, const Solusi& s)
 {
-    out += '{';
-    for (std::size_t i = 0; i < kNamaInput.size(); ++i) {
-        const double values[] = {p.h, p.d1, p.t, p.nbar, p.dbar, p.fy, p.fc};
+    const auto number = [&](const char* key, double v) {
         out += '"';
-        out += kNamaInput[i];
+        out += key;
         out += "\":";
-        appendJsonNumber(out, values[i]);
+        appendJsonNumber(out, v);
         out += ',';
-    }
-    if (s.ok()) {
-        out += "\"Mn\":";
-        appendJsonNumber(out, p.Mn);
-        out += ",\"kondisi\":";
-        appendJsonString(out, p.kondisi);
-        out += ",\"c\":";
-        appendJsonNumber(out, s.c);
-        out += ",\"Cc\":";
-        appendJsonNumber(out, p.Cc);
-        out += ",\"y0\":";
-        appendJsonNumber(out, p.y0);
-        out += ",\"trials\":";
-        out += std::to_string(s.trials);
-        out += ",\"n_layer\":";
-        appendJsonNumber(out, p.n_layer);
-        out += ",\"layers\":[";
-        for (int i = 1; i <= p.n_layer; ++i) {
-            if (i > 1)
-                out += ',';
-            out += "{\"di\":";
-            appendJsonNumber(out, p.di[i]);
-            out += ",\"As\":";
-            appendJsonNumber(out, p.As[i]);
-            out += ",\"Fs\":";
-            appendJsonNumber(out, p.Fs[i]);
-            out += ",\"strain\":";
-            appendJsonNumber(out, Regangan(p.di[i], s.c));
-            out += '}';
-        }
-        out += "],\"status\":\"ok\",\"error\":null}\n";
-    } else {
+    };
+    out += '{';
+    const double inputs[] = {p.h, p.d1, p.t, p.nbar, p.dbar, p.fy, p.fc};
+    for (std::size_t i = 0; i < kNamaInput.size(); ++i)
+        number(kNamaInput[i], inputs[i]);
+    if (!s.ok()) {
         out += "\"Mn\":null,\"kondisi\":null,\"c\":null,\"Cc\":null,\"y0\":null,\"trials\":";
         out += std::to_string(s.trials);
         out += ",\"n_layer\":null,\"layers\":[],\"status\":\"error\",\"error\":";
         appendJsonString(out, s.error);
         out += "}\n";
+        return;
     }
+    number("Mn", p.Mn);
+    out += "\"kondisi\":";
+    appendJsonString(out, p.kondisi);
+    out += ',';
+    number("c", s.c);
+    number("Cc", p.Cc);
+    number("y0", p.y0);
+    out += "\"trials\":" + std::to_string(s.trials) + ',';
+    number("n_layer", p.n_layer);
+    out += "\"layers\":[";
+    for (int i = 1; i <= p.n_layer; ++i) {
+        out += i > 1 ? ",{" : "{";
+        number("di", p.di[i]);
+        number("As", p.As[i]);
+        number("Fs", p.Fs[i]);
+        number("strain", Regangan(p.di[i], s.c));
+        out.back() = '}';
+    }
+    out += "],\"status\":\"ok\",\"error\":null}\n";
 }
 
 void AppendCsvResult(std::string& out, const Penampang& p, const Solusi& s)

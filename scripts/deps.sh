@@ -5,7 +5,7 @@
 #   scripts/deps.sh fuzz       the same, plus clang's libFuzzer
 set -euo pipefail
 
-packages=(g++ cmake make qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
+packages=(g++ cmake make qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
           locales fonts-liberation2 fonts-dejavu-core python3)
 for group in "$@"; do
   case "$group" in

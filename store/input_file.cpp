@@ -144,9 +144,15 @@ BacaHasil bacaData(const std::string& path, Penampang& p)
     return hasil;
 }
 
-std::optional<std::string> saveData(const std::string& path, const Penampang& p, WriteFn write)
+std::optional<std::string> saveData(const std::string& link, const Penampang& p, WriteFn write)
 {
-    const std::string nama = namaFile(path);
+    const std::string nama = namaFile(link);
+    // A default.txt that links to a project's copy updates that copy.
+    std::string path = link;
+    if (char* real = ::realpath(link.c_str(), nullptr)) {
+        path = real;
+        std::free(real);
+    }
     const double values[] = {p.h, p.d1, p.t, p.nbar, p.dbar, p.fy, p.fc};
     for (std::size_t i = 0; i < 7; ++i) {
         if (!std::isfinite(values[i]))

@@ -46,7 +46,8 @@ using WriteFn = std::size_t (*)(const void* data, std::size_t size, std::size_t 
 
 // Replaces the file at `path` with the seven inputs of p. The new text goes to
 // a temporary file beside it that is renamed over the old one, so the old file
-// stays whole when anything fails. Returns the reason on failure.
+// stays whole when anything fails; a symbolic link is followed to its file.
+// Returns the reason on failure.
 std::optional<std::string> saveData(const std::string& path, const Penampang& p,
                                     WriteFn write = nullptr);
 

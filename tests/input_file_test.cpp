@@ -173,6 +173,17 @@ TEST_F(InputFile, SaveReplacesTheOldFileAndLeavesNoTemporary)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+TEST_F(InputFile, SaveThroughALinkUpdatesTheLinkedFile)
+{
+    std::filesystem::create_directory(dir.path() / "project");
+    const std::string copy = dir.file("project/pier-a.txt");
+    writeFile(copy, "1,2,3,4,5\r\n6,7\r\n");
+    std::filesystem::create_symlink(copy, path);
+    ASSERT_FALSE(saveData(path, example()));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(readFile(copy), kExample);
+}
+
 // A save that cannot succeed reports why and leaves what was there untouched.
 TEST_F(InputFile, SaveOntoAFolder)
 {

@@ -11,7 +11,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -50,9 +52,10 @@ protected:
         QDir::setCurrent(saved_);
     }
 
-    FormSilinder& open()
+    FormSilinder& open(WriteFn write = nullptr)
     {
-        form = std::make_unique<FormSilinder>();
+        form.reset();
+        form = std::make_unique<FormSilinder>(nullptr, write);
         form->show();
         return *form;
     }
@@ -350,6 +353,25 @@ TEST_F(Window, BrokenFilesAtStartup)
             EXPECT_EQ(file(), kExample);
         }
     }
+}
+
+std::size_t halfThenDiskFull(const void* data, std::size_t size, std::size_t count, std::FILE* file)
+{
+    const std::size_t written = std::fwrite(data, size, count / 2, file);
+    errno = ENOSPC;
+    return written;
+}
+
+TEST_F(Window, WriteFailingPartWayKeepsTheOldFile)
+{
+    const std::string old = "500, 60, 120, 12, 19\n400, 30\n";
+    writeFile("default.txt", old);
+    open(halfThenDiskFull);
+    EXPECT_EQ(label(8), QStringLiteral("242.04"));
+    EXPECT_EQ(message(), QStringLiteral("cannot save default.txt: No space left on device: the inputs were not saved."));
+    EXPECT_TRUE(runShown());
+    EXPECT_EQ(file(), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary left
 }
 
 TEST_F(Window, SaveOntoAFolderKeepsTheFolder)

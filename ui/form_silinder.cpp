@@ -87,8 +87,9 @@ bool passesTest(int field, double v)
 
 }  // namespace
 
-FormSilinder::FormSilinder(QWidget* parent)
+FormSilinder::FormSilinder(QWidget* parent, WriteFn write)
     : QWidget(parent)
+    , write_(write)
 {
     setObjectName(QStringLiteral("formSilinder"));
     setWindowTitle(QStringLiteral("Concrete Silinder (numerical programming)"));
@@ -240,7 +241,7 @@ void FormSilinder::Hitung()
     }
     Label[7]->setText(QString::fromStdString(FormatMomen(p_.Mn)));
     Label[8]->setText(QString::fromStdString(p_.kondisi));
-    const auto saveError = saveData(kFile, p_);
+    const auto saveError = saveData(kFile, p_, write_);
     if (saveError) {
         // The results stand, but RUN stays so that the save can be tried again.
         Command1->show();

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "analysis/penampang.h"
+#include "store/input_file.h"
 
 class QGroupBox;
 class QLabel;
@@ -22,7 +23,8 @@ class FormSilinder : public QWidget {
     Q_OBJECT
 
 public:
-    explicit FormSilinder(QWidget* parent = nullptr);
+    // `write` replaces how default.txt's bytes are written, to try out failures.
+    explicit FormSilinder(QWidget* parent = nullptr, WriteFn write = nullptr);
 
     const Penampang& penampang() const { return p_; }
 
@@ -44,6 +46,7 @@ private:
     void showMessage(const QString& text);
 
     Penampang p_;
+    WriteFn write_ = nullptr;
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
     QGroupBox* Frame3 = nullptr;

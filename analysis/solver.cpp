@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "analysis/blok_desak.h"
 #include "analysis/material.h"
@@ -100,7 +101,7 @@ namespace {
 // solve takes the same trials to the same bits.
 class Kurung {
 public:
-    Kurung(const Penampang& p, double beta1)
+    Kurung(Penampang& p, double beta1)
         : p_(p)
         , beta1_(beta1)
         , cR_(p.h)
@@ -109,6 +110,8 @@ public:
         double steel = 0;
         for (int i = 1; i <= p.n_layer; ++i) {
             steel += p.As[i];
+            if (p.di[i] > 0)
+                tarik_ += p.fy * p.As[i];
             // A bar above the compression face would strain the other way.
             if (!(p.di[i] >= 0))
                 usable_ = false;
@@ -144,20 +147,27 @@ public:
 
     // Narrows (cL, cR) around the root with a few trials by regula falsi
     // (Illinois), so that most bisection trials fall outside it.
-    void narrow(Penampang& p)
+    void narrow()
     {
         constexpr int kMaxEvaluations = 16;
+        constexpr double kClose = 3000;
         int evaluations = 0;
         const auto eval = [&](double c) {
-            const double f = hitungPercobaan(p, beta1_, c).sumF;
+            const double f = hitungPercobaan(p_, beta1_, c).sumF;
             ++evaluations;
             learn(c, f);
             return f;
         };
 
-        // The first bisection steps, until the root is bracketed.
-        double lo = 0, hi = p_.h, fLo = 0, fHi = 0;
-        bool haveLo = false, haveHi = false;
+        // Rough ends to start from. As c falls to zero every bar below the face
+        // yields in tension and the block vanishes, so the residual there is the
+        // bars' yield force; at c = h about the whole ring and the bars push.
+        // Neither end is a computed trial, so nothing is learnt from them.
+        const double hole = p_.h - 2 * p_.t;
+        const double fullBlock = 0.85 * p_.fc * (kPi / 4) * (p_.h * p_.h - hole * hole);
+        double lo = 0, hi = p_.h, fLo = tarik_, fHi = -(fullBlock + tarik_);
+        bool haveLo = tarik_ > 0, haveHi = haveLo && fHi < 0;
+        // Otherwise, the first bisection steps until the root is bracketed.
         while (!(haveLo && haveHi) && evaluations < kMaxEvaluations) {
             const double c = (lo + hi) / 2;
             if (c == lo || c == hi)
@@ -171,8 +181,9 @@ public:
                 hi = c, fHi = f, haveHi = true;
         }
 
-        // fLo and fHi are weighted down by Illinois; the slope takes the true values.
-        double trueLo = fLo, trueHi = fHi;
+        // fLo and fHi are weighted down by Illinois; the slope near the root is
+        // taken from the last two trials.
+        double lastC = std::numeric_limits<double>::quiet_NaN(), lastF = 0;
         int side = 0;
         while (haveLo && haveHi && evaluations < kMaxEvaluations) {
             double c = lo + fLo * (hi - lo) / (fLo - fHi);
@@ -181,24 +192,21 @@ public:
             if (c == lo || c == hi)
                 return;
             const double f = eval(c);
-            if (std::fabs(f) < margin_) {
-                // In the band around the root: step just out of it on each side.
-                const double step = 1.25 * margin_ * (hi - lo) / (trueLo - trueHi);
-                if (std::isfinite(step) && step > 0) {
-                    if (c - step > lo)
-                        eval(c - step);
-                    if (c + step < hi)
-                        eval(c + step);
-                }
+            if (std::fabs(f) < kClose * margin_) {
+                // Close enough for a straight line through the last two trials
+                // to place the root.
+                const double slope = (lastF - f) / (c - lastC);
+                probeBisection(c + f / slope, slope, eval);
                 return;
             }
+            lastC = c, lastF = f;
             if (f > 0) {
-                lo = c, fLo = trueLo = f;
+                lo = c, fLo = f;
                 if (side == 1)
                     fHi /= 2;
                 side = 1;
             } else {
-                hi = c, fHi = trueHi = f;
+                hi = c, fHi = f;
                 if (side == -1)
                     fLo /= 2;
                 side = -1;
@@ -207,11 +215,42 @@ public:
     }
 
 private:
-    const Penampang& p_;
+    // The root is near `root`, where the residual falls by `slope` N per mm.
+    // Follows the bisection ahead, with the signs that the root predicts, to
+    // the last trial on each side that lies clearly outside the band of the
+    // root, and computes those two: every trial before them is then known,
+    // and those after them are the few that decide the solve.
+    template <typename Eval>
+    void probeBisection(double root, double slope, Eval& eval)
+    {
+        if (!(slope > 0) || !std::isfinite(slope))
+            return;
+        constexpr double kProbeMargin = 1.1;
+        double lo = 0, hi = p_.h;
+        double below = -1, above = -1;
+        for (int k = 0; k < kMaxTrials; ++k) {
+            const double c = (lo + hi) / 2;
+            // Stop where the trials enter the band, or can only stay in it.
+            if (c == lo || c == hi || slope * std::fabs(c - root) < kProbeMargin * margin_ ||
+                slope * (hi - lo) < kProbeMargin * margin_)
+                break;
+            if (c < root)
+                below = lo = c;
+            else
+                above = hi = c;
+        }
+        for (const double c : {below, above}) {
+            if (c > 0 && sign(c) == 0)
+                eval(c);
+        }
+    }
+
+    Penampang& p_;
     double beta1_;
     double cL_ = 0;
     double cR_;
     double margin_ = 0;
+    double tarik_ = 0;  // yield force of every bar below the compression face, N
     bool usable_ = true;
 };
 
@@ -234,7 +273,7 @@ Solusi HitungMn(Penampang& p, Pencarian cara)
     Kurung kurung(p, beta1);
     const bool skip = cara == Pencarian::kurung && kurung.usable();
     if (skip)
-        kurung.narrow(p);
+        kurung.narrow();
 
     // The neutral axis lies somewhere in the depth of the section.
     double cMax = p.h;

@@ -31,11 +31,16 @@ long long leadingExponent(std::string_view mantissa, long long exp10)
 
 double Val(std::string_view text)
 {
-    std::string s;
-    s.reserve(text.size());
-    for (char ch : text) {
-        if (ch != ' ' && ch != '\t')
-            s.push_back(ch);
+    // Blanks and tabs count for nothing, wherever they stand.
+    std::string squeezed;
+    std::string_view s = text;
+    if (text.find_first_of(" \t") != std::string_view::npos) {
+        squeezed.reserve(text.size());
+        for (char ch : text) {
+            if (ch != ' ' && ch != '\t')
+                squeezed.push_back(ch);
+        }
+        s = squeezed;
     }
 
     std::size_t i = 0;

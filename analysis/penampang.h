@@ -33,6 +33,10 @@ struct Penampang {
     std::string kondisi;  // collapse condition, empty until a calculation sets it
 };
 
+// The seven inputs in their stored order: h, d1, t, nbar, dbar, fy, fc.
+inline std::array<double*, 7> Inputs(Penampang& p) { return {&p.h, &p.d1, &p.t, &p.nbar, &p.dbar, &p.fy, &p.fc}; }
+inline std::array<double, 7> Inputs(const Penampang& p) { return {p.h, p.d1, p.t, p.nbar, p.dbar, p.fy, p.fc}; }
+
 // The 15-digit π the section geometry is computed with; it lies 7 ulps below
 // the double nearest π, and every depth, area and drawing position uses it.
 inline constexpr double kPi = 3.14159265358979;

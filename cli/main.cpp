@@ -175,7 +175,7 @@ int runCsv(std::FILE* in, const std::string& name, bool json, Output& out)
             continue;
         cli::SplitCsv(*record, fields);
         Penampang p;
-        double* inputs[] = {&p.h, &p.d1, &p.t, &p.nbar, &p.dbar, &p.fy, &p.fc};
+        const auto inputs = Inputs(p);
         Solusi s;
         const auto where = [row] { return "row " + std::to_string(row) + ": "; };
         if (reader.unterminated()) {

@@ -168,7 +168,7 @@ void AppendJson(std::string& out, const Penampang& p, const Solusi& s)
         out += ',';
     };
     out += '{';
-    const double inputs[] = {p.h, p.d1, p.t, p.nbar, p.dbar, p.fy, p.fc};
+    const auto inputs = Inputs(p);
     for (std::size_t i = 0; i < kNamaInput.size(); ++i)
         number(kNamaInput[i], inputs[i]);
     if (!s.ok()) {

@@ -36,12 +36,6 @@ std::string namaFile(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-double* inputSlot(Penampang& p, std::size_t i)
-{
-    double* slots[] = {&p.h, &p.d1, &p.t, &p.nbar, &p.dbar, &p.fy, &p.fc};
-    return slots[i];
-}
-
 mode_t currentUmask()
 {
     const mode_t mask = ::umask(0);
@@ -133,8 +127,9 @@ BacaHasil bacaData(const std::string& path, Penampang& p)
     }
 
     const Fields fields = BacaFields(bytes);
-    for (int i = 0; i < fields.count; ++i)
-        *inputSlot(p, static_cast<std::size_t>(i)) = fields.values[static_cast<std::size_t>(i)];
+    const auto inputs = Inputs(p);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(fields.count); ++i)
+        *inputs[i] = fields.values[i];
     hasil.found = fields.count;
     if (fields.count < 7) {
         hasil.status = BacaHasil::Status::incomplete;
@@ -153,8 +148,8 @@ std::optional<std::string> saveData(const std::string& link, const Penampang& p,
         path = real;
         std::free(real);
     }
-    const double values[] = {p.h, p.d1, p.t, p.nbar, p.dbar, p.fy, p.fc};
-    for (std::size_t i = 0; i < 7; ++i) {
+    const auto values = Inputs(p);
+    for (std::size_t i = 0; i < values.size(); ++i) {
         if (!std::isfinite(values[i]))
             return "cannot save " + nama + ": " + kNamaInput[i] + " is not a finite number";
     }

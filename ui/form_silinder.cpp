@@ -112,30 +112,49 @@ FormSilinder::FormSilinder(QWidget* parent, WriteFn write)
     Form_Load();
 }
 
+// One input row of a group: the label that names the field, then the field.
+struct InputRow {
+    const char* label;
+    const char* text;
+    int left, top, width, height;  // the label's, in twips
+    int fieldTop;
+};
+
+constexpr InputRow kSectionRows[] = {
+    {"Label1", "Dia. Balok (mm)", 120, 345, 1155, 285, 315},
+    {"Label2", "d1 (mm)", 525, 735, 645, 285, 690},
+    {"Label3", "tebal", 735, 1090, 435, 225, 1050},
+    {"Label4", "Jumlah Tul.", 315, 1515, 855, 285, 1485},
+    {"Label5", "Dia. Tul. (mm)", 210, 1860, 1050, 285, 1860},
+};
+constexpr InputRow kMaterialRows[] = {
+    {"Label6", "fy (MPa)", 555, 315, 645, 240, 270},
+    {"Label7", "fc (MPa)", 555, 630, 600, 195, 570},
+};
+
 void FormSilinder::createSectionGroup()
 {
     Frame1 = frame(this, "Frame1", "Section", 105, 2340);
-    Label[0] = label(Frame1, "Label1", "Dia. Balok (mm)", 120, 345, 1155, 285);
-    Text[0] = field(Frame1, "Text1", 1305, 315);
-    Label[1] = label(Frame1, "Label2", "d1 (mm)", 525, 735, 645, 285);
-    Text[1] = field(Frame1, "Text2", 1305, 690);
-    Label[2] = label(Frame1, "Label3", "tebal", 735, 1090, 435, 225);
-    Text[2] = field(Frame1, "Text3", 1305, 1050);
-    Label[3] = label(Frame1, "Label4", "Jumlah Tul.", 315, 1515, 855, 285);
-    Text[3] = field(Frame1, "Text4", 1305, 1485);
-    Label[4] = label(Frame1, "Label5", "Dia. Tul. (mm)", 210, 1860, 1050, 285);
-    Text[4] = field(Frame1, "Text5", 1305, 1860);
+    addInputRows(Frame1, kSectionRows, 0);
 }
 
 void FormSilinder::createMaterialGroup()
 {
     Frame2 = frame(this, "Frame2", "Material", 2520, 1065);
-    Label[5] = label(Frame2, "Label6", "fy (MPa)", 555, 315, 645, 240);
-    Text[5] = field(Frame2, "Text6", 1305, 270);
-    Label[6] = label(Frame2, "Label7", "fc (MPa)", 555, 630, 600, 195);
-    Text[6] = field(Frame2, "Text7", 1305, 570);
-    for (int i = 0; i < 7; ++i)
-        fitToText(Label[static_cast<std::size_t>(i)], Label[static_cast<std::size_t>(i)]->text(), px(1305));
+    addInputRows(Frame2, kMaterialRows, 5);
+}
+
+void FormSilinder::addInputRows(QGroupBox* group, std::span<const InputRow> rows, std::size_t first)
+{
+    constexpr int kFieldLeft = 1305;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const InputRow& row = rows[i];
+        QLabel* l = label(group, row.label, row.text, row.left, row.top, row.width, row.height);
+        fitToText(l, l->text(), px(kFieldLeft));
+        Label[first + i] = l;
+        const std::string name = "Text" + std::to_string(first + i + 1);
+        Text[first + i] = field(group, name.c_str(), kFieldLeft, row.fieldTop);
+    }
 }
 
 void FormSilinder::createResultGroup()
@@ -198,11 +217,12 @@ void FormSilinder::Form_Load()
         // calculation then saves.
         p_.h = 500, p_.d1 = 60, p_.t = 120, p_.nbar = 12, p_.dbar = 19, p_.fy = 400, p_.fc = 30;
     }
-    double* inputs[] = {&p_.h, &p_.d1, &p_.t, &p_.nbar, &p_.dbar, &p_.fy, &p_.fc};
+    const auto inputs = Inputs(p_);
     const int filled = read.ok() || read.status == BacaHasil::Status::missing ? 7 : read.found;
     // Each fill raises its field's Change event, which stores the value again.
     for (int i = 0; i < 7; ++i)
-        Text[static_cast<std::size_t>(i)]->setText(i < filled ? QString::fromStdString(TeksAngka(*inputs[i])) : QString());
+        Text[static_cast<std::size_t>(i)]->setText(
+            i < filled ? QString::fromStdString(TeksAngka(*inputs[static_cast<std::size_t>(i)])) : QString());
 
     if (read.ok() || read.status == BacaHasil::Status::missing) {
         Hitung();
@@ -216,8 +236,7 @@ void FormSilinder::Form_Load()
 void FormSilinder::Text_Change(int field)
 {
     const double value = Val(Text[static_cast<std::size_t>(field)]->text().toStdString());
-    double* inputs[] = {&p_.h, &p_.d1, &p_.t, &p_.nbar, &p_.dbar, &p_.fy, &p_.fc};
-    *inputs[field] = value;
+    *Inputs(p_)[static_cast<std::size_t>(field)] = value;
     if (passesTest(field, value))
         ChangeInterface();
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <array>
+#include <span>
 
 #include "analysis/penampang.h"
 #include "store/input_file.h"
@@ -16,6 +17,7 @@ class QPushButton;
 namespace silinder {
 
 class PictureBox;
+struct InputRow;
 
 // The calculator's one window. It reads default.txt from the current folder
 // when it is created, computes at once and opens showing the results.
@@ -34,6 +36,7 @@ public:
 
 private:
     void createSectionGroup();
+    void addInputRows(QGroupBox* group, std::span<const InputRow> rows, std::size_t first);
     void createMaterialGroup();
     void createResultGroup();
     void createCommands();

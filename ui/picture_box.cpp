@@ -12,7 +12,7 @@ PictureBox::PictureBox(QWidget* parent)
     : QFrame(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    QFrame::setLineWidth(2);
+    setLineWidth(2);
     setFocusPolicy(Qt::TabFocus);
 }
 
@@ -61,7 +61,7 @@ void PictureBox::circle(float x, float y, float r, std::optional<QColor> outline
 
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(outline.value_or(foreColor()), lineWidth_));
+    painter.setPen(QPen(outline.value_or(foreColor()), drawWidth_));
     painter.setBrush(fillSolid_ ? QBrush(fillColor_) : QBrush(Qt::NoBrush));
     painter.drawEllipse(centre, radius, radius);
     update();

@@ -21,7 +21,7 @@ public:
     // User coordinates of the drawing area's top-left and bottom-right corners.
     void setScale(double x1, double y1, double x2, double y2);
     void clear();
-    void setLineWidth(int pixels) { lineWidth_ = pixels; }
+    void setDrawWidth(int pixels) { drawWidth_ = pixels; }
     void setFillColor(QColor color) { fillColor_ = color; }
     void setFillSolid(bool solid) { fillSolid_ = solid; }
     QColor backColor() const;
@@ -41,7 +41,7 @@ protected:
 private:
     QImage image_;
     double x1_ = 0, y1_ = 0, x2_ = 1, y2_ = 1;
-    int lineWidth_ = 1;
+    int drawWidth_ = 1;  // outline width, pixels
     QColor fillColor_ = Qt::black;
     bool fillSolid_ = false;
 };

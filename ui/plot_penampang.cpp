@@ -16,7 +16,7 @@ const QColor kRed(255, 0, 0);
 // One bar: a solid red disc of the bar's true diameter.
 void gbrTul(PictureBox& picture, const Penampang& p, const double& x, const double& y)
 {
-    picture.setLineWidth(3);
+    picture.setDrawWidth(3);
     picture.setFillColor(kRed);
     picture.circle(static_cast<float>(x), static_cast<float>(y), static_cast<float>(p.dbar / 2), kRed);
 }
@@ -34,16 +34,16 @@ void Plot_Penampang(PictureBox& picture, const Penampang& p)
 
     picture.setFillColor(kWhite);
     picture.setFillSolid(true);
-    picture.setLineWidth(2);
+    picture.setDrawWidth(2);
     picture.circle(0, 0, static_cast<float>(p.h / 2));
 
     // The circle that touches every bar on its outer side.
-    picture.setLineWidth(1);
+    picture.setDrawWidth(1);
     picture.circle(0, 0, static_cast<float>((p.h / 2 - p.d1) + p.dbar / 2), kBlue);
 
     // The hole shows the empty surface around the section.
     picture.setFillColor(picture.backColor());
-    picture.setLineWidth(2);
+    picture.setDrawWidth(2);
     picture.circle(0, 0, static_cast<float>(p.h / 2 - p.t));
 
     const PolaTulangan pola = HitungPola(p.nbar);

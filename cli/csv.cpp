@@ -76,7 +76,12 @@ void SplitCsv(std::string_view record, std::vector<std::string>& fields)
             ++count;
             field().clear();
         } else {
-            field().push_back(ch);
+            // The plain run up to the next comma or quote in one piece.
+            std::size_t end = i + 1;
+            while (end < record.size() && record[end] != ',' && record[end] != '"')
+                ++end;
+            field().append(record.data() + i, end - i);
+            i = end - 1;
         }
     }
     fields.resize(count + 1);

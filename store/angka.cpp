@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "store/angka.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -34,7 +35,7 @@ double Val(std::string_view text)
     // Blanks and tabs count for nothing, wherever they stand.
     std::string squeezed;
     std::string_view s = text;
-    if (text.find_first_of(" \t") != std::string_view::npos) {
+    if (std::any_of(text.begin(), text.end(), [](char ch) { return ch == ' ' || ch == '\t'; })) {
         squeezed.reserve(text.size());
         for (char ch : text) {
             if (ch != ' ' && ch != '\t')

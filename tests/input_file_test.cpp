@@ -207,17 +207,10 @@ TEST_F(InputFile, SaveWhereNothingCanBeCreated)
     EXPECT_EQ(err->rfind("cannot save default.txt: ", 0), 0u) << *err;
 }
 
-std::size_t halfThenFull(const void* data, std::size_t size, std::size_t count, std::FILE* file)
-{
-    const std::size_t written = std::fwrite(data, size, count / 2, file);
-    errno = ENOSPC;
-    return written;
-}
-
 TEST_F(InputFile, WriteFailingPartWay)
 {
     writeFile(path, "old contents\r\n");
-    EXPECT_EQ(saveData(path, example(), halfThenFull), "cannot save default.txt: No space left on device");
+    EXPECT_EQ(saveData(path, example(), test::writeHalfThenDiskFull), "cannot save default.txt: No space left on device");
     EXPECT_EQ(readFile(path), "old contents\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,6 +47,14 @@ inline std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A writer for saveData that stops halfway, as a full disk does.
+inline std::size_t writeHalfThenDiskFull(const void* data, std::size_t size, std::size_t count, std::FILE* file)
+{
+    const std::size_t written = std::fwrite(data, size, count / 2, file);
+    errno = ENOSPC;
+    return written;
 }
 
 inline bool runningAsRoot() { return ::geteuid() == 0; }

@@ -355,18 +355,11 @@ TEST_F(Window, BrokenFilesAtStartup)
     }
 }
 
-std::size_t halfThenDiskFull(const void* data, std::size_t size, std::size_t count, std::FILE* file)
-{
-    const std::size_t written = std::fwrite(data, size, count / 2, file);
-    errno = ENOSPC;
-    return written;
-}
-
 TEST_F(Window, WriteFailingPartWayKeepsTheOldFile)
 {
     const std::string old = "500, 60, 120, 12, 19\n400, 30\n";
     writeFile("default.txt", old);
-    open(halfThenDiskFull);
+    open(test::writeHalfThenDiskFull);
     EXPECT_EQ(label(8), QStringLiteral("242.04"));
     EXPECT_EQ(message(), QStringLiteral("cannot save default.txt: No space left on device: the inputs were not saved."));
     EXPECT_TRUE(runShown());

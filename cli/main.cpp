@@ -98,8 +98,7 @@ int runFiles(const std::vector<std::string>& files, bool json, Output& out)
         Solusi s;
         const BacaHasil read = bacaData(file, p);
         if (read.status == BacaHasil::Status::missing || read.status == BacaHasil::Status::unreadable) {
-            message(read.status == BacaHasil::Status::missing ? file + ": no such file"
-                                                              : read.message + " (" + file + ")");
+            message(read.messageFor(file));
             status = kExitUsage;
             continue;
         }
@@ -108,8 +107,7 @@ int runFiles(const std::vector<std::string>& files, bool json, Output& out)
             if (!s.ok())
                 s.error = file + ": " + s.error;
         } else {
-            s.error = file + ": found " + std::to_string(read.found) + " of 7 values, " +
-                      kNamaInput[static_cast<std::size_t>(read.found)] + " is missing";
+            s.error = read.messageFor(file);
         }
         if (!s.ok()) {
             message(s.error);

@@ -97,22 +97,35 @@ std::string TeksData(const Penampang& p)
            TeksAngka(p.dbar) + "\r\n" + TeksAngka(p.fy) + ',' + TeksAngka(p.fc) + "\r\n";
 }
 
+std::string BacaHasil::messageFor(std::string_view file) const
+{
+    const std::string name(file);
+    switch (status) {
+    case Status::ok:
+        return {};
+    case Status::unreadable:
+        return "cannot read " + name + ": " + detail;
+    default:
+        return name + ": " + detail;
+    }
+}
+
 BacaHasil bacaData(const std::string& path, Penampang& p)
 {
-    const std::string nama = namaFile(path);
     BacaHasil hasil;
+    const auto fail = [&](BacaHasil::Status status, std::string detail) {
+        hasil.status = status;
+        hasil.detail = std::move(detail);
+        hasil.message = hasil.messageFor(namaFile(path));
+        return hasil;
+    };
     errno = 0;
     File f(std::fopen(path.c_str(), "rb"));
     if (!f) {
         const int err = errno;
-        if (err == ENOENT) {
-            hasil.status = BacaHasil::Status::missing;
-            hasil.message = nama + ": no such file";
-        } else {
-            hasil.status = BacaHasil::Status::unreadable;
-            hasil.message = "cannot read " + nama + ": " + reason(err);
-        }
-        return hasil;
+        if (err == ENOENT)
+            return fail(BacaHasil::Status::missing, "no such file");
+        return fail(BacaHasil::Status::unreadable, reason(err));
     }
 
     std::string bytes;
@@ -120,11 +133,8 @@ BacaHasil bacaData(const std::string& path, Penampang& p)
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
         bytes.append(buf, n);
-    if (std::ferror(f.get())) {
-        hasil.status = BacaHasil::Status::unreadable;
-        hasil.message = "cannot read " + nama + ": " + reason(errno);
-        return hasil;
-    }
+    if (std::ferror(f.get()))
+        return fail(BacaHasil::Status::unreadable, reason(errno));
 
     const Fields fields = BacaFields(bytes);
     const auto inputs = Inputs(p);
@@ -132,9 +142,9 @@ BacaHasil bacaData(const std::string& path, Penampang& p)
         *inputs[i] = fields.values[i];
     hasil.found = fields.count;
     if (fields.count < 7) {
-        hasil.status = BacaHasil::Status::incomplete;
-        hasil.message = nama + ": found " + std::to_string(fields.count) + " of 7 values, " +
-                        kNamaInput[static_cast<std::size_t>(fields.count)] + " is missing";
+        return fail(BacaHasil::Status::incomplete, "found " + std::to_string(fields.count) + " of 7 values, " +
+                                                       kNamaInput[static_cast<std::size_t>(fields.count)] +
+                                                       " is missing");
     }
     return hasil;
 }

@@ -32,9 +32,12 @@ struct BacaHasil {
     enum class Status { ok, missing, unreadable, incomplete };
     Status status = Status::ok;
     int found = 0;        // values read, at most 7
-    std::string message;  // empty when ok
+    std::string detail;   // what is wrong, without the file's name
+    std::string message;  // the same, naming the file by its own name; empty when ok
 
     bool ok() const { return status == Status::ok; }
+    // What is wrong, naming the file as `file`.
+    std::string messageFor(std::string_view file) const;
 };
 
 // Reads the seven inputs from the file at `path` into p. The values that could

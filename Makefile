@@ -9,13 +9,14 @@
 #   make sheets   redraw the example calculation sheets in docs/
 #   make install  silinder and silinder-cli under PREFIX (/usr/local; DESTDIR is honoured)
 #   make package  a .deb in build/, tried in a scratch root
+#   make windows  silinder-cli and its libraries for 64-bit Windows (MinGW-w64), tested under Wine
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps test run bench sanitize fuzz screenshot sheets install package clean
+.PHONY: all deps test run bench sanitize fuzz screenshot sheets install package windows clean
 
 all: deps
 	@scripts/deps.sh test
@@ -69,5 +70,17 @@ package: all
 	cd $(BUILD) && cpack
 	scripts/package-test.sh $(BUILD)
 
+# Wine keeps its own Windows folder in the build; the first start makes it.
+WINE ?= $(firstword $(wildcard /usr/lib/wine/wine64) wine64)
+WINE_ENV = WINEPREFIX=$(CURDIR)/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=d"
+
+windows:
+	@scripts/deps.sh windows
+	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DSILINDER_GUI=OFF -DSILINDER_BENCH=OFF
+	$(WINE_ENV) $(WINE) wineboot --init
+	$(WINE_ENV) cmake --build build-windows -j $(JOBS)
+	cd build-windows && $(WINE_ENV) ctest --output-on-failure --no-tests=error -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz
+	rm -rf $(BUILD) build-sanitize build-fuzz build-windows

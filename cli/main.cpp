@@ -11,11 +11,12 @@
 #include <string_view>
 #include <thread>
 
-#include <sched.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "analysis/design.h"
 #include "analysis/solver.h"
@@ -23,6 +24,7 @@
 #include "cli/columns.h"
 #include "cli/csv.h"
 #include "cli/report.h"
+#include "cli/system.h"
 #ifdef SILINDER_REPORT
 #include <QGuiApplication>
 
@@ -229,16 +231,6 @@ void drawHelper(char** argv)
 }
 #endif
 
-// The cores this process may run on, which a container or taskset may hold
-// below the machine's.
-int usableCores()
-{
-    cpu_set_t set;
-    if (::sched_getaffinity(0, sizeof set, &set) == 0)
-        return std::max(1, CPU_COUNT(&set));
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 // A number given with an option; nothing, after a message, when it is not one.
 std::optional<double> optionNumber(std::string_view option, std::string_view text)
 {
@@ -340,9 +332,11 @@ struct DrawTargets {
 
 int main(int argc, char** argv)
 {
+    UseBinaryStandardStreams();
+    const std::vector<std::string> args = Arguments(argc, argv);
     bool csv = false;
     BatchOptions options;
-    options.jobs = usableCores();
+    options.jobs = UsableCores();
     options.progress = true;
 #ifdef SILINDER_REPORT
     DrawTargets targets;
@@ -350,7 +344,7 @@ int main(int argc, char** argv)
     bool optionsDone = false;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
+        std::string_view arg = args[static_cast<std::size_t>(i)];
         // --option=value or --option value
         std::string_view value;
         bool hasValue = false;
@@ -365,7 +359,7 @@ int main(int argc, char** argv)
                     message(std::string(arg) + " needs a number of workers (see silinder-cli --help)");
                     return kExitUsage;
                 }
-                value = argv[++i];
+                value = args[static_cast<std::size_t>(++i)];
             }
             const auto jobs = ParseNumber(value);
             if (!jobs || *jobs < 1 || *jobs > 1024 || std::floor(*jobs) != *jobs) {
@@ -385,7 +379,7 @@ int main(int argc, char** argv)
                     message(std::string(arg) + " needs a value (see silinder-cli --help)");
                     return kExitUsage;
                 }
-                value = argv[++i];
+                value = args[static_cast<std::size_t>(++i)];
             }
             if (arg == "--pdf" || arg == "--svg" || arg == "--png" || arg == "--plot" || arg == "--Mu") {
 #ifdef SILINDER_REPORT

@@ -6,6 +6,7 @@
 #   scripts/deps.sh fuzz       the same, plus clang's libFuzzer
 #   scripts/deps.sh format     the same, plus clang-format
 #   scripts/deps.sh package    the same, plus what builds and checks the .deb
+#   scripts/deps.sh windows    the same, plus the MinGW-w64 cross compiler, Wine and GoogleTest's sources
 set -euo pipefail
 
 packages=(g++ cmake make qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev fonts-liberation2 fonts-dejavu-core)
@@ -17,7 +18,8 @@ for group in "$@"; do
     fuzz) packages+=(clang libclang-rt-dev) ;;
     format) packages+=(clang-format) ;;
     package) packages+=(dpkg-dev desktop-file-utils appstream) ;;
-    *) echo "deps.sh: unknown group '$group' (known: test, fuzz, format, package)" >&2; exit 2 ;;
+    windows) packages+=(g++-mingw-w64-x86-64 wine64 googletest python3) ;;
+    *) echo "deps.sh: unknown group '$group' (known: test, fuzz, format, package, windows)" >&2; exit 2 ;;
   esac
 done
 

@@ -4,18 +4,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <memory>
 
-#include <locale.h>
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "store/file_system.h"
 #include "store/number_text.h"
 
 namespace silinder {
@@ -26,36 +17,11 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// The system's reason in English, as the rest of the message is, whatever the
-// user's locale.
-std::string reason(int err)
-{
-    static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return c ? ::strerror_l(err, c) : std::strerror(err);
-}
-
-}  // namespace
-
-std::string ErrorText(int err) { return reason(err); }
-
-namespace {
-
-std::string fileName(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-mode_t currentUmask()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
 bool isLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
 
 }  // namespace
+
+std::string ErrorText(int err) { return os::ErrorText(err); }
 
 Fields ReadFields(std::string_view bytes)
 {
@@ -134,46 +100,7 @@ bool IsWorkbook(std::string_view firstBytes)
            firstBytes.substr(0, 8) == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 }
 
-OpenedFile OpenForReading(const std::string& path)
-{
-    OpenedFile opened;
-    const auto fail = [&](ReadResult::Status status, int err) {
-        opened.status = status;
-        opened.detail = err != 0 ? reason(err) : std::string();
-        return std::move(opened);
-    };
-    // Not blocking: a FIFO or a device is refused, not waited on.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ENOENT) {
-            opened.status = ReadResult::Status::missing;
-            opened.detail = "no such file";
-            return opened;
-        }
-        return fail(ReadResult::Status::unreadable, err);
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return fail(ReadResult::Status::unreadable, err);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        if (S_ISDIR(st.st_mode))
-            return fail(ReadResult::Status::unreadable, EISDIR);
-        return fail(ReadResult::Status::notRegular, 0);
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    opened.file = ::fdopen(fd, "rb");
-    if (!opened.file) {
-        const int err = errno;
-        ::close(fd);
-        return fail(ReadResult::Status::unreadable, err);
-    }
-    return opened;
-}
+OpenedFile OpenForReading(const std::string& path) { return os::OpenForReading(path); }
 
 ReadResult bacaData(const std::string& path, Penampang& p)
 {
@@ -181,7 +108,7 @@ ReadResult bacaData(const std::string& path, Penampang& p)
     const auto fail = [&](ReadResult::Status status, std::string detail) {
         result.status = status;
         result.detail = std::move(detail);
-        result.message = result.messageFor(fileName(path));
+        result.message = result.messageFor(os::FileName(path));
         return result;
     };
     OpenedFile opened = OpenForReading(path);
@@ -196,7 +123,7 @@ ReadResult bacaData(const std::string& path, Penampang& p)
     while (got < bytes.size() && (n = std::fread(bytes.data() + got, 1, bytes.size() - got, f.get())) > 0)
         got += n;
     if (std::ferror(f.get()))
-        return fail(ReadResult::Status::unreadable, reason(errno));
+        return fail(ReadResult::Status::unreadable, ErrorText(errno));
     const bool truncated = got > kMaxInputBytes;
     bytes.resize(std::min(got, kMaxInputBytes));
     if (IsWorkbook(bytes))
@@ -219,142 +146,15 @@ ReadResult bacaData(const std::string& path, Penampang& p)
     return result;
 }
 
-namespace {
-
-std::string parentOf(const std::string& path)
+std::optional<std::string> saveData(const std::string& path, const Penampang& p, WriteFn write)
 {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The temporary files of saves into `dir` for the file `base`: hidden, and
-// recognisable as this program's.
-std::string tempPrefix(const std::string& base) { return "." + base + ".silinder-"; }
-
-// Removes temporary files that a save killed half-way left behind, once they
-// are far older than any save takes, so no running save can still own them.
-void removeStaleTemps(const std::string& dir, const std::string& base)
-{
-    constexpr long kStaleSeconds = 10 * 60;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d)
-        return;
-    const std::string prefix = tempPrefix(base);
-    const std::time_t now = std::time(nullptr);
-    while (const dirent* e = ::readdir(d)) {
-        const std::string_view entry = e->d_name;
-        if (entry.substr(0, prefix.size()) != prefix || entry.size() != prefix.size() + 6)
-            continue;
-        const std::string path = dir + "/" + std::string(entry);
-        struct stat st;
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > kStaleSeconds)
-            ::unlink(path.c_str());
-    }
-    ::closedir(d);
-}
-
-// Makes a rename in `dir` survive a power cut.
-void syncFolder(const std::string& dir)
-{
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-}  // namespace
-
-std::optional<std::string> saveData(const std::string& link, const Penampang& p, WriteFn write)
-{
-    const std::string name = fileName(link);
+    const std::string name = os::FileName(path);
     for (const Input& in : kInputs) {
         if (!std::isfinite(p.*in.member))
             return "cannot save " + name + ": " + std::string(in.name) + " is not a finite number";
     }
-    if (!write)
-        write = std::fwrite;
-    const auto refuse = [&](const std::string& why) { return "cannot save " + name + ": " + why; };
-
-    // A default.txt that links to a project's copy updates that copy, and
-    // nothing but a regular file is ever replaced.
-    std::string path = link;
-    std::string target;  // what the link names, for messages
-    struct stat st;
-    if (::lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        std::string buf(4096, '\0');
-        const ssize_t len = ::readlink(link.c_str(), buf.data(), buf.size());
-        target = len > 0 ? buf.substr(0, static_cast<std::size_t>(len)) : link;
-        char* real = ::realpath(link.c_str(), nullptr);
-        if (!real) {
-            const int err = errno;
-            if (err == ENOENT)
-                return refuse("it links to " + target + ", which does not exist");
-            return refuse(reason(err));
-        }
-        path = real;
-        std::free(real);
-    } else if (char* real = ::realpath(link.c_str(), nullptr)) {
-        path = real;
-        std::free(real);
-    }
-
-    const bool exists = ::stat(path.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode))
-        return refuse(reason(EISDIR));
-    if (exists && !S_ISREG(st.st_mode))
-        return refuse(target.empty() ? "it is not a regular file"
-                                     : "it links to " + target + ", which is not a regular file");
-    // Replacing the file by rename would ignore a read-only file; honour it.
-    if (exists && ::access(path.c_str(), W_OK) != 0)
-        return refuse(reason(errno));
-
-    const std::string dir = parentOf(path);
-    const std::string base = fileName(path);
-    removeStaleTemps(dir, base);
-    std::string temp = dir + "/" + tempPrefix(base) + "XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return refuse(reason(errno));
-    File f(::fdopen(fd, "wb"));
-    if (!f) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return refuse(reason(err));
-    }
-    // The new file keeps the old one's owner, group and permissions; a first
-    // save gets the usual ones. Only root may give a file away; for anyone
-    // else the owner is already theirs or cannot be kept.
-    if (exists) {
-        if (::fchown(fd, st.st_uid, st.st_gid) != 0)
-            (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
-        ::fchmod(fd, st.st_mode & 07777);
-    } else {
-        ::fchmod(fd, 0666 & ~currentUmask());
-    }
-
-    const std::string text = FileText(p);
-    errno = 0;
-    bool ok = write(text.data(), 1, text.size(), f.get()) == text.size();
-    ok = ok && std::fflush(f.get()) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    int err = errno;
-    if (std::fclose(f.release()) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return refuse(reason(err != 0 ? err : EIO));
-    }
-    syncFolder(dir);
+    if (const auto why = os::ReplaceContents(path, FileText(p), write ? write : std::fwrite))
+        return "cannot save " + name + ": " + *why;
     return std::nullopt;
 }
 

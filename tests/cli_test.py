@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Tests of silinder-cli as a user runs it. usage: cli_test.py SILINDER_CLI DATA_DIR"""
+"""Tests of silinder-cli as a user runs it. usage: cli_test.py SILINDER_CLI DATA_DIR
+
+A Windows build is run under the program named by SILINDER_EMULATOR (Wine)."""
 import csv
 import io
 import json
@@ -13,6 +15,9 @@ import unittest
 
 CLI = ""
 DATA = ""
+EMULATOR = os.environ.get("SILINDER_EMULATOR", "")
+# What only a POSIX build of the program can be asked: FIFOs, devices, terminals, address-space limits.
+posix_only = unittest.skipIf(EMULATOR, "a POSIX system's files and terminals")
 INPUTS = ["h", "d1", "t", "nbar", "dbar", "fy", "fc"]
 CSV_RESULTS = ["Mn", "kondisi", "c", "Cc", "y0", "trials", "N", "eps_t", "class", "phi", "phiMn", "Mn_min",
                "rotation_min", "warnings", "status", "error"]
@@ -21,10 +26,33 @@ RESULT_KEYS = ["Mn", "kondisi", "c", "Cc", "y0", "trials", "n_layer", "layers", 
 KEYS = INPUTS + RESULT_KEYS
 
 
+def cli():
+    """The command that starts the program."""
+    return [EMULATOR, CLI] if EMULATOR else [CLI]
+
+
 def sanitized():
-    """AddressSanitizer reserves terabytes of address space: no limit can be set on it."""
+    """AddressSanitizer reserves terabytes of address space: no limit can be set on it; nor on Wine."""
+    if EMULATOR:
+        return True
     out = subprocess.run(["ldd", CLI], capture_output=True, text=True, check=False).stdout
     return "libasan" in out
+
+
+def capture(command, **kwargs):
+    """Runs the program to its end and takes its outputs. Wine's helper processes inherit the
+    outputs and hold a pipe open for seconds after the program ends: under it, files take them."""
+    if not EMULATOR:
+        return subprocess.run(command, capture_output=True, check=False, **kwargs)
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        res = subprocess.run(command, stdout=out, stderr=err, check=False, **kwargs)
+        out.seek(0)
+        err.seek(0)
+        return subprocess.CompletedProcess(command, res.returncode, out.read(), err.read())
+
+
+def can_draw():
+    return b"--pdf" in run("--help").stdout
 
 
 def run(*args, stdin=None, cwd=None, env=None, memory=None):
@@ -34,8 +62,8 @@ def run(*args, stdin=None, cwd=None, env=None, memory=None):
     def limit():
         resource.setrlimit(resource.RLIMIT_AS, (memory, memory))
     data = stdin.encode() if isinstance(stdin, str) else stdin
-    return subprocess.run([CLI, *args], input=data, capture_output=True, cwd=cwd, env=env, check=False,
-                          timeout=120, preexec_fn=limit if memory else None)
+    return capture([*cli(), *args], input=data, cwd=cwd, env=env, timeout=120,
+                   preexec_fn=limit if memory else None)
 
 
 def csv_rows(out):
@@ -147,19 +175,25 @@ class Csv(unittest.TestCase):
             book = os.path.join(d, "piers.xlsx")
             with open(book, "wb") as f:
                 f.write(b"PK\x03\x04\x14\x00\x06\x00" + b"\x00" * 100)
-            fifo = os.path.join(d, "pipe")
-            os.mkfifo(fifo)
             cases = [(("--csv", book), book + ": this is a spreadsheet workbook, not CSV: save it as CSV first"),
                      ((book,), book + ": this is a spreadsheet workbook, not CSV: save it as CSV first"),
-                     (("--csv", d), "cannot read " + d + ": Is a directory"),
-                     (("--csv", fifo), fifo + " is not a regular file (give - to read standard input)"),
-                     (("--csv", "/dev/zero"), "/dev/zero is not a regular file (give - to read standard input)"),
-                     (("/dev/zero",), "/dev/zero is not a regular file")]
+                     (("--csv", d), "cannot read " + d + ": Is a directory")]
+            fifo = os.path.join(d, "pipe")
+            if EMULATOR:
+                cases += [(("--csv", "NUL"), "NUL is not a regular file (give - to read standard input)"),
+                          (("NUL",), "NUL is not a regular file")]
+            else:
+                os.mkfifo(fifo)
+                cases += [(("--csv", fifo), fifo + " is not a regular file (give - to read standard input)"),
+                          (("--csv", "/dev/zero"), "/dev/zero is not a regular file (give - to read standard input)"),
+                          (("/dev/zero",), "/dev/zero is not a regular file")]
             for args, message in cases:
                 with self.subTest(args=args):
                     res = run(*args, memory=512 << 20)
                     self.assertEqual(res.returncode, 2)
                     self.assertEqual(res.stderr.decode(), "silinder-cli: " + message + "\n")
+            if EMULATOR:
+                return
             # A FIFO given as standard input is read.
             res = subprocess.run(f"printf 'h,d1,t,nbar,dbar,fy,fc\\n500,60,120,12,19,400,30\\n' > {fifo} & "
                                  f"{CLI} --csv - < {fifo}", shell=True, capture_output=True, timeout=60)
@@ -184,7 +218,7 @@ class Csv(unittest.TestCase):
         with open("/dev/zero", "rb") as zero:
             limit = None if sanitized() else \
                 lambda: resource.setrlimit(resource.RLIMIT_AS, (256 << 20, 256 << 20))
-            res = subprocess.run([CLI, "--csv", "-"], stdin=zero, capture_output=True, timeout=60, preexec_fn=limit)
+            res = capture([*cli(), "--csv", "-"], stdin=zero, timeout=60, preexec_fn=limit)
         self.assertEqual(res.returncode, 2)
         self.assertIn(b"the header line is longer than 1 MiB", res.stderr)
 
@@ -373,6 +407,7 @@ class Jobs(unittest.TestCase):
                 self.assertEqual(res.returncode, 2)
                 self.assertIn(b"--jobs takes a whole number of workers", res.stderr)
 
+    @posix_only
     def test_progress_only_on_a_terminal(self):
         import pty
         rows = "h,d1,t,nbar,dbar,fy,fc\n" + "500,60,120,12,19,400,30\n" * 600000
@@ -404,6 +439,8 @@ class Jobs(unittest.TestCase):
 
 class Drawings(unittest.TestCase):
     def test_a_sheet_per_row_named_after_the_row(self):
+        if not can_draw():
+            self.skipTest("built without the drawings")
         with tempfile.TemporaryDirectory() as d:
             out = os.path.join(d, "sheets") + "/"
             os.mkdir(out)
@@ -419,6 +456,8 @@ class Drawings(unittest.TestCase):
             self.assertEqual(res.stderr.decode(), "silinder-cli: row 5: h is 0: the outer diameter must be greater than 0\n")
 
     def test_one_file_takes_one_section(self):
+        if not can_draw():
+            self.skipTest("built without the drawings")
         with tempfile.TemporaryDirectory() as d:
             svg = os.path.join(d, "one.svg")
             res = run("--csv", "--svg", svg, "--plot", "pm",

@@ -13,7 +13,8 @@ public:
     CommaLocale()
     {
         saved_ = std::setlocale(LC_ALL, nullptr);
-        for (const char* name : {"de_DE.UTF-8", "id_ID.UTF-8", "fr_FR.UTF-8", "nl_NL.UTF-8"}) {
+        // POSIX names, then the Windows C runtime's.
+        for (const char* name : {"de_DE.UTF-8", "id_ID.UTF-8", "fr_FR.UTF-8", "nl_NL.UTF-8", "German_Germany.1252"}) {
             if (std::setlocale(LC_ALL, name)) {
                 active_ = *std::localeconv()->decimal_point == ',';
                 if (active_)

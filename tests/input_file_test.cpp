@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -162,6 +166,7 @@ TEST_F(InputFile, SaveReplacesTheOldFileAndLeavesNoTemporary)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+#ifndef _WIN32
 TEST_F(InputFile, SaveThroughALinkUpdatesTheLinkedFile)
 {
     std::filesystem::create_directory(dir.path() / "project");
@@ -172,6 +177,7 @@ TEST_F(InputFile, SaveThroughALinkUpdatesTheLinkedFile)
     EXPECT_TRUE(std::filesystem::is_symlink(path));
     EXPECT_EQ(readFile(copy), kExample);
 }
+#endif
 
 // A save that cannot succeed reports why and leaves what was there untouched.
 TEST_F(InputFile, SaveOntoAFolder)
@@ -188,6 +194,7 @@ TEST_F(InputFile, SaveIntoAMissingFolder)
               "cannot save default.txt: No such file or directory");
 }
 
+#ifndef _WIN32
 TEST_F(InputFile, SaveWhereNothingCanBeCreated)
 {
     // Holds for root too: no file can be created under /proc.
@@ -195,6 +202,7 @@ TEST_F(InputFile, SaveWhereNothingCanBeCreated)
     ASSERT_TRUE(err);
     EXPECT_EQ(err->rfind("cannot save default.txt: ", 0), 0u) << *err;
 }
+#endif
 
 TEST_F(InputFile, WriteFailingPartWay)
 {
@@ -216,6 +224,9 @@ TEST_F(InputFile, SaveRefusesNonFiniteValues)
 
 TEST_F(InputFile, SaveIntoAReadOnlyFolder)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder's read-only attribute does not stop Windows from creating files in it";
+#endif
     if (test::runningAsRoot())
         GTEST_SKIP() << "permission bits do not stop root";
     writeFile(path, "old contents\r\n");
@@ -262,7 +273,18 @@ TEST_F(InputFile, ReadsOnlyRegularFilesAndAtMostTheLimit)
         ReadResult::Status status;
         std::string_view message;  // empty when the file reads
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
+        {"a workbook", [](const std::string& p) { writeFile(p, std::string("PK\x03\x04\x14\0\0\0", 8) + "xl/"); },
+         ReadResult::Status::workbook, "default.txt: this is a spreadsheet workbook, not CSV: save it as CSV first"},
+        {"3 MiB of digits", [](const std::string& p) { writeFile(p, std::string(3 << 20, '7')); },
+         ReadResult::Status::incomplete, "default.txt: found 0 numbers of 7 within its first 1 MiB, h is missing"},
+        {"seven values, then 3 MiB", [&](const std::string& p) { writeFile(p, long7); }, ReadResult::Status::ok, ""},
+        {"CR line ends", [](const std::string& p) { writeFile(p, "500,60,120,12,19\r400,30\r"); },
+         ReadResult::Status::ok, ""},
+    };
+#ifndef _WIN32
+    // Only POSIX systems put a FIFO or a device at a file's name.
+    const Case posixOnly[] = {
         {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
          ReadResult::Status::notRegular, "default.txt is not a regular file"},
         {"a link to /dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
@@ -273,14 +295,9 @@ TEST_F(InputFile, ReadsOnlyRegularFilesAndAtMostTheLimit)
              std::filesystem::create_symlink(dir.file("pipe"), p);
          },
          ReadResult::Status::notRegular, "default.txt is not a regular file"},
-        {"a workbook", [](const std::string& p) { writeFile(p, std::string("PK\x03\x04\x14\0\0\0", 8) + "xl/"); },
-         ReadResult::Status::workbook, "default.txt: this is a spreadsheet workbook, not CSV: save it as CSV first"},
-        {"3 MiB of digits", [](const std::string& p) { writeFile(p, std::string(3 << 20, '7')); },
-         ReadResult::Status::incomplete, "default.txt: found 0 numbers of 7 within its first 1 MiB, h is missing"},
-        {"seven values, then 3 MiB", [&](const std::string& p) { writeFile(p, long7); }, ReadResult::Status::ok, ""},
-        {"CR line ends", [](const std::string& p) { writeFile(p, "500,60,120,12,19\r400,30\r"); },
-         ReadResult::Status::ok, ""},
     };
+    cases.insert(cases.end(), std::begin(posixOnly), std::end(posixOnly));
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(dir.path());
@@ -296,6 +313,7 @@ TEST_F(InputFile, ReadsOnlyRegularFilesAndAtMostTheLimit)
     }
 }
 
+#ifndef _WIN32
 // A save replaces a regular file or creates one, and nothing else: a device,
 // a FIFO or a broken link is left as it was, and nothing appears elsewhere.
 TEST_F(InputFile, SaveReplacesOnlyARegularFile)
@@ -342,6 +360,7 @@ TEST_F(InputFile, SaveKeepsTheOwnerGroupAndMode)
     EXPECT_EQ(st.st_gid, 4322u);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
+#endif
 
 // A save killed half-way leaves a hidden temporary file; the next save
 // removes it once it is old, and leaves a recent one alone.
@@ -352,15 +371,63 @@ TEST_F(InputFile, SaveRemovesStaleTemporaryFiles)
     const std::string other = dir.file(".other.txt.silinder-AbC123");
     for (const std::string& f : {stale, recent, other})
         writeFile(f, "500,60");
-    const timeval hourAgo[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
-    ASSERT_EQ(::utimes(stale.c_str(), hourAgo), 0);
-    ASSERT_EQ(::utimes(other.c_str(), hourAgo), 0);
+    const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(stale, hourAgo);
+    std::filesystem::last_write_time(other, hourAgo);
     ASSERT_FALSE(saveData(path, example()));
     EXPECT_FALSE(std::filesystem::exists(stale));
     EXPECT_TRUE(std::filesystem::exists(recent));
     EXPECT_TRUE(std::filesystem::exists(other));
     EXPECT_EQ(readFile(path), kExample);
 }
+
+// A project's folder may be named in any language.
+TEST_F(InputFile, NamesBeyondAscii)
+{
+    const std::filesystem::path folder = dir.path() / std::filesystem::path(u8"Jembatan \u00D8 \u6865");
+    std::filesystem::create_directory(folder);
+    const std::u8string utf8 = (folder / "default.txt").u8string();
+    const std::string file(utf8.begin(), utf8.end());
+    ASSERT_FALSE(saveData(file, example()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "default.txt"));
+    Penampang p;
+    const ReadResult r = bacaData(file, p);
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_EQ(inputs(p), inputs(example()));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+}
+
+#ifdef _WIN32
+// Windows lets a program hold a file so that it cannot be replaced.
+TEST_F(InputFile, SaveOverAFileAnotherProgramHolds)
+{
+    writeFile(path, "old contents\r\n");
+    const HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const auto err = saveData(path, example());
+    ::CloseHandle(held);
+    EXPECT_EQ(err, "cannot save default.txt: it is open in another program that does not let it be replaced");
+    EXPECT_EQ(readFile(path), "old contents\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// The old file's attributes pass to the new one.
+TEST_F(InputFile, SaveKeepsTheFileAttributes)
+{
+    writeFile(path, kExample);
+    ASSERT_TRUE(::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_FALSE(saveData(path, example()));
+    EXPECT_TRUE(::GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+}
+
+TEST_F(InputFile, DeviceIsNotRead)
+{
+    Penampang p;
+    const ReadResult r = bacaData("NUL", p);
+    EXPECT_EQ(r.status, ReadResult::Status::notRegular);
+    EXPECT_EQ(r.message, "NUL is not a regular file");
+}
+#endif
 
 }  // namespace
 }  // namespace silinder

@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace silinder::test {
 
@@ -18,13 +21,23 @@ class TempDir {
 public:
     TempDir()
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "silinder-XXXXXX").string();
-        path_ = ::mkdtemp(tmpl.data());
+        std::random_device random;
+        do
+            path_ = std::filesystem::temp_directory_path() / ("silinder-" + std::to_string(random()));
+        while (!std::filesystem::create_directory(path_));
     }
     ~TempDir()
     {
+        // Read-only files and folders that a test made are removed too.
         std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+        const auto writable = [&](const std::filesystem::path& p) {
+            std::filesystem::permissions(p, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+        };
+        writable(path_);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ec)) {
+            if (!entry.is_symlink(ec))
+                writable(entry.path());
+        }
         std::filesystem::remove_all(path_, ec);
     }
     TempDir(const TempDir&) = delete;
@@ -56,6 +69,10 @@ inline std::size_t writeHalfThenDiskFull(const void* data, std::size_t size, std
     return written;
 }
 
+#ifdef _WIN32
+inline bool runningAsRoot() { return false; }
+#else
 inline bool runningAsRoot() { return ::geteuid() == 0; }
+#endif
 
 }  // namespace silinder::test

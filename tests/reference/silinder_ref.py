@@ -7,6 +7,7 @@ usage: silinder_ref.py SILINDER_CLI [COUNT]
 """
 import json
 import math
+import os
 import random
 import subprocess
 import sys
@@ -144,7 +145,9 @@ def main():
     rng = random.Random(20261222)
     rows = list(sections(count, rng))
     csv = "h,d1,t,nbar,dbar,fy,fc\n" + "".join(",".join(repr(v) for v in row) + "\n" for row in rows)
-    out = subprocess.run([cli, "--csv", "--json"], input=csv.encode(), capture_output=True, check=False)
+    # A Windows build runs under the emulator that SILINDER_EMULATOR names (Wine).
+    command = [os.environ["SILINDER_EMULATOR"], cli] if os.environ.get("SILINDER_EMULATOR") else [cli]
+    out = subprocess.run([*command, "--csv", "--json"], input=csv.encode(), capture_output=True, check=False)
     got = [json.loads(line) for line in out.stdout.decode().splitlines()]
     assert len(got) == len(rows), f"{len(got)} results for {len(rows)} rows"
     checked = mismatches = 0

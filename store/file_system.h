@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// What the store asks of the operating system: opening a file to read,
+// replacing a file whole, and the system's reasons. One implementation for
+// POSIX systems and one for Windows; paths are UTF-8 on both.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "store/input_file.h"
+
+namespace silinder::os {
+
+// The characters that end a folder's name in a path.
+#ifdef _WIN32
+inline constexpr std::string_view kPathSeparators = "/\\";
+#else
+inline constexpr std::string_view kPathSeparators = "/";
+#endif
+
+// The last part of a path: the file's own name.
+inline std::string FileName(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of(kPathSeparators);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The system's reason for an error number (errno), in English whatever the
+// user's language.
+std::string ErrorText(int err);
+
+// See OpenForReading in input_file.h.
+OpenedFile OpenForReading(const std::string& path);
+
+// Replaces the file at `path` with `text` so that the old file stays whole
+// when anything fails: the text goes to a hidden temporary file beside it,
+// written by `write`, flushed to the disk, and put in the old one's place in
+// one step. A link is followed to its file, and only a regular file (or none
+// yet) is replaced; the old file's owner and permissions stay. Temporary files
+// that killed saves left behind are removed once they are old. Returns the
+// reason on failure, without the file's name.
+std::optional<std::string> ReplaceContents(const std::string& path, std::string_view text, WriteFn write);
+
+// The temporary files of saves of the file `base`: hidden, recognisable as
+// this program's, and followed by six characters.
+inline std::string TempPrefix(const std::string& base) { return "." + base + ".silinder-"; }
+inline constexpr std::size_t kTempSuffixLength = 6;
+
+// Temporary files older than this are no save's any more.
+inline constexpr long kStaleTempSeconds = 10 * 60;
+
+}  // namespace silinder::os

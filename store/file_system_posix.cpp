@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: MIT
+// The store's file system on POSIX systems.
+#include "store/file_system.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace silinder::os {
+
+std::string ErrorText(int err)
+{
+    static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return c ? ::strerror_l(err, c) : std::strerror(err);
+}
+
+OpenedFile OpenForReading(const std::string& path)
+{
+    OpenedFile opened;
+    const auto fail = [&](ReadResult::Status status, int err) {
+        opened.status = status;
+        opened.detail = err != 0 ? ErrorText(err) : std::string();
+        return std::move(opened);
+    };
+    // Not blocking: a FIFO or a device is refused, not waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT) {
+            opened.status = ReadResult::Status::missing;
+            opened.detail = "no such file";
+            return opened;
+        }
+        return fail(ReadResult::Status::unreadable, err);
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return fail(ReadResult::Status::unreadable, err);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(st.st_mode))
+            return fail(ReadResult::Status::unreadable, EISDIR);
+        return fail(ReadResult::Status::notRegular, 0);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    opened.file = ::fdopen(fd, "rb");
+    if (!opened.file) {
+        const int err = errno;
+        ::close(fd);
+        return fail(ReadResult::Status::unreadable, err);
+    }
+    return opened;
+}
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string parentOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// Removes temporary files that a save killed half-way left behind, once they
+// are far older than any save takes, so no running save can still own them.
+void removeStaleTemps(const std::string& dir, const std::string& base)
+{
+    DIR* d = ::opendir(dir.c_str());
+    if (!d)
+        return;
+    const std::string prefix = TempPrefix(base);
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view entry = e->d_name;
+        if (entry.substr(0, prefix.size()) != prefix || entry.size() != prefix.size() + kTempSuffixLength)
+            continue;
+        const std::string path = dir + "/" + std::string(entry);
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > kStaleTempSeconds)
+            ::unlink(path.c_str());
+    }
+    ::closedir(d);
+}
+
+// Makes a rename in `dir` survive a power cut.
+void syncFolder(const std::string& dir)
+{
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> ReplaceContents(const std::string& link, std::string_view text, WriteFn write)
+{
+    // A default.txt that links to a project's copy updates that copy, and
+    // nothing but a regular file is ever replaced.
+    std::string path = link;
+    std::string target;  // what the link names, for messages
+    struct stat st;
+    if (::lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        std::string buf(4096, '\0');
+        const ssize_t len = ::readlink(link.c_str(), buf.data(), buf.size());
+        target = len > 0 ? buf.substr(0, static_cast<std::size_t>(len)) : link;
+        char* real = ::realpath(link.c_str(), nullptr);
+        if (!real) {
+            const int err = errno;
+            if (err == ENOENT)
+                return "it links to " + target + ", which does not exist";
+            return ErrorText(err);
+        }
+        path = real;
+        std::free(real);
+    } else if (char* real = ::realpath(link.c_str(), nullptr)) {
+        path = real;
+        std::free(real);
+    }
+
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+        return ErrorText(EISDIR);
+    if (exists && !S_ISREG(st.st_mode))
+        return target.empty() ? "it is not a regular file" : "it links to " + target + ", which is not a regular file";
+    // Replacing the file by rename would ignore a read-only file; honour it.
+    if (exists && ::access(path.c_str(), W_OK) != 0)
+        return ErrorText(errno);
+
+    const std::string dir = parentOf(path);
+    const std::string base = FileName(path);
+    removeStaleTemps(dir, base);
+    std::string temp = dir + "/" + TempPrefix(base) + std::string(kTempSuffixLength, 'X');
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return ErrorText(errno);
+    File f(::fdopen(fd, "wb"));
+    if (!f) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return ErrorText(err);
+    }
+    // The new file keeps the old one's owner, group and permissions; a first
+    // save gets the usual ones. Only root may give a file away; for anyone
+    // else the owner is already theirs or cannot be kept.
+    if (exists) {
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0)
+            (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+        ::fchmod(fd, st.st_mode & 07777);
+    } else {
+        ::fchmod(fd, 0666 & ~currentUmask());
+    }
+
+    errno = 0;
+    bool ok = write(text.data(), 1, text.size(), f.get()) == text.size();
+    ok = ok && std::fflush(f.get()) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    int err = errno;
+    if (std::fclose(f.release()) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return ErrorText(err != 0 ? err : EIO);
+    }
+    syncFolder(dir);
+    return std::nullopt;
+}
+
+}  // namespace silinder::os

@@ -141,11 +141,19 @@ void narrow(const Penampang& p, const Bounds& bounds, const KnownSigns& known, R
     }
 
     // fLo and fHi are weighted down by Illinois; the slope near the root is
-    // taken from the last two trials.
+    // taken from the last two trials. Once two trials are computed, the secant
+    // through them goes first where it stays inside the bracket: it gets near
+    // the root in fewer trials than false position from the ends.
     double lastC = std::numeric_limits<double>::quiet_NaN(), lastF = 0;
+    double prevC = std::numeric_limits<double>::quiet_NaN(), prevF = 0;
     int side = 0;
     while (haveLo && haveHi && evaluations < kMaxEvaluations) {
-        const double c = FalsePosition(lo, fLo, hi, fHi);
+        double c = FalsePosition(lo, fLo, hi, fHi);
+        if (std::isfinite(prevC) && lastF != prevF) {
+            const double secant = lastC - lastF * (lastC - prevC) / (lastF - prevF);
+            if (secant > lo && secant < hi)
+                c = secant;
+        }
         if (c == lo || c == hi)
             return;
         const double f = eval(c);
@@ -160,6 +168,7 @@ void narrow(const Penampang& p, const Bounds& bounds, const KnownSigns& known, R
             }
             return;
         }
+        prevC = lastC, prevF = lastF;
         lastC = c, lastF = f;
         if (f > 0) {
             lo = c, fLo = f;

@@ -265,12 +265,13 @@ Computed computeRow(const CsvHeader& header, const Record& rec, long long row, c
             s.status = Solution::Status::ok;
         return out;
     }
-    const Penampang inputs = p;
+    // The sheet draws the inputs, which the solve adds its results to.
+    if (sheet)
+        sheet->design = DesignInputOf(p, design);
     out = ComputeSection(p, design, given);
     if (!out.s.ok()) {
         out.s.error = where + ": " + out.s.error;
     } else if (sheet) {
-        sheet->design = DesignInputOf(inputs, design);
         sheet->window = !out.d.engine;
         sheet->wanted = true;
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -26,6 +27,36 @@ long long leadingExponent(std::string_view mantissa, long long exp10)
         return exp10 + (i < intLen ? pos - 1 : pos);
     }
     return std::numeric_limits<long long>::min();  // all zeros
+}
+
+// A cell of at most 15 digits with at most one period and nothing else
+// ("500", "112.5", "-0.75"), read exactly: its digits form an integer below
+// 2^53 and its power of ten is a double too, so their quotient is the
+// correctly rounded value, the same bits as std::from_chars gives. Nothing for
+// any other text.
+std::optional<double> shortDecimal(std::string_view text)
+{
+    constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = !text.empty() && text.front() == '-';
+    std::size_t i = negative ? 1 : 0;
+    std::uint64_t digits = 0;
+    int count = 0, fraction = -1;  // digits after the period; -1 before it
+    for (; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (isDigit(ch)) {
+            digits = digits * 10 + static_cast<std::uint64_t>(ch - '0');
+            ++count;
+            fraction += fraction >= 0;
+        } else if (ch == '.' && fraction < 0) {
+            fraction = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0 || count > 15)
+        return std::nullopt;
+    const double value = fraction > 0 ? static_cast<double>(digits) / kPowers[fraction] : static_cast<double>(digits);
+    return negative ? -value : value;
 }
 
 }  // namespace
@@ -96,6 +127,8 @@ std::optional<double> ParseNumber(std::string_view text, char decimal)
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
+    if (const auto exact = shortDecimal(text))
+        return exact;
     // The common cell, a plain number with the period: one conversion, which
     // must take the whole text. A leading digit or period keeps out the
     // conversion's own words (inf, nan); anything else takes the long way.

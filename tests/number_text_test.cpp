@@ -4,9 +4,11 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <random>
+#include <string>
 #include <string_view>
 
 #include "comma_locale.h"
@@ -106,6 +108,43 @@ TEST(NumberText, AnyDoubleReadsBackWithinFifteenDigits)
             continue;
         const double back = TextToNumber(NumberText(v));
         ASSERT_NEAR(back, v, std::fabs(v) * 5.2e-15) << NumberText(v);
+    }
+}
+
+// A cell is read to the same bits whichever way it is converted: the short
+// decimals that are read exactly, and every other cell through from_chars.
+TEST(ParseNumber, SameBitsAsTheStandardConversion)
+{
+    const auto standard = [](std::string_view text) {
+        const bool negative = !text.empty() && text.front() == '-';
+        if (negative)
+            text.remove_prefix(1);
+        double v = 0;
+        const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+        EXPECT_TRUE(res.ec == std::errc() && res.ptr == text.data() + text.size()) << text;
+        return negative ? -v : v;
+    };
+    for (const std::string_view cell :
+         {"0", "-0", "500", "112.5", "0.1", ".5", "5.", "-0.75", "007", "0.000000000000001", "999999999999999",
+          "99999999999999.9", "1000000000000000", "0.30000000000000004", "123456789012345678",
+          "2.2250738585072014e-308", "1e22", "4.35", "3.14159265358979"}) {
+        const auto got = ParseNumber(cell);
+        ASSERT_TRUE(got) << cell;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*got), std::bit_cast<std::uint64_t>(standard(cell))) << cell;
+    }
+    std::mt19937_64 rng(20261222);
+    std::uniform_int_distribution<int> digits(1, 17), point(-1, 17);
+    for (int i = 0; i < 200000; ++i) {
+        std::string cell = i % 3 == 0 ? "-" : "";
+        const int n = digits(rng), at = point(rng);
+        for (int k = 0; k < n; ++k) {
+            if (k == at)
+                cell += '.';
+            cell += static_cast<char>('0' + rng() % 10);
+        }
+        const auto got = ParseNumber(cell);
+        ASSERT_TRUE(got) << cell;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(*got), std::bit_cast<std::uint64_t>(standard(cell))) << cell;
     }
 }
 

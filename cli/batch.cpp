@@ -156,11 +156,12 @@ struct Record {
     bool tooLong;
 };
 
-// Reads one record's inputs into p and computes the section; an error names
-// the row, and the column where a cell is at fault.
+// "row N", for a message: built only when there is one.
+std::string rowText(long long row) { return "row " + std::to_string(row); }
+
 // The row's design cells over the command line's defaults; an error names the cell.
-std::optional<std::string> readDesignCells(const CsvHeader& header, const Record& rec, const std::string& where,
-                                           char decimal, DesignDefaults& design, bool& given)
+std::optional<std::string> readDesignCells(const CsvHeader& header, const Record& rec, long long row, char decimal,
+                                           DesignDefaults& design, bool& given)
 {
     const auto cell = [&](DesignColumn k) -> std::string_view {
         const std::size_t i = header.design[k];
@@ -172,7 +173,7 @@ std::optional<std::string> readDesignCells(const CsvHeader& header, const Record
             return std::nullopt;
         const std::optional<double> v = ParseNumber(text, decimal);
         if (!v)
-            return where + ", " + std::string(kDesignColumns[k]) + ": " + quoted(text) + " is not a number";
+            return rowText(row) + ", " + std::string(kDesignColumns[k]) + ": " + quoted(text) + " is not a number";
         into = *v;
         given = true;
         return std::nullopt;
@@ -188,14 +189,14 @@ std::optional<std::string> readDesignCells(const CsvHeader& header, const Record
     if (const std::string_view text = cell(colConvention); !text.empty()) {
         design.convention = FindConvention(text);
         if (!design.convention) {
-            return where + ", convention: " + quoted(text) + " is not a convention (" + ConventionNames() + ")";
+            return rowText(row) + ", convention: " + quoted(text) + " is not a convention (" + ConventionNames() + ")";
         }
         given = true;
     }
     if (const std::string_view text = cell(colTies); !text.empty()) {
         design.ties = ParseTies(text);
         if (!design.ties)
-            return where + ", ties: " + quoted(text) + " is neither tied nor spiral";
+            return rowText(row) + ", ties: " + quoted(text) + " is neither tied nor spiral";
         given = true;
     }
     return std::nullopt;
@@ -208,43 +209,44 @@ struct RowSheet {
     bool window = false;
 };
 
+// Reads one record's inputs into p and computes the section; an error names
+// the row, and the column where a cell is at fault.
 Computed computeRow(const CsvHeader& header, const Record& rec, long long row, const DesignDefaults& defaults,
                     Penampang& p, DesignInput* designInput = nullptr, RowSheet* sheet = nullptr)
 {
     Computed out;
     Solution& s = out.s;
-    const std::string where = "row " + std::to_string(row);
     for (std::size_t k = 0; k < kInputCount; ++k)
         InputValue(p, k) = std::numeric_limits<double>::quiet_NaN();
     if (rec.tooLong) {
-        s.error = where + " is longer than 1 MiB; the rest of the input is not read";
+        s.error = rowText(row) + " is longer than 1 MiB; the rest of the input is not read";
         return out;
     }
     if (rec.unterminated) {
-        s.error = where + ": a quoted field is not closed";
+        s.error = rowText(row) + ": a quoted field is not closed";
         return out;
     }
     if (rec.fields.size() > header.names.size()) {
-        s.error = where + " has " + std::to_string(rec.fields.size()) + " fields, the header " +
+        s.error = rowText(row) + " has " + std::to_string(rec.fields.size()) + " fields, the header " +
                   std::to_string(header.names.size());
         return out;
     }
     // In a file separated by semicolons or tabs, 62,5 can only be a decimal comma.
     const char decimal = header.separator == ',' ? '.' : ',';
     for (std::size_t k = 0; k < kInputCount; ++k) {
-        const std::string column(kInputs[k].name);
+        const std::string_view column = kInputs[k].name;
         if (header.column[k] >= rec.fields.size()) {
-            s.error = where + ": no value for " + column;
+            s.error = rowText(row) + ": no value for " + std::string(column);
             return out;
         }
         const std::string_view cell = rec.fields[header.column[k]];
         if (trim(cell).empty()) {
-            s.error = where + ", " + column + ": the cell is empty";
+            s.error = rowText(row) + ", " + std::string(column) + ": the cell is empty";
             return out;
         }
         const std::optional<double> value = ParseNumber(cell, decimal);
         if (!value) {
-            s.error = where + ", " + column + ": " + quoted(cell) + " is not a number";
+            s.error = rowText(row) + ", " + std::string(column) + ": " + quoted(cell) + " is not a number";
             if (decimal == '.' && cell.find(',') != std::string_view::npos)
                 s.error += " (the decimal separator is the period)";
             return out;
@@ -253,14 +255,14 @@ Computed computeRow(const CsvHeader& header, const Record& rec, long long row, c
     }
     DesignDefaults design = defaults;
     bool given = defaults.any();
-    if (auto error = readDesignCells(header, rec, where, decimal, design, given)) {
+    if (auto error = readDesignCells(header, rec, row, decimal, design, given)) {
         s.error = std::move(*error);
         return out;
     }
     if (designInput) {
         *designInput = DesignInputOf(p, design);
         if (auto error = CheckDesignInput(*designInput))
-            s.error = where + ": " + *error;
+            s.error = rowText(row) + ": " + *error;
         else
             s.status = Solution::Status::ok;
         return out;
@@ -270,7 +272,7 @@ Computed computeRow(const CsvHeader& header, const Record& rec, long long row, c
         sheet->design = DesignInputOf(p, design);
     out = ComputeSection(p, design, given);
     if (!out.s.ok()) {
-        out.s.error = where + ": " + out.s.error;
+        out.s.error = rowText(row) + ": " + out.s.error;
     } else if (sheet) {
         sheet->window = !out.d.engine;
         sheet->wanted = true;
@@ -620,7 +622,11 @@ namespace {
 
 std::string joinWarnings(const std::vector<Warning>& warnings)
 {
+    std::size_t size = 0;
+    for (const Warning& w : warnings)
+        size += w.message.size() + 2;
     std::string out;
+    out.reserve(size);
     for (const Warning& w : warnings) {
         out += out.empty() ? "" : "; ";
         out += w.message;

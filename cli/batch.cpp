@@ -2,6 +2,7 @@
 #include "cli/batch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -407,7 +408,9 @@ struct Block {
 
     std::string out;
     std::vector<std::string> messages;
-    bool done = false;
+    // Set by its worker under the pool's lock; the reader also looks at it
+    // without the lock, to write finished blocks early.
+    std::atomic<bool> done = false;
 };
 
 constexpr std::size_t kBlockRecords = 2048;
@@ -545,7 +548,7 @@ int RunCsv(std::FILE* in, const std::string& name, const BatchOptions& options, 
             const std::shared_ptr<Block> block = pending.front();
             {
                 std::unique_lock lock(mutex);
-                finished.wait(lock, [&] { return block->done; });
+                finished.wait(lock, [&] { return block->done.load(); });
             }
             pending.pop_front();
             for (const std::string& m : block->messages)

@@ -32,11 +32,11 @@ def cli():
 
 
 def sanitized():
-    """AddressSanitizer reserves terabytes of address space: no limit can be set on it; nor on Wine."""
+    """The sanitizers reserve terabytes of address space: no limit can be set on them; nor on Wine."""
     if EMULATOR:
         return True
     out = subprocess.run(["ldd", CLI], capture_output=True, text=True, check=False).stdout
-    return "libasan" in out
+    return "libasan" in out or "libtsan" in out
 
 
 def capture(command, **kwargs):
@@ -52,7 +52,8 @@ def capture(command, **kwargs):
 
 
 def can_draw():
-    return b"--pdf" in run("--help").stdout
+    """Whether this build draws: one without the drawings refuses --pdf before it reads --help."""
+    return run("--pdf", "unused.pdf", "--help").returncode == 0
 
 
 def run(*args, stdin=None, cwd=None, env=None, memory=None):
@@ -76,10 +77,24 @@ def comma_locale():
 
 
 class Csv(unittest.TestCase):
+    def assert_same_results(self, got, want):
+        """The same bytes; for a Windows build the same text but for numbers within 1e-12 of each other,
+        relatively, since its C runtime's sines and arc tangents differ from glibc's in the last bits."""
+        if not EMULATOR:
+            self.assertEqual(got, want)
+            return
+        got_rows, want_rows = csv_rows(got), csv_rows(want)
+        self.assertEqual([len(r) for r in got_rows], [len(r) for r in want_rows])
+        for g_row, w_row in zip(got_rows, want_rows):
+            for g, w in zip(g_row, w_row):
+                if g != w:
+                    self.assertLessEqual(abs(float(g) - float(w)), 1e-12 * max(abs(float(g)), abs(float(w))),
+                                         (g_row, w_row))
+
     def test_golden_file(self):
         res = run("--csv", os.path.join(DATA, "piers.csv"))
         with open(os.path.join(DATA, "piers.expected.csv"), "rb") as f:
-            self.assertEqual(res.stdout, f.read())
+            self.assert_same_results(res.stdout, f.read())
         self.assertEqual(res.returncode, 1)  # one row fails
         self.assertEqual(res.stderr.decode().splitlines(), [
             "silinder-cli: row 4: h is 0: the outer diameter must be greater than 0",

@@ -150,7 +150,14 @@ def main():
     out = subprocess.run([*command, "--csv", "--json"], input=csv.encode(), capture_output=True, check=False)
     got = [json.loads(line) for line in out.stdout.decode().splitlines()]
     assert len(got) == len(rows), f"{len(got)} results for {len(rows)} rows"
+    # A Windows build's sines, cosines and arc tangents are its C runtime's, which
+    # differ from the glibc functions this transcription uses in the last bits of
+    # some results: there, every discrete result must agree exactly and every
+    # number to within 1e-12 of the section's own scale (h for lengths, the
+    # largest forces for forces and moments). Elsewhere every bit must agree.
+    own_math = bool(os.environ.get("SILINDER_EMULATOR"))
     checked = mismatches = 0
+    worst = 0.0
     for row, res in zip(rows, got):
         ref = solve(*row)
         if ref is None:
@@ -161,11 +168,24 @@ def main():
         have = [res["Mn"], res["c"], res["Cc"], res["y0"], res["trials"], res["kondisi"], res["n_layer"]]
         want += [v for layer in zip(ref["di"], ref["As"], ref["Fs"]) for v in layer]
         have += [v for layer in res["layers"] for v in (layer["di"], layer["As"], layer["Fs"])]
-        if want != have:
+        if own_math and len(want) == len(have):
+            h, fy, fc = row[0], row[5], row[6]
+            force = 0.85 * fc * h * h + fy * sum(ref["As"])
+            scales = [force * h / 1e6, h, force, h, None, None, None] + [h, force, force] * len(ref["di"])
+            off = [abs(a - b) / s for a, b, s in zip(want, have, scales) if s]
+            worst = max([worst] + off)
+            same = all(a == b for a, b, s in zip(want, have, scales) if not s) and max(off) <= 1e-12
+        else:
+            same = want == have
+        if not same:
             mismatches += 1
             if mismatches <= 5:
                 print("mismatch for", row, "\n  reference", want[:7], "\n  silinder ", have[:7])
-    print(f"{checked} sections compared bit for bit, {mismatches} differ")
+    if own_math:
+        print(f"{checked} sections compared, discrete results exactly and numbers within 1e-12 of their scale "
+              f"(largest difference {worst:.1e}), {mismatches} differ")
+    else:
+        print(f"{checked} sections compared bit for bit, {mismatches} differ")
     return 1 if mismatches or checked < count * 0.9 else 0
 
 

@@ -4,6 +4,7 @@
 #   make run      build and start the desktop program
 #   make bench    build and run the benchmarks
 #   make sanitize build and run every test with AddressSanitizer and UBSan
+#   make tsan     the CLI's tests, its parallel batch among them, under ThreadSanitizer
 #   make fuzz     build the fuzz targets with clang and run each for FUZZ_SECONDS
 #   make screenshot  redraw docs/window.png on the offscreen platform
 #   make sheets   redraw the example calculation sheets in docs/
@@ -16,7 +17,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps test run bench sanitize fuzz screenshot sheets install package windows clean
+.PHONY: all deps test run bench sanitize tsan fuzz screenshot sheets install package windows clean
 
 all: deps
 	@scripts/deps.sh test
@@ -46,6 +47,14 @@ sanitize: deps
 	cd build-sanitize && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+# The batch's workers and its ordered writer, with the CLI's tests at every job count.
+tsan: deps
+	@scripts/deps.sh test
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-fsanitize=thread \
+	  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DSILINDER_GUI=OFF -DSILINDER_TESTS=OFF -DSILINDER_BENCH=OFF
+	cmake --build build-tsan -j $(JOBS) --target silinder-cli
+	TSAN_OPTIONS=halt_on_error=1 python3 tests/cli_test.py build-tsan/bin/silinder-cli tests/data
 
 fuzz:
 	@scripts/deps.sh fuzz
@@ -83,4 +92,4 @@ windows:
 	cd build-windows && $(WINE_ENV) ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz build-windows
+	rm -rf $(BUILD) build-sanitize build-tsan build-fuzz build-windows

@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "analysis/blok_desak.h"
+#include "analysis/input_rules.h"
 #include "analysis/material.h"
 #include "analysis/solver.h"
 
@@ -25,11 +26,13 @@ constexpr int kMaxBars = SILINDER_MAX_BARS;
 constexpr int kMaxBars = 10000;
 #endif
 
+// v in its shortest text, or with a fixed number of decimals.
 std::string number(double v, int decimals = -1)
 {
+    if (decimals < 0)
+        return ShortestText(v);
     char buf[64];
-    const auto res = decimals < 0 ? std::to_chars(buf, buf + sizeof buf, v)
-                                  : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     return std::string(buf, res.ptr);
 }
 
@@ -66,19 +69,13 @@ std::optional<std::string> CheckDesignInput(const DesignInput& in)
         {"N", in.N},
     };
     for (const auto& [name, v] : values) {
-        if (!std::isfinite(v))
-            return std::string(name) + " is " + number(v) + ": every input must be a finite number";
+        if (auto error = CheckFinite(name, v))
+            return error;
     }
-    if (in.h <= 0)
-        return "h is " + number(in.h) + ": the outer diameter must be greater than 0";
-    if (in.t <= 0)
-        return "t is " + number(in.t) + ": the wall thickness must be greater than 0";
-    if (in.t > in.h / 2)
-        return "t is " + number(in.t) + ": the wall thickness must not exceed h/2 = " + number(in.h / 2);
-    if (in.fc < 0)
-        return "fc is " + number(in.fc) + ": the concrete strength must not be negative";
-    if (in.fy < 0)
-        return "fy is " + number(in.fy) + ": the steel yield strength must not be negative";
+    if (auto error = CheckRing(in.h, in.t))
+        return error;
+    if (auto error = CheckStrengths(in.fc, in.fy))
+        return error;
     if (!whole(in.nbar) || in.nbar < 1 || in.nbar > kMaxBars)
         return "nbar is " + number(in.nbar) + ": the outer ring needs a whole number of bars from 1 to " +
                std::to_string(kMaxBars);

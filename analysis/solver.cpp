@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "analysis/solver.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "analysis/blok_desak.h"
+#include "analysis/input_rules.h"
 #include "analysis/material.h"
 #include "analysis/narrowing.h"
 #include "analysis/tulangan.h"
@@ -14,14 +14,6 @@ namespace silinder {
 namespace {
 
 constexpr double kNmmPerkNm = 1000000;
-
-// Shortest text that reads back as v; the analysis has no locale.
-std::string shortest(double v)
-{
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
-}
 
 // The forces of one trial. Trials leave the record alone; it is written once,
 // from the final trial.
@@ -189,25 +181,16 @@ void narrow(const Penampang& p, const Bounds& bounds, const KnownSigns& known, R
 std::optional<std::string> CheckInputs(const Penampang& p)
 {
     for (const Input& in : kInputs) {
-        const double value = p.*in.member;
-        if (!std::isfinite(value))
-            return std::string(in.name) + " is " + shortest(value) + ": every input must be a finite number";
+        if (auto error = CheckFinite(in.name, p.*in.member))
+            return error;
     }
-    if (p.h <= 0)
-        return "h is " + shortest(p.h) + ": the outer diameter must be greater than 0";
-    if (p.t <= 0)
-        return "t is " + shortest(p.t) + ": the wall thickness must be greater than 0";
-    if (p.t > p.h / 2)
-        return "t is " + shortest(p.t) + ": the wall thickness must not exceed h/2 = " + shortest(p.h / 2);
+    if (auto error = CheckRing(p.h, p.t))
+        return error;
     if (p.nbar == 0)
         return std::string("nbar is 0: the section needs at least one bar");
     if (MakeBarPattern(p.nbar).n_layer >= Penampang::kMaxLayer + 1)
-        return "nbar is " + shortest(p.nbar) + ": at most 20 bars (10 layers) can be analysed";
-    if (p.fc < 0)
-        return "fc is " + shortest(p.fc) + ": the concrete strength must not be negative";
-    if (p.fy < 0)
-        return "fy is " + shortest(p.fy) + ": the steel yield strength must not be negative";
-    return std::nullopt;
+        return "nbar is " + ShortestText(p.nbar) + ": at most 20 bars (10 layers) can be analysed";
+    return CheckStrengths(p.fc, p.fy);
 }
 
 Solution HitungMn(Penampang& p, Search search)
@@ -283,7 +266,7 @@ Solution HitungMn(Penampang& p, Search search)
         result.status = Solution::Status::no_equilibrium;
         result.error = "no equilibrium found: the axial forces do not balance for any neutral-axis depth"
                        " (residual " +
-                       shortest(last.sumF) + " N at c = " + shortest(result.c) + " mm)";
+                       ShortestText(last.sumF) + " N at c = " + ShortestText(result.c) + " mm)";
         return result;
     }
     result.status = Solution::Status::ok;

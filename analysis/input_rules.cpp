@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#include "analysis/input_rules.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace silinder {
+
+std::string ShortestText(double v)
+{
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+std::optional<std::string> CheckFinite(std::string_view name, double value)
+{
+    if (std::isfinite(value))
+        return std::nullopt;
+    return std::string(name) + " is " + ShortestText(value) + ": every input must be a finite number";
+}
+
+std::optional<std::string> CheckRing(double h, double t)
+{
+    if (h <= 0)
+        return "h is " + ShortestText(h) + ": the outer diameter must be greater than 0";
+    if (t <= 0)
+        return "t is " + ShortestText(t) + ": the wall thickness must be greater than 0";
+    if (t > h / 2)
+        return "t is " + ShortestText(t) + ": the wall thickness must not exceed h/2 = " + ShortestText(h / 2);
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckStrengths(double fc, double fy)
+{
+    if (fc < 0)
+        return "fc is " + ShortestText(fc) + ": the concrete strength must not be negative";
+    if (fy < 0)
+        return "fy is " + ShortestText(fy) + ": the steel yield strength must not be negative";
+    return std::nullopt;
+}
+
+}  // namespace silinder

@@ -64,19 +64,18 @@ std::string quoted(std::string_view text)
     return out;
 }
 
-// The header of a batch: its separator, where each input stands, and the
-// columns carried through.
 // The optional design columns, in the order of DesignColumn.
 constexpr std::string_view kDesignColumns[] = {"N", "nbar2", "dbar2", "d2", "rotation", "convention", "ties"};
 enum DesignColumn { colN, colNbar2, colDbar2, colD2, colRotation, colConvention, colTies, kDesignColumnCount };
 
+// The header of a batch: its separator, where each input stands, and the
+// columns carried through.
 struct CsvHeader {
     std::string text;  // as read, without a byte-order mark
     char separator = ',';
     std::vector<std::string> names;  // every field, trimmed
     std::array<std::size_t, kInputCount> column{};
     std::array<std::size_t, kDesignColumnCount> design{};  // npos where absent
-    std::size_t needed = 0;                                // fields a row must have to hold every input
     std::vector<std::size_t> carried;
 };
 
@@ -108,37 +107,34 @@ std::optional<CsvHeader> readHeader(CsvReader& reader, const std::string& name, 
         keys.push_back(matchName(n));
     }
 
-    for (std::size_t k = 0; k < kInputCount; ++k) {
-        const std::string inputName(kInputs[k].name);
-        std::size_t& column = header.column[k];
-        column = keys.size();
+    // Where the column named `key` stands, npos when nowhere; false after a
+    // message when the header names it twice.
+    const auto locate = [&](std::string_view key, std::size_t& at) {
+        at = std::string::npos;
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (keys[i] != inputName)
+            if (keys[i] != matchName(key))
                 continue;
-            if (column != keys.size()) {
-                message(name + ": the header names the column " + inputName + " twice");
-                return std::nullopt;
+            if (at != std::string::npos) {
+                message(name + ": the header names the column " + std::string(key) + " twice");
+                return false;
             }
-            column = i;
+            at = i;
         }
-        if (column == keys.size()) {
-            message(name + ": the header has no column " + inputName + " (it needs " + InputList() + ")");
+        return true;
+    };
+    for (std::size_t k = 0; k < kInputCount; ++k) {
+        std::size_t& column = header.column[k];
+        if (!locate(kInputs[k].name, column))
+            return std::nullopt;
+        if (column == std::string::npos) {
+            message(name + ": the header has no column " + std::string(kInputs[k].name) + " (it needs " + InputList() +
+                    ")");
             return std::nullopt;
         }
-        header.needed = std::max(header.needed, column + 1);
     }
     for (std::size_t k = 0; k < kDesignColumnCount; ++k) {
-        const std::string key = matchName(kDesignColumns[k]);
-        header.design[k] = std::string::npos;
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (keys[i] != key)
-                continue;
-            if (header.design[k] != std::string::npos) {
-                message(name + ": the header names the column " + std::string(kDesignColumns[k]) + " twice");
-                return std::nullopt;
-            }
-            header.design[k] = i;
-        }
+        if (!locate(kDesignColumns[k], header.design[k]))
+            return std::nullopt;
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const bool input = std::find(header.column.begin(), header.column.end(), i) != header.column.end();
@@ -160,6 +156,21 @@ struct Record {
 // "row N", for a message: built only when there is one.
 std::string rowText(long long row) { return "row " + std::to_string(row); }
 
+// A cell's number into `into`; otherwise the message that names the row, the
+// column and the text.
+std::optional<std::string> readNumber(std::string_view cell, std::string_view column, long long row, char decimal,
+                                      double& into)
+{
+    if (const std::optional<double> value = ParseNumber(cell, decimal)) {
+        into = *value;
+        return std::nullopt;
+    }
+    std::string error = rowText(row) + ", " + std::string(column) + ": " + quoted(cell) + " is not a number";
+    if (decimal == '.' && cell.find(',') != std::string_view::npos)
+        error += " (the decimal separator is the period)";
+    return error;
+}
+
 // The row's design cells over the command line's defaults; an error names the cell.
 std::optional<std::string> readDesignCells(const CsvHeader& header, const Record& rec, long long row, char decimal,
                                            DesignDefaults& design, bool& given)
@@ -172,10 +183,10 @@ std::optional<std::string> readDesignCells(const CsvHeader& header, const Record
         const std::string_view text = cell(k);
         if (text.empty())
             return std::nullopt;
-        const std::optional<double> v = ParseNumber(text, decimal);
-        if (!v)
-            return rowText(row) + ", " + std::string(kDesignColumns[k]) + ": " + quoted(text) + " is not a number";
-        into = *v;
+        double v = 0;
+        if (auto error = readNumber(text, kDesignColumns[k], row, decimal, v))
+            return error;
+        into = v;
         given = true;
         return std::nullopt;
     };
@@ -245,14 +256,10 @@ Computed computeRow(const CsvHeader& header, const Record& rec, long long row, c
             s.error = rowText(row) + ", " + std::string(column) + ": the cell is empty";
             return out;
         }
-        const std::optional<double> value = ParseNumber(cell, decimal);
-        if (!value) {
-            s.error = rowText(row) + ", " + std::string(column) + ": " + quoted(cell) + " is not a number";
-            if (decimal == '.' && cell.find(',') != std::string_view::npos)
-                s.error += " (the decimal separator is the period)";
+        if (auto error = readNumber(cell, column, row, decimal, InputValue(p, k))) {
+            s.error = std::move(*error);
             return out;
         }
-        InputValue(p, k) = *value;
     }
     DesignDefaults design = defaults;
     bool given = defaults.any();

@@ -333,7 +333,9 @@ class Design(unittest.TestCase):
                  ("A,500,60,120,12,19,400,30,,,,,,aci,",
                   'row 2, convention: "aci" is not a convention (silinder, aci318-19, sni2847-2019)'),
                  ("A,500,60,120,12,19,400,30,,,,,,,hoops", 'row 2, ties: "hoops" is neither tied nor spiral'),
-                 ("A,500,60,120,12,19,400,30,1.5kN,,,,,,", 'row 2, N: "1.5kN" is not a number')]
+                 ("A,500,60,120,12,19,400,30,1.5kN,,,,,,", 'row 2, N: "1.5kN" is not a number'),
+                 ('A,500,60,120,12,19,400,30,,,,,"2,5",,',
+                  'row 2, rotation: "2,5" is not a number (the decimal separator is the period)')]
         for line, message in cases:
             with self.subTest(line=line):
                 res, rows = self.rows(line)

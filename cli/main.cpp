@@ -1,17 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <limits>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
-
-#include <filesystem>
 #include <vector>
 
 #ifndef _WIN32
@@ -28,7 +22,6 @@
 #ifdef SILINDER_REPORT
 #include <QGuiApplication>
 
-#include <filesystem>
 #include <tuple>
 
 #include "report/sheet.h"
@@ -353,14 +346,20 @@ int main(int argc, char** argv)
             arg = arg.substr(0, arg.find('='));
             hasValue = true;
         }
-        if (!optionsDone && (arg == "--jobs" || arg == "-j")) {
-            if (!hasValue) {
-                if (i + 1 >= argc) {
-                    message(std::string(arg) + " needs a number of workers (see silinder-cli --help)");
-                    return kExitUsage;
-                }
-                value = args[static_cast<std::size_t>(++i)];
+        // The option's value after = or as the next argument; false after a message when there is none.
+        const auto takeValue = [&](std::string_view what) {
+            if (hasValue)
+                return true;
+            if (i + 1 >= argc) {
+                message(std::string(arg) + " needs " + std::string(what) + " (see silinder-cli --help)");
+                return false;
             }
+            value = args[static_cast<std::size_t>(++i)];
+            return true;
+        };
+        if (!optionsDone && (arg == "--jobs" || arg == "-j")) {
+            if (!takeValue("a number of workers"))
+                return kExitUsage;
             const auto jobs = ParseNumber(value);
             if (!jobs || *jobs < 1 || *jobs > 1024 || std::floor(*jobs) != *jobs) {
                 message(std::string(arg) + " takes a whole number of workers from 1 to 1024, not " +
@@ -370,18 +369,13 @@ int main(int argc, char** argv)
             options.jobs = static_cast<int>(*jobs);
             continue;
         }
-        const bool takesValue = arg == "--N" || arg == "--inner" || arg == "--rotation" || arg == "--convention" ||
-                                arg == "--ties" || arg == "--pdf" || arg == "--svg" || arg == "--png" ||
-                                arg == "--plot" || arg == "--Mu";
-        if (!optionsDone && takesValue) {
-            if (!hasValue) {
-                if (i + 1 >= argc) {
-                    message(std::string(arg) + " needs a value (see silinder-cli --help)");
-                    return kExitUsage;
-                }
-                value = args[static_cast<std::size_t>(++i)];
-            }
-            if (arg == "--pdf" || arg == "--svg" || arg == "--png" || arg == "--plot" || arg == "--Mu") {
+        const bool drawing = arg == "--pdf" || arg == "--svg" || arg == "--png" || arg == "--plot" || arg == "--Mu";
+        const bool design =
+            arg == "--N" || arg == "--inner" || arg == "--rotation" || arg == "--convention" || arg == "--ties";
+        if (!optionsDone && (drawing || design)) {
+            if (!takeValue("a value"))
+                return kExitUsage;
+            if (drawing) {
 #ifdef SILINDER_REPORT
                 if (value.empty()) {
                     message(std::string(arg) + " needs a value (see silinder-cli --help)");

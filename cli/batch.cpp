@@ -2,25 +2,23 @@
 #include "cli/batch.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <array>
-#include <cerrno>
-#include <cmath>
-#include <cstring>
-#include <limits>
-#include <optional>
-#include <string_view>
-#include <vector>
 
 #include "analysis/solver.h"
 #include "cli/columns.h"

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/report.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "analysis/material.h"
@@ -11,12 +10,7 @@
 namespace silinder::cli {
 namespace {
 
-void appendFixed(std::string& out, double v, int decimals)
-{
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    out.append(buf, res.ptr);
-}
+void appendFixed(std::string& out, double v, int decimals) { out += DecimalText(v, decimals); }
 
 // Right-aligns whatever `write` appends in a column `width` wide.
 template <typename Write>

@@ -4,8 +4,9 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+
+#include "store/number_text.h"
 
 namespace silinder {
 
@@ -13,13 +14,7 @@ QString FixedText(double v, int decimals)
 {
     if (!std::isfinite(v))
         return QStringLiteral("-");
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    QString text = QString::fromLatin1(buf, static_cast<int>(res.ptr - buf));
-    if (text.startsWith(QLatin1Char('-')) &&
-        text.count(QLatin1Char('0')) == text.size() - 1 - text.count(QLatin1Char('.')))
-        text.remove(0, 1);
-    return text;
+    return QString::fromStdString(DecimalText(v, decimals));
 }
 
 QFont SheetFont(double size, bool bold)

@@ -253,23 +253,25 @@ std::string NumberText(double v)
     return out;
 }
 
+std::string DecimalText(double v, int decimals)
+{
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    std::string out(buf, res.ptr);
+    // A negative value that rounds to zero shows as zero.
+    if (out.front() == '-' && out.find_first_not_of("0.", 1) == std::string::npos)
+        out.erase(0, 1);
+    return out;
+}
+
 std::string FormatMoment(double mn)
 {
     if (!std::isfinite(mn))
         return NumberText(mn);
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, mn, std::chars_format::fixed, 2);
-    std::string_view text(buf, res.ptr - buf);
-    std::string out;
-    if (text.front() == '-') {
-        text.remove_prefix(1);
-        // A negative moment that rounds to zero shows as zero.
-        if (text != "0.00")
-            out.push_back('-');
-    }
-    if (text.find('.') < 2)
-        out.push_back('0');
-    out += text;
+    std::string out = DecimalText(mn, 2);
+    const std::size_t sign = out.front() == '-' ? 1 : 0;
+    if (out.find('.') - sign < 2)
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(sign), '0');
     return out;
 }
 

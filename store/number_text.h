@@ -28,6 +28,11 @@ std::optional<double> ParseNumber(std::string_view text, char decimal = '.');
 // exponent form (1.5E+21). Non-finite values give "inf", "-inf" or "nan".
 std::string NumberText(double v);
 
+// v with a fixed number of decimals and a period, without a minus sign in
+// front of a value that rounds to zero ("0.00", not "-0.00"). Non-finite
+// values give "inf", "-inf" or "nan".
+std::string DecimalText(double v, int decimals);
+
 // The moment pattern "00.00": two decimals, at least two integer digits, a
 // minus sign in front of a negative value that does not round to zero.
 std::string FormatMoment(double mn);

@@ -148,6 +148,28 @@ TEST(ParseNumber, SameBitsAsTheStandardConversion)
     }
 }
 
+TEST(DecimalText, FixedDecimalsWithoutANegativeZero)
+{
+    struct Case {
+        double v;
+        int decimals;
+        std::string_view text;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const Case c : {Case{1.005, 2, "1.00"},
+                         {-12.345, 1, "-12.3"},
+                         {-0.004, 2, "0.00"},
+                         {-0.0, 3, "0.000"},
+                         {-0.006, 2, "-0.01"},
+                         {2.5, 0, "2"},
+                         {-0.4, 0, "0"},
+                         {1e21, 1, "1000000000000000000000.0"},
+                         {-inf, 2, "-inf"}}) {
+        SCOPED_TRACE(c.v);
+        EXPECT_EQ(DecimalText(c.v, c.decimals), c.text);
+    }
+}
+
 TEST(FormatMoment, TwoIntegerDigitsAndTwoDecimals)
 {
     struct Case {

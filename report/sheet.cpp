@@ -11,7 +11,6 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
-#include <charconv>
 #include <cmath>
 
 #include "analysis/solver.h"

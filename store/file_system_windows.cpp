@@ -274,8 +274,8 @@ std::optional<std::string> ReplaceContents(const std::string& link, std::string_
     std::wstring path = widen(link);
     DWORD attributes = ::GetFileAttributesW(path.c_str());
     bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (!exists && ::GetLastError() != ERROR_FILE_NOT_FOUND)
-        return reasonOf(::GetLastError());
+    if (const DWORD error = exists ? ERROR_SUCCESS : ::GetLastError(); !exists && error != ERROR_FILE_NOT_FOUND)
+        return reasonOf(error);
     // A default.txt that links to a project's copy updates that copy.
     if (exists && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
         DWORD error = 0;
@@ -307,25 +307,24 @@ std::optional<std::string> ReplaceContents(const std::string& link, std::string_
         temp = join(dir, name);
         created = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
-        if (created == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS)
-            return reasonOf(::GetLastError());
+        if (const DWORD error = ::GetLastError(); created == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS)
+            return reasonOf(error);
     }
     if (created == INVALID_HANDLE_VALUE)
         return reasonOf(ERROR_FILE_EXISTS);
-    Handle h(created);
-    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h.h), _O_WRONLY | _O_BINARY);
+    // Once the C runtime has the handle, closing its descriptor closes the handle.
+    const HANDLE file = created;
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
     std::FILE* f = fd >= 0 ? ::_fdopen(fd, "wb") : nullptr;
     if (!f) {
         const int err = errno;
         if (fd >= 0)
             ::_close(fd);
         else
-            ::CloseHandle(h.h);
-        h.release();
+            ::CloseHandle(file);
         ::DeleteFileW(temp.c_str());
         return ErrorText(err);
     }
-    const HANDLE file = h.release();
 
     errno = 0;
     bool ok = write(text.data(), 1, text.size(), f) == text.size();

@@ -2,7 +2,6 @@
 #include "analysis/input_rules.h"
 
 #include <charconv>
-#include <cmath>
 
 namespace silinder {
 
@@ -13,31 +12,25 @@ std::string ShortestText(double v)
     return std::string(buf, res.ptr);
 }
 
-std::optional<std::string> CheckFinite(std::string_view name, double value)
+std::string NotFiniteMessage(std::string_view name, double value)
 {
-    if (std::isfinite(value))
-        return std::nullopt;
     return std::string(name) + " is " + ShortestText(value) + ": every input must be a finite number";
 }
 
-std::optional<std::string> CheckRing(double h, double t)
+std::string RingMessage(double h, double t)
 {
     if (h <= 0)
         return "h is " + ShortestText(h) + ": the outer diameter must be greater than 0";
     if (t <= 0)
         return "t is " + ShortestText(t) + ": the wall thickness must be greater than 0";
-    if (t > h / 2)
-        return "t is " + ShortestText(t) + ": the wall thickness must not exceed h/2 = " + ShortestText(h / 2);
-    return std::nullopt;
+    return "t is " + ShortestText(t) + ": the wall thickness must not exceed h/2 = " + ShortestText(h / 2);
 }
 
-std::optional<std::string> CheckStrengths(double fc, double fy)
+std::string StrengthMessage(double fc, double fy)
 {
     if (fc < 0)
         return "fc is " + ShortestText(fc) + ": the concrete strength must not be negative";
-    if (fy < 0)
-        return "fy is " + ShortestText(fy) + ": the steel yield strength must not be negative";
-    return std::nullopt;
+    return "fy is " + ShortestText(fy) + ": the steel yield strength must not be negative";
 }
 
 }  // namespace silinder

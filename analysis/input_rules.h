@@ -1,25 +1,47 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
 
 // The input rules that the window's solver and the design engine share,
 // worded once. Each gives the message that names the input and the rule, or
-// nothing when the rule holds.
+// nothing when the rule holds. They stand in every solve, so the tests are
+// inline and only the messages are built out of line.
 namespace silinder {
 
 // Shortest text that reads back as v; the analysis has no locale.
 std::string ShortestText(double v);
 
+// The messages of the rules below.
+std::string NotFiniteMessage(std::string_view name, double value);
+std::string RingMessage(double h, double t);
+std::string StrengthMessage(double fc, double fy);
+
 // Every input must be a finite number.
-std::optional<std::string> CheckFinite(std::string_view name, double value);
+inline std::optional<std::string> CheckFinite(std::string_view name, double value)
+{
+    if (std::isfinite(value))
+        return std::nullopt;
+    return NotFiniteMessage(name, value);
+}
 
 // The ring: h > 0, t > 0 and t ≤ h/2, in that order.
-std::optional<std::string> CheckRing(double h, double t);
+inline std::optional<std::string> CheckRing(double h, double t)
+{
+    if (!(h <= 0) && !(t <= 0) && !(t > h / 2))
+        return std::nullopt;
+    return RingMessage(h, t);
+}
 
 // The strengths: fc ≥ 0, then fy ≥ 0.
-std::optional<std::string> CheckStrengths(double fc, double fy);
+inline std::optional<std::string> CheckStrengths(double fc, double fy)
+{
+    if (!(fc < 0) && !(fy < 0))
+        return std::nullopt;
+    return StrengthMessage(fc, fy);
+}
 
 }  // namespace silinder

@@ -154,15 +154,10 @@ struct Record {
 // "row N", for a message: built only when there is one.
 std::string rowText(long long row) { return "row " + std::to_string(row); }
 
-// A cell's number into `into`; otherwise the message that names the row, the
-// column and the text.
-std::optional<std::string> readNumber(std::string_view cell, std::string_view column, long long row, char decimal,
-                                      double& into)
+// The message for a cell that is not a number: it names the row, the column
+// and the text.
+std::string notANumber(std::string_view cell, std::string_view column, long long row, char decimal)
 {
-    if (const std::optional<double> value = ParseNumber(cell, decimal)) {
-        into = *value;
-        return std::nullopt;
-    }
     std::string error = rowText(row) + ", " + std::string(column) + ": " + quoted(cell) + " is not a number";
     if (decimal == '.' && cell.find(',') != std::string_view::npos)
         error += " (the decimal separator is the period)";
@@ -181,10 +176,10 @@ std::optional<std::string> readDesignCells(const CsvHeader& header, const Record
         const std::string_view text = cell(k);
         if (text.empty())
             return std::nullopt;
-        double v = 0;
-        if (auto error = readNumber(text, kDesignColumns[k], row, decimal, v))
-            return error;
-        into = v;
+        const std::optional<double> v = ParseNumber(text, decimal);
+        if (!v)
+            return notANumber(text, kDesignColumns[k], row, decimal);
+        into = *v;
         given = true;
         return std::nullopt;
     };
@@ -254,10 +249,12 @@ Computed computeRow(const CsvHeader& header, const Record& rec, long long row, c
             s.error = rowText(row) + ", " + std::string(column) + ": the cell is empty";
             return out;
         }
-        if (auto error = readNumber(cell, column, row, decimal, InputValue(p, k))) {
-            s.error = std::move(*error);
+        const std::optional<double> value = ParseNumber(cell, decimal);
+        if (!value) {
+            s.error = notANumber(cell, column, row, decimal);
             return out;
         }
+        InputValue(p, k) = *value;
     }
     DesignDefaults design = defaults;
     bool given = defaults.any();

@@ -62,12 +62,34 @@ public:
     }
 
     double margin() const { return margin_; }
+    double positiveUpTo() const { return cL_; }
+    double negativeFrom() const { return cR_; }
 
 private:
     double cL_ = 0;
     double cR_;
     double margin_;
 };
+
+// The state of the bisection from (0, h): `trials` trials run, the last at
+// `last`, and the bracket they leave.
+struct Bisection {
+    double lo, hi;
+    double last;
+    int trials;
+};
+
+// Runs the bisection in `b` over every trial c ≤ below (which moves lo) and
+// c ≥ above (which moves hi), in one step rather than one trial at a time,
+// up to the first trial strictly between them. It is taken only where every
+// trial on the way is an exact double, h·k/2^n with no rounding (n plus the
+// significant bits of h at most 53), and the bracket it reaches is checked
+// against both bounds; so `b` becomes exactly what the trial-by-trial loop
+// would leave. False, with `b` as it was, where that cannot be shown.
+bool SkipTrials(Bisection& b, double below, double above, int hBits);
+
+// The significant bits of a normal double's binary mantissa, 1 to 53.
+int SignificantBits(double x);
 
 // The false-position estimate of the root between lo, with residual fLo > 0,
 // and hi, with fHi < 0; the midpoint where rounding puts it outside (lo, hi).

@@ -225,7 +225,19 @@ Solution HitungMn(Penampang& p, Search search)
     last.sumF = 0;
     bool computed = false;  // `last` is the trial at result.c
     bool balanced = false;
+    const int hBits = SignificantBits(p.h);
     while (result.trials < kMaxTrials) {
+        if (skip) {
+            // The run of known trials ahead, in one step where it can be.
+            Bisection b{cMin, cMax, result.c, result.trials};
+            if (SkipTrials(b, known.positiveUpTo(), known.negativeFrom(), hBits) && b.trials > result.trials) {
+                cMin = b.lo;
+                cMax = b.hi;
+                result.c = b.last;
+                result.trials = b.trials;
+                computed = false;
+            }
+        }
         const double c = (cMax + cMin) / 2;
         // Adjacent brackets: every further trial would repeat this c.
         if (c == cMin || c == cMax)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "analysis/narrowing.h"
@@ -82,6 +83,120 @@ TEST(BisectionProbes, AreTheLastBisectionTrialsOutsideTheBand)
         const double next = path[static_cast<std::size_t>(std::max(ib, ia) + 1)];
         EXPECT_LT(c.slope * std::fabs(next - c.root), 1.1 * c.margin);
     }
+}
+
+// The bisection trial by trial over the trials whose sign the bounds give,
+// as the solver runs it: c ≤ below moves lo, c ≥ above moves hi.
+Bisection stepByStep(Bisection b, double below, double above)
+{
+    for (;;) {
+        const double c = (b.lo + b.hi) / 2;
+        if (c == b.lo || c == b.hi || (c > below && c < above))
+            return b;
+        (c <= below ? b.lo : b.hi) = c;
+        b.last = c;
+        ++b.trials;
+    }
+}
+
+// The bisection from (0, h), `trials` trials toward `root`.
+Bisection towards(double h, double root, int trials)
+{
+    Bisection b{0, h, 0, 0};
+    for (; b.trials < trials; ++b.trials) {
+        b.last = (b.lo + b.hi) / 2;
+        (b.last < root ? b.lo : b.hi) = b.last;
+    }
+    return b;
+}
+
+void expectSameBisection(const Bisection& a, const Bisection& b)
+{
+    EXPECT_EQ(a.lo, b.lo);
+    EXPECT_EQ(a.hi, b.hi);
+    EXPECT_EQ(a.last, b.last);
+    EXPECT_EQ(a.trials, b.trials);
+}
+
+TEST(SkipTrials, LeavesTheBracketOfTheTrialByTrialLoop)
+{
+    struct Case {
+        double h, below, above;
+        int from;  // trials already run toward the middle of the bounds
+    };
+    const Case cases[] = {
+        {500, 116.6752105, 116.6752106, 0},
+        {1300, 61.75073689, 61.75073692, 0},
+        {500, 116.6752105, 116.6752106, 12},
+        {800, 0.001, 799.9, 0},      // the first trial is already between
+        {800, -5, 1e-9, 0},          // every trial moves hi
+        {800, 799.9999999, 900, 0},  // every trial moves lo
+        {500, 125, 126, 0},          // below is a trial: it moves lo
+        {500, 124, 125, 0},          // above is a trial: it moves hi
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.below);
+        const Bisection start = towards(c.h, (c.below + c.above) / 2, c.from);
+        Bisection b = start;
+        ASSERT_TRUE(SkipTrials(b, c.below, c.above, SignificantBits(c.h)));
+        expectSameBisection(b, stepByStep(start, c.below, c.above));
+    }
+}
+
+TEST(SkipTrials, IsTheLoopWhereverItIsTaken)
+{
+    // Diameters with few and with all 53 significant bits, bounds anywhere
+    // and on the trials themselves, brackets at every depth.
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int taken = 0, refused = 0;
+    for (int k = 0; k < 100000; ++k) {
+        // Whole and eighth millimetres, and any double at all.
+        const double any = 300 + 1300 * unit(rng);
+        const double h = k % 3 == 0 ? std::round(any) : k % 3 == 1 ? std::round(8 * any) / 8 : any;
+        const double root = h * unit(rng);
+        const double band = h * std::pow(2.0, -40 * unit(rng));
+        double below = root - band * unit(rng), above = root + band * unit(rng);
+        const Bisection start = towards(h, root, static_cast<int>(45 * unit(rng)));
+        if (k % 5 == 0)
+            below = towards(h, root, start.trials + 1 + k % 40).lo;
+        if (k % 7 == 0)
+            above = towards(h, root, start.trials + 1 + k % 30).hi;
+        if (!(start.lo <= below && above <= start.hi))
+            continue;
+        Bisection b = start;
+        if (SkipTrials(b, below, above, SignificantBits(h))) {
+            ++taken;
+            expectSameBisection(b, stepByStep(start, below, above));
+        } else {
+            ++refused;
+            expectSameBisection(b, start);
+        }
+    }
+    // Both paths are exercised: refused where trials round, taken for most
+    // diameters of a few significant bits.
+    EXPECT_GT(taken, refused);
+    EXPECT_GT(refused, 0);
+}
+
+TEST(SkipTrials, RefusesWhatItCannotShow)
+{
+    const int bits = SignificantBits(500);
+    for (const auto& [below, above] :
+         {std::pair{200.0, 100.0}, {std::nan(""), 300.0}, {100.0, std::nan("")}, {600.0, 700.0}, {-20.0, -10.0}}) {
+        Bisection b{0, 500, 0, 0};
+        EXPECT_FALSE(SkipTrials(b, below, above, bits));
+        expectSameBisection(b, Bisection{0, 500, 0, 0});
+    }
+}
+
+TEST(SignificantBits, CountsTheMantissaUpToItsLastOne)
+{
+    EXPECT_EQ(SignificantBits(1), 1);
+    EXPECT_EQ(SignificantBits(500), 7);  // 125 · 4
+    EXPECT_EQ(SignificantBits(1550), 10);
+    EXPECT_EQ(SignificantBits(0.1), 52);  // its mantissa ends in binary 10
+    EXPECT_EQ(SignificantBits(std::nextafter(1.0, 2.0)), 53);
 }
 
 TEST(BisectionProbes, NoneWithoutAFallingResidual)

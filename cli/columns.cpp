@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "cli/columns.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "cli/csv.h"
+#include "store/shortest.h"
 
 namespace silinder::cli {
 namespace {
@@ -148,9 +148,8 @@ std::string CsvResultHeader(char separator)
 
 void AppendShortest(std::string& out, double v)
 {
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, res.ptr);
+    char buf[kShortestChars];
+    out.append(buf, ShortestChars(buf, v));
 }
 
 void AppendCsvResult(std::string& out, const Row& row, char separator)

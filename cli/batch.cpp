@@ -146,7 +146,7 @@ std::optional<CsvHeader> readHeader(CsvReader& reader, const std::string& name, 
 // One record of the batch as it was read.
 struct Record {
     std::string_view text;
-    const std::vector<std::string>& fields;
+    const std::vector<std::string_view>& fields;
     bool unterminated;
     bool tooLong;
 };
@@ -364,31 +364,36 @@ namespace {
 struct RowWork {
     const CsvHeader& header;
     const BatchOptions& options;
-    std::vector<std::string> fields;
+    CsvFields split;
     std::vector<Carried> carried;
 
     // Appends the record's output to `out`; returns its message, empty when computed.
     std::string process(std::string_view text, bool unterminated, bool tooLong, long long row, std::string& out)
     {
         if (tooLong)
-            fields.clear();
+            split.fields.clear();
         else
-            SplitCsv(text, header.separator, fields);
-        const Record rec{text, fields, unterminated, tooLong};
+            SplitCsv(text, header.separator, split);
+        const Record rec{text, split.fields, unterminated, tooLong};
         Penampang p;
-        DesignInput designInput;
-        RowSheet sheet;
-        Computed c = computeRow(header, rec, row, options.design, p, options.pm ? &designInput : nullptr,
-                                options.sheet ? &sheet : nullptr);
-        if (sheet.wanted) {
-            if (auto error = options.sheet(sheetName(header, rec, row), sheet.design, sheet.window)) {
+        // Both are large, and most batches need neither.
+        std::optional<DesignInput> designInput;
+        std::optional<RowSheet> sheet;
+        if (options.pm)
+            designInput.emplace();
+        if (options.sheet)
+            sheet.emplace();
+        Computed c = computeRow(header, rec, row, options.design, p, designInput ? &*designInput : nullptr,
+                                sheet ? &*sheet : nullptr);
+        if (sheet && sheet->wanted) {
+            if (auto error = options.sheet(sheetName(header, rec, row), sheet->design, sheet->window)) {
                 c.s.status = Solution::Status::rejected;
                 c.s.error = "row " + std::to_string(row) + ": " + *error;
             }
         }
         if (options.pm) {
             if (c.s.ok())
-                AppendDiagram(out, std::to_string(row), designInput, options.json);
+                AppendDiagram(out, std::to_string(row), *designInput, options.json);
         } else if (options.json) {
             writeJsonRow(out, header, rec, {p, c.s, c.d}, carried);
         } else {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/csv.h"
 
-#include <algorithm>
-
 namespace silinder::cli {
 
 bool CsvReader::fill()
@@ -82,51 +80,60 @@ std::optional<std::string_view> CsvReader::next()
     return std::string_view(record_);
 }
 
+void SplitCsv(std::string_view record, char separator, CsvFields& out)
+{
+    out.fields.clear();
+    out.unquoted.clear();
+    // Never more than the record: the views into it stay valid.
+    out.unquoted.reserve(record.size());
+    const auto until = [&](std::size_t from, char ch) {
+        const std::size_t at = record.find(ch, from);
+        return at == std::string_view::npos ? record.size() : at;
+    };
+    std::size_t i = 0;
+    for (;;) {
+        std::size_t end;
+        if (i < record.size() && record[i] == '"') {
+            // Quoted: up to the closing quote, doubled quotes undone; what
+            // follows it up to the separator is ordinary text.
+            const std::size_t start = out.unquoted.size();
+            std::size_t from = i + 1;
+            for (;;) {
+                const std::size_t quote = until(from, '"');
+                out.unquoted.append(record.substr(from, quote - from));
+                if (quote + 1 < record.size() && record[quote + 1] == '"') {
+                    out.unquoted += '"';
+                    from = quote + 2;
+                    continue;
+                }
+                end = quote < record.size() ? until(quote + 1, separator) : record.size();
+                if (quote < record.size())
+                    out.unquoted.append(record.substr(quote + 1, end - quote - 1));
+                break;
+            }
+            out.fields.push_back(std::string_view(out.unquoted).substr(start));
+        } else {
+            end = until(i, separator);
+            out.fields.push_back(record.substr(i, end - i));
+        }
+        if (end >= record.size())
+            break;
+        i = end + 1;
+    }
+}
+
 void SplitCsv(std::string_view record, char separator, std::vector<std::string>& fields)
 {
-    // The strings of the last record are reused, so a row allocates nothing.
-    std::size_t count = 0;
-    const auto field = [&]() -> std::string& {
-        if (count == fields.size())
-            fields.emplace_back();
-        return fields[count];
-    };
-    field().clear();
-    bool quoted = false;
-    bool fieldStart = true;
-    for (std::size_t i = 0; i < record.size(); ++i) {
-        const char ch = record[i];
-        if (quoted) {
-            if (ch != '"')
-                field().push_back(ch);
-            else if (i + 1 < record.size() && record[i + 1] == '"')
-                field().push_back(record[++i]);
-            else
-                quoted = false;
-        } else if (ch == '"' && fieldStart) {
-            quoted = true;
-            fieldStart = false;
-        } else if (ch == separator) {
-            ++count;
-            field().clear();
-            fieldStart = true;
-        } else {
-            // The plain run up to the next separator in one piece.
-            std::size_t end = i + 1;
-            while (end < record.size() && record[end] != separator)
-                ++end;
-            field().append(record.data() + i, end - i);
-            i = end - 1;
-            fieldStart = false;
-        }
-    }
-    fields.resize(count + 1);
+    CsvFields split;
+    SplitCsv(record, separator, split);
+    fields.assign(split.fields.begin(), split.fields.end());
 }
 
 void AppendCsvField(std::string& out, std::string_view field, char separator)
 {
-    const auto special = [separator](char ch) { return ch == separator || ch == '"' || ch == '\r' || ch == '\n'; };
-    if (std::none_of(field.begin(), field.end(), special)) {
+    // One vectorised search a character: most fields hold none of them.
+    const auto holds = [field](char ch) { return field.find(ch) != std::string_view::npos; };
+    if (!holds(separator) && !holds('"') && !holds('\n') && !holds('\r')) {
         out += field;
         return;
     }

@@ -58,8 +58,16 @@ private:
     bool stopped_ = false;
 };
 
+// The fields of one record, in place where they are not quoted.
+struct CsvFields {
+    std::vector<std::string_view> fields;  // into the record or into `unquoted`
+    std::string unquoted;                  // quoted fields with their quotes undone
+};
+
 // The fields of one record by the same rules, quotes removed and doubled
-// quotes undone. The strings of `fields` are reused.
+// quotes undone. The fields view the record, which must outlive them; the
+// vectors and strings of `fields` are reused.
+void SplitCsv(std::string_view record, char separator, CsvFields& fields);
 void SplitCsv(std::string_view record, char separator, std::vector<std::string>& fields);
 inline void SplitCsv(std::string_view record, std::vector<std::string>& fields) { SplitCsv(record, ',', fields); }
 

@@ -2,7 +2,6 @@
 #include "analysis/design.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -29,11 +28,7 @@ constexpr int kMaxBars = 10000;
 // v in its shortest text, or with a fixed number of decimals.
 std::string number(double v, int decimals = -1)
 {
-    if (decimals < 0)
-        return ShortestText(v);
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    return std::string(buf, res.ptr);
+    return decimals < 0 ? ShortestText(v) : FixedText(v, decimals);
 }
 
 bool whole(double v) { return std::floor(v) == v; }
@@ -247,6 +242,7 @@ std::string words(const Parts&... parts)
 std::vector<Warning> DetailingWarnings(const DesignInput& in)
 {
     std::vector<Warning> out;
+    out.reserve(4);  // a section seldom has more, and most have one or two
     const double outerFace = in.h / 2, innerFace = in.h / 2 - in.t;
     const bool hole = in.t < in.h / 2;
     struct Ring {

@@ -8,6 +8,8 @@
 #include <limits>
 #include <system_error>
 
+#include "analysis/input_rules.h"
+
 namespace silinder {
 namespace {
 
@@ -255,9 +257,7 @@ std::string NumberText(double v)
 
 std::string DecimalText(double v, int decimals)
 {
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    std::string out(buf, res.ptr);
+    std::string out = FixedText(v, decimals);
     // A negative value that rounds to zero shows as zero.
     if (out.front() == '-' && out.find_first_not_of("0.", 1) == std::string::npos)
         out.erase(0, 1);

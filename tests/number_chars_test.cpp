@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "analysis/input_rules.h"
 #include "store/shortest.h"
 
 namespace silinder {
@@ -100,6 +101,64 @@ TEST(ShortestChars, WritesWhatStdToCharsWrites)
         check(std::nextafter(v, 1e300));
         check(-v);
     }
+}
+
+std::string fixedReference(double v, int decimals)
+{
+    char buf[400];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals).ptr);
+}
+
+TEST(FixedText, Table)
+{
+    struct Case {
+        double v;
+        int decimals;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {4.0, 1, "4.0"},
+        {0.2, 2, "0.20"},
+        {-3.95, 1, "-4.0"},
+        {0.25, 1, "0.2"},  // a tie: to even
+        {0.75, 1, "0.8"},
+        {2.5, 0, "2"},
+        {-0.04, 1, "-0.0"},
+        {0.0005, 3, "0.001"},
+        {1e20, 1, "100000000000000000000.0"},
+        {123.456, 5, "123.45600"},  // by std::to_chars
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FixedText(c.v, c.decimals), c.text);
+    }
+}
+
+TEST(FixedText, WritesWhatStdToCharsWrites)
+{
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const auto check = [](double v) {
+        for (int decimals = 0; decimals <= 4; ++decimals) {
+            const std::string got = FixedText(v, decimals), want = fixedReference(v, decimals);
+            if (got != want)
+                ADD_FAILURE() << "bits " << std::bit_cast<std::uint64_t>(v) << ", " << decimals << " decimals: " << got
+                              << " instead of " << want;
+        }
+    };
+    for (int k = 0; k < 300000; ++k) {
+        check(std::ldexp(unit(rng), static_cast<int>(rng() % 120) - 60));
+        // Ties and their neighbours: quarters, eighths, sixteenths of any size.
+        const double tie = static_cast<double>(rng() >> (4 + k % 50)) / static_cast<double>(1 << (2 + k % 3));
+        check(tie);
+        check(-tie);
+        check(std::nextafter(tie, 0.0));
+        check(std::nextafter(tie, 1e300));
+    }
+    for (int k = 0; k < 20000; ++k)
+        check(std::bit_cast<double>(rng()));
+    for (const double v : {0.0, -0.0, 5e-324, 9007199254740991.0, 9007199254740992.0, 4503599627370495.5})
+        check(v);
 }
 
 }  // namespace

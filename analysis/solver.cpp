@@ -94,16 +94,40 @@ Bounds sectionBounds(const Penampang& p)
     return b;
 }
 
+// How fast the residual falls at c, N per mm: the block widening at its edge
+// and the elastic bars' strains changing. It only places the narrowing's
+// trials, so it need not be exact at a yield or at the hole's edge.
+double residualFall(const Penampang& p, double beta1, double c)
+{
+    const double a = beta1 * c;
+    const double r = p.h / 2;
+    const double rHole = r - p.t;
+    const double y = r - a;  // the block's edge from the centre
+    double width = 0;
+    if (std::fabs(y) < r)
+        width += 2 * std::sqrt(r * r - y * y);
+    if (std::fabs(y) < rHole)
+        width -= 2 * std::sqrt(rHole * rHole - y * y);
+    double fall = kBlockIntensity * p.fc * beta1 * width;
+    const double epsYield = p.fy / kEs;
+    for (int i = 1; i <= p.n_layer; ++i) {
+        if (std::fabs(Strain(p.di[i], c)) < epsYield)
+            fall += p.As[i] * kEs * kEpsCu * p.di[i] / (c * c);
+    }
+    return fall;
+}
+
 // Narrows the known signs around the root with a few computed trials, by
-// false position (Illinois), so that most bisection trials fall outside it.
-// `residual` computes a trial and teaches `known` its sign. Where the trials fall affects the
-// speed only.
+// Newton's steps kept inside a false-position (Illinois) bracket, so that most
+// bisection trials fall outside it. `residual` computes a trial and teaches
+// `known` its sign. Where the trials fall affects the speed only.
 template <typename Residual>
-void narrow(const Penampang& p, const Bounds& bounds, const KnownSigns& known, Residual residual)
+void narrow(const Penampang& p, double beta1, const Bounds& bounds, const KnownSigns& known, Residual residual)
 {
     const double margin = known.margin();
     constexpr int kMaxEvaluations = 16;  // beyond this the narrowing costs more than it saves
     constexpr double kClose = 3000;      // margins within which the residual is close to a straight line
+    constexpr double kMiss = 0.1;        // margins the tangent may miss the root by, for the probes to be right
     int evaluations = 0;
     const auto eval = [&](double c) {
         ++evaluations;
@@ -132,36 +156,37 @@ void narrow(const Penampang& p, const Bounds& bounds, const KnownSigns& known, R
             hi = c, fHi = f, haveHi = true;
     }
 
-    // fLo and fHi are weighted down by Illinois; the slope near the root is
-    // taken from the last two trials. Once two trials are computed, the secant
-    // through them goes first where it stays inside the bracket: it gets near
-    // the root in fewer trials than false position from the ends.
-    double lastC = std::numeric_limits<double>::quiet_NaN(), lastF = 0;
-    double prevC = std::numeric_limits<double>::quiet_NaN(), prevF = 0;
+    // fLo and fHi are weighted down by Illinois. Once a trial is computed,
+    // Newton's step from it goes first where it stays inside the bracket: it
+    // gets near the root in fewer trials than false position from the ends.
+    double lastC = std::numeric_limits<double>::quiet_NaN(), lastF = 0, lastFall = 0;
     int side = 0;
     while (haveLo && haveHi && evaluations < kMaxEvaluations) {
         double c = FalsePosition(lo, fLo, hi, fHi);
-        if (std::isfinite(prevC) && lastF != prevF) {
-            const double secant = lastC - lastF * (lastC - prevC) / (lastF - prevF);
-            if (secant > lo && secant < hi)
-                c = secant;
+        if (lastFall > 0) {
+            const double newton = lastC + lastF / lastFall;
+            if (newton > lo && newton < hi)
+                c = newton;
         }
         if (c == lo || c == hi)
             return;
         const double f = eval(c);
-        if (std::fabs(f) < kClose * margin) {
-            // Close enough for a straight line through the last two trials
-            // to place the root.
-            const double slope = (lastF - f) / (c - lastC);
-            const Probes probes = BisectionProbes(p.h, c + f / slope, slope, margin);
+        const double fall = residualFall(p, beta1, c);
+        // Newton's error squares from step to step: from the last two steps,
+        // what the tangent's root will miss by, in newtons.
+        const double step = f / fall;
+        const double ratio = lastFall > 0 ? step / (lastF / lastFall) : 1;
+        const double miss = std::fabs(f * ratio * ratio);
+        if (std::fabs(f) < kClose * margin || miss < kMiss * margin) {
+            // Close enough for the tangent to place the root.
+            const Probes probes = BisectionProbes(p.h, c + step, fall, margin);
             for (const double probe : {probes.below, probes.above}) {
                 if (probe > 0 && known.sign(probe) == 0)
                     eval(probe);
             }
             return;
         }
-        prevC = lastC, prevF = lastF;
-        lastC = c, lastF = f;
+        lastC = c, lastF = f, lastFall = fall;
         if (f > 0) {
             lo = c, fLo = f;
             if (side == 1)
@@ -212,7 +237,7 @@ Solution HitungMn(Penampang& p, Search search)
     const bool skip = search == Search::narrowed && bounds.ordered;
     Trial last;
     if (skip) {
-        narrow(p, bounds, known, [&](double c) {
+        narrow(p, beta1, bounds, known, [&](double c) {
             computeTrial(p, beta1, c, last);
             known.learn(c, last.sumF);
             return last.sumF;

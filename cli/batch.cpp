@@ -366,6 +366,7 @@ struct RowWork {
     const BatchOptions& options;
     CsvFields split;
     std::vector<Carried> carried;
+    Penampang section;
 
     // Appends the record's output to `out`; returns its message, empty when computed.
     std::string process(std::string_view text, bool unterminated, bool tooLong, long long row, std::string& out)
@@ -375,7 +376,13 @@ struct RowWork {
         else
             SplitCsv(text, header.separator, split);
         const Record rec{text, split.fields, unterminated, tooLong};
-        Penampang p;
+        // A fresh record for the row; its collapse condition keeps its room,
+        // so that setting it allocates nothing.
+        std::string kondisi = std::move(section.kondisi);
+        section = Penampang{};
+        kondisi.clear();
+        section.kondisi = std::move(kondisi);
+        Penampang& p = section;
         // Both are large, and most batches need neither.
         std::optional<DesignInput> designInput;
         std::optional<RowSheet> sheet;
@@ -502,7 +509,7 @@ int RunCsv(std::FILE* in, const std::string& name, const BatchOptions& options, 
     const int jobs = options.sheet ? 1 : std::max(options.jobs, 1);
     long long row = 1;
     if (jobs == 1) {
-        RowWork work{*header, options, {}, {}};
+        RowWork work{*header, options, {}, {}, {}};
         while (const auto text = reader.next()) {
             ++row;
             if (!reader.tooLong() && trim(*text).empty())
@@ -524,7 +531,7 @@ int RunCsv(std::FILE* in, const std::string& name, const BatchOptions& options, 
         std::vector<std::thread> pool;
         for (int i = 0; i < jobs; ++i) {
             pool.emplace_back([&] {
-                RowWork rowWork{*header, options, {}, {}};
+                RowWork rowWork{*header, options, {}, {}, {}};
                 for (;;) {
                     std::shared_ptr<Block> block;
                     {

@@ -113,7 +113,10 @@ void SplitCsv(std::string_view record, char separator, CsvFields& out)
             }
             out.fields.push_back(std::string_view(out.unquoted).substr(start));
         } else {
-            end = until(i, separator);
+            // Cells are short: a plain loop beats a call.
+            end = i;
+            while (end < record.size() && record[end] != separator)
+                ++end;
             out.fields.push_back(record.substr(i, end - i));
         }
         if (end >= record.size())

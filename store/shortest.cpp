@@ -233,33 +233,26 @@ char* writeSmall(char* end, std::uint32_t f)
     return end;
 }
 
+// Exactly eight digits of f < 10^8, zeros in front, ending at `end`.
+void writeEight(char* end, std::uint32_t f)
+{
+    const std::uint32_t high = f / 10000, low = f % 10000;
+    std::memcpy(end - 8, kPairs + 2 * (high / 100), 2);
+    std::memcpy(end - 6, kPairs + 2 * (high % 100), 2);
+    std::memcpy(end - 4, kPairs + 2 * (low / 100), 2);
+    std::memcpy(end - 2, kPairs + 2 * (low % 100), 2);
+}
+
 // The digits of f (at most 17), ending at `end`.
 void writeDigits(char* end, u64 f)
 {
     constexpr std::uint32_t kEight = 100000000;
-    if (f < kEight) {
-        writeSmall(end, static_cast<std::uint32_t>(f));
-        return;
+    while (f >= kEight) {
+        writeEight(end, static_cast<std::uint32_t>(f % kEight));
+        end -= 8;
+        f /= kEight;
     }
-    // The last eight digits with their zeros, then the rest.
-    auto low = static_cast<std::uint32_t>(f % kEight);
-    for (int i = 0; i < 4; ++i) {
-        end -= 2;
-        std::memcpy(end, kPairs + 2 * (low % 100), 2);
-        low /= 100;
-    }
-    f /= kEight;
-    if (f < kEight) {
-        writeSmall(end, static_cast<std::uint32_t>(f));
-        return;
-    }
-    low = static_cast<std::uint32_t>(f % kEight);
-    for (int i = 0; i < 4; ++i) {
-        end -= 2;
-        std::memcpy(end, kPairs + 2 * (low % 100), 2);
-        low /= 100;
-    }
-    writeSmall(end, static_cast<std::uint32_t>(f / kEight));
+    writeSmall(end, static_cast<std::uint32_t>(f));
 }
 
 // f·10^e (f without trailing zeros, e < 0) as std::to_chars lays it out: the

@@ -108,13 +108,14 @@ double residualFall(const Penampang& p, double beta1, double c)
         width += 2 * std::sqrt(r * r - y * y);
     if (std::fabs(y) < rHole)
         width -= 2 * std::sqrt(rHole * rHole - y * y);
-    double fall = kBlockIntensity * p.fc * beta1 * width;
-    const double epsYield = p.fy / kEs;
+    // Elastic bars: Fs = As·Es·εcu·(di − c)/c, falling by As·Es·εcu·di/c².
+    const double yieldDistance = p.fy / (kEs * kEpsCu) * c;  // |di − c| where a bar yields
+    double elastic = 0;                                      // Σ As·di of the elastic bars
     for (int i = 1; i <= p.n_layer; ++i) {
-        if (std::fabs(Strain(p.di[i], c)) < epsYield)
-            fall += p.As[i] * kEs * kEpsCu * p.di[i] / (c * c);
+        if (std::fabs(p.di[i] - c) < yieldDistance)
+            elastic += p.As[i] * p.di[i];
     }
-    return fall;
+    return kBlockIntensity * p.fc * beta1 * width + kEs * kEpsCu * elastic / (c * c);
 }
 
 // Narrows the known signs around the root with a few computed trials, by

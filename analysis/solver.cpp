@@ -37,23 +37,28 @@ void computeTrial(const Penampang& p, double beta1, double c, Trial& t)
 
     const double fy = p.fy;
     const double epsYield = fy / kEs;
-    const double n_layer = p.n_layer;
-    t.sumF = -t.Cc;
-    t.scale = t.Cc;
-    t.kondisi = nullptr;
+    // The layers are 1 to n_layer, which need not be whole.
+    const int layers = static_cast<int>(p.n_layer);
+    // Sums in locals: the compiler cannot tell that t.Fs is not p's tables.
+    double sumF = -t.Cc;
+    double scale = t.Cc;
+    const char* kondisi = nullptr;
     double Mn = (-t.Cc) * t.y0;
-    for (int i = 1; i <= n_layer; ++i) {
+    for (int i = 1; i <= layers; ++i) {
         const double di = p.di[i];
         const double eps = std::fabs(Strain(di, c));
         // Below the axis the bars pull; at or above it they push, and the
         // concrete they displace is not deducted.
         const double Fs = fSteel(eps, fy) * (di > c ? p.As[i] : -p.As[i]);
         t.Fs[i] = Fs;
-        t.kondisi = eps >= epsYield ? kUnderReinforced : kOverReinforced;
-        t.sumF = t.sumF + Fs;
-        t.scale += std::fabs(Fs);
+        kondisi = eps >= epsYield ? kUnderReinforced : kOverReinforced;
+        sumF = sumF + Fs;
+        scale += std::fabs(Fs);
         Mn = Mn + Fs * di;
     }
+    t.sumF = sumF;
+    t.scale = scale;
+    t.kondisi = kondisi;
     t.moment = Mn;
 }
 
@@ -111,7 +116,8 @@ double residualFall(const Penampang& p, double beta1, double c)
     // Elastic bars: Fs = As·Es·εcu·(di − c)/c, falling by As·Es·εcu·di/c².
     const double yieldDistance = p.fy / (kEs * kEpsCu) * c;  // |di − c| where a bar yields
     double elastic = 0;                                      // Σ As·di of the elastic bars
-    for (int i = 1; i <= p.n_layer; ++i) {
+    const int layers = static_cast<int>(p.n_layer);
+    for (int i = 1; i <= layers; ++i) {
         if (std::fabs(p.di[i] - c) < yieldDistance)
             elastic += p.As[i] * p.di[i];
     }

@@ -99,20 +99,32 @@ Bounds sectionBounds(const Penampang& p)
     return b;
 }
 
-// How fast the residual falls at c, N per mm: the block widening at its edge
-// and the elastic bars' strains changing. It only places the narrowing's
-// trials, so it need not be exact at a yield or at the hole's edge.
-double residualFall(const Penampang& p, double beta1, double c)
+// The residual's first two derivatives at c: how fast it falls, N per mm,
+// and how that changes, from the block widening at its edge and the elastic
+// bars' strains. They only place the narrowing's trials, so they need not be
+// exact at a yield or at the hole's edge.
+struct Slopes {
+    double fall;  // −dF/dc
+    double bend;  // d²F/dc²
+};
+
+Slopes residualSlopes(const Penampang& p, double beta1, double c)
 {
     const double a = beta1 * c;
     const double r = p.h / 2;
     const double rHole = r - p.t;
     const double y = r - a;  // the block's edge from the centre
-    double width = 0;
-    if (std::fabs(y) < r)
-        width += 2 * std::sqrt(r * r - y * y);
-    if (std::fabs(y) < rHole)
-        width -= 2 * std::sqrt(rHole * rHole - y * y);
+    double width = 0, widening = 0;
+    if (std::fabs(y) < r) {
+        const double half = std::sqrt(r * r - y * y);
+        width += 2 * half;
+        widening += 2 * y / half;
+    }
+    if (std::fabs(y) < rHole) {
+        const double half = std::sqrt(rHole * rHole - y * y);
+        width -= 2 * half;
+        widening -= 2 * y / half;
+    }
     // Elastic bars: Fs = As·Es·εcu·(di − c)/c, falling by As·Es·εcu·di/c².
     const double yieldDistance = p.fy / (kEs * kEpsCu) * c;  // |di − c| where a bar yields
     double elastic = 0;                                      // Σ As·di of the elastic bars
@@ -121,7 +133,9 @@ double residualFall(const Penampang& p, double beta1, double c)
         if (std::fabs(p.di[i] - c) < yieldDistance)
             elastic += p.As[i] * p.di[i];
     }
-    return kBlockIntensity * p.fc * beta1 * width + kEs * kEpsCu * elastic / (c * c);
+    const double block = kBlockIntensity * p.fc * beta1;
+    const double bars = kEs * kEpsCu * elastic / (c * c);
+    return {block * width + bars, -block * beta1 * widening + 2 * bars / c};
 }
 
 // Narrows the known signs around the root with a few computed trials, by
@@ -134,7 +148,7 @@ void narrow(const Penampang& p, double beta1, const Bounds& bounds, const KnownS
     const double margin = known.margin();
     constexpr int kMaxEvaluations = 16;  // beyond this the narrowing costs more than it saves
     constexpr double kClose = 3000;      // margins within which the residual is close to a straight line
-    constexpr double kMiss = 0.1;        // margins the tangent may miss the root by, for the probes to be right
+    constexpr double kMiss = 0.1;        // margins a step may miss the root by, for the probes to be right
     int evaluations = 0;
     const auto eval = [&](double c) {
         ++evaluations;
@@ -164,36 +178,37 @@ void narrow(const Penampang& p, double beta1, const Bounds& bounds, const KnownS
     }
 
     // fLo and fHi are weighted down by Illinois. Once a trial is computed,
-    // Newton's step from it goes first where it stays inside the bracket: it
-    // gets near the root in fewer trials than false position from the ends.
-    double lastC = std::numeric_limits<double>::quiet_NaN(), lastF = 0, lastFall = 0;
+    // Halley's step from it goes first where it stays inside the bracket: its
+    // error cubes from step to step, where false position from the ends only
+    // halves it.
+    double lastStep = 0, next = std::numeric_limits<double>::quiet_NaN();
     int side = 0;
     while (haveLo && haveHi && evaluations < kMaxEvaluations) {
         double c = FalsePosition(lo, fLo, hi, fHi);
-        if (lastFall > 0) {
-            const double newton = lastC + lastF / lastFall;
-            if (newton > lo && newton < hi)
-                c = newton;
-        }
+        if (next > lo && next < hi)
+            c = next;
         if (c == lo || c == hi)
             return;
         const double f = eval(c);
-        const double fall = residualFall(p, beta1, c);
-        // Newton's error squares from step to step: from the last two steps,
-        // what the tangent's root will miss by, in newtons.
-        const double step = f / fall;
-        const double ratio = lastFall > 0 ? step / (lastF / lastFall) : 1;
-        const double miss = std::fabs(f * ratio * ratio);
+        const Slopes d = residualSlopes(p, beta1, c);
+        double step = 2 * f * d.fall / (2 * d.fall * d.fall - f * d.bend);
+        if (!std::isfinite(step))
+            step = f / d.fall;
+        // What the step will miss the root by, in newtons, from how much
+        // shorter it is than the last.
+        const double ratio = lastStep != 0 && std::isfinite(lastStep) ? step / lastStep : 1;
+        const double miss = std::fabs(f * ratio * ratio * ratio);
         if (std::fabs(f) < kClose * margin || miss < kMiss * margin) {
-            // Close enough for the tangent to place the root.
-            const Probes probes = BisectionProbes(p.h, c + step, fall, margin);
+            // Close enough to place the root.
+            const Probes probes = BisectionProbes(p.h, c + step, d.fall, margin);
             for (const double probe : {probes.below, probes.above}) {
                 if (probe > 0 && known.sign(probe) == 0)
                     eval(probe);
             }
             return;
         }
-        lastC = c, lastF = f, lastFall = fall;
+        lastStep = step;
+        next = c + step;
         if (f > 0) {
             lo = c, fLo = f;
             if (side == 1)

@@ -635,24 +635,6 @@ DesignInput DesignInputOf(const Penampang& p, const DesignDefaults& design)
     return in;
 }
 
-namespace {
-
-std::string joinWarnings(const std::vector<Warning>& warnings)
-{
-    std::size_t size = 0;
-    for (const Warning& w : warnings)
-        size += w.message.size() + 2;
-    std::string out;
-    out.reserve(size);
-    for (const Warning& w : warnings) {
-        out += out.empty() ? "" : "; ";
-        out += w.message;
-    }
-    return out;
-}
-
-}  // namespace
-
 std::string FileNameFor(std::string_view name)
 {
     std::string out;
@@ -700,7 +682,6 @@ Computed computeByEngine(Penampang& p, const DesignDefaults& design)
     d.MnMin = r.MnMin;
     d.rotationMin = r.rotationMin;
     d.warnings = r.warnings;
-    d.warningText = joinWarnings(d.warnings);
     d.bars = r.groups;
     return out;
 }
@@ -725,7 +706,6 @@ Computed ComputeSection(Penampang& p, const DesignDefaults& design, bool hasDesi
         if (wholeCount) {
             const DesignInput in = DesignInputOf(p, design);
             d.warnings = DetailingWarnings(in);
-            d.warningText = joinWarnings(d.warnings);
             if (design.weakest) {
                 const Weakest w = WeakestDirection(in);
                 if (w.ok)

@@ -120,6 +120,27 @@ void appendNested(std::string& out, Nested nested, const Row& row)
     out += ']';
 }
 
+// The warnings' messages joined by "; ", as one field.
+void appendWarnings(std::string& out, const std::vector<Warning>& warnings, char separator)
+{
+    constexpr std::string_view kJoin = "; ";
+    bool quoted = warnings.size() > 1 && NeedsQuotes(kJoin, separator);
+    for (const Warning& w : warnings)
+        quoted = quoted || NeedsQuotes(w.message, separator);
+    if (quoted)
+        out += '"';
+    for (std::size_t i = 0; i < warnings.size(); ++i) {
+        if (i > 0)
+            out += kJoin;
+        if (quoted)
+            AppendQuotedText(out, warnings[i].message);
+        else
+            out += warnings[i].message;
+    }
+    if (quoted)
+        out += '"';
+}
+
 }  // namespace
 
 std::span<const Column> Columns() { return kColumns; }
@@ -163,7 +184,7 @@ void AppendCsvResult(std::string& out, const Row& row, char separator)
             if (!std::isnan(*d))
                 AppendShortest(out, *d);
         } else if (std::holds_alternative<Nested>(v)) {
-            AppendCsvField(out, row.d.warningText, separator);  // the one nested column in CSV
+            appendWarnings(out, row.d.warnings, separator);  // the one nested column in CSV
         } else if (const int* n = std::get_if<int>(&v))
             out += std::to_string(*n);
         else if (const std::string_view* s = std::get_if<std::string_view>(&v))

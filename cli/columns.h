@@ -27,8 +27,7 @@ struct DesignRow {
     double rotationMin = std::numeric_limits<double>::quiet_NaN();
     double P0 = std::numeric_limits<double>::quiet_NaN();
     double phiPnMax = std::numeric_limits<double>::quiet_NaN();
-    std::vector<Warning> warnings;
-    std::string warningText;  // the messages, joined by "; "
+    std::vector<Warning> warnings;  // in CSV, the messages joined by "; "
     std::vector<BarGroup> bars;
 };
 

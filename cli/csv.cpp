@@ -132,22 +132,32 @@ void SplitCsv(std::string_view record, char separator, std::vector<std::string>&
     fields.assign(split.fields.begin(), split.fields.end());
 }
 
-void AppendCsvField(std::string& out, std::string_view field, char separator)
+bool NeedsQuotes(std::string_view field, char separator)
 {
     // One vectorised search a character: most fields hold none of them.
     const auto holds = [field](char ch) { return field.find(ch) != std::string_view::npos; };
-    if (!holds(separator) && !holds('"') && !holds('\n') && !holds('\r')) {
+    return holds(separator) || holds('"') || holds('\n') || holds('\r');
+}
+
+void AppendQuotedText(std::string& out, std::string_view text)
+{
+    // The runs between quotes in one piece.
+    std::size_t start = 0;
+    for (std::size_t q; (q = text.find('"', start)) != std::string_view::npos; start = q + 1) {
+        out.append(text.substr(start, q + 1 - start));
+        out += '"';
+    }
+    out.append(text.substr(start));
+}
+
+void AppendCsvField(std::string& out, std::string_view field, char separator)
+{
+    if (!NeedsQuotes(field, separator)) {
         out += field;
         return;
     }
-    // Quoted, with every quote doubled; the runs between quotes in one piece.
     out += '"';
-    std::size_t start = 0;
-    for (std::size_t q; (q = field.find('"', start)) != std::string_view::npos; start = q + 1) {
-        out.append(field.substr(start, q + 1 - start));
-        out += '"';
-    }
-    out.append(field.substr(start));
+    AppendQuotedText(out, field);
     out += '"';
 }
 

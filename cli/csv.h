@@ -73,6 +73,9 @@ inline void SplitCsv(std::string_view record, std::vector<std::string>& fields) 
 
 // A field as CSV writes it: quoted when it holds the separator, a quote or a line end.
 void AppendCsvField(std::string& out, std::string_view field, char separator = ',');
+bool NeedsQuotes(std::string_view field, char separator);
+// Text inside a quoted field: every quote doubled.
+void AppendQuotedText(std::string& out, std::string_view text);
 
 // The separator a header line uses: the most frequent of comma, semicolon and
 // tab outside quotes; a comma when there is none.

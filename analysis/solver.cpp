@@ -138,10 +138,82 @@ Slopes residualSlopes(const Penampang& p, double beta1, double c)
     return {block * width + bars, -block * beta1 * widening + 2 * bars / c};
 }
 
+// Halley's step toward the root from a residual f with these slopes; its
+// error cubes from step to step. Newton's where the bend makes no sense.
+double halleyStep(double f, const Slopes& d)
+{
+    const double step = 2 * f * d.fall / (2 * d.fall * d.fall - f * d.bend);
+    return std::isfinite(step) ? step : f / d.fall;
+}
+
+// The segment of height x of a circle of diameter D without trigonometry:
+// R²·u^1.5·P(u) for u = x/R up to 1, P fitted to within 2e-6 of the area,
+// and beyond the centre the disc less the segment below.
+double segmentModel(double D, double x)
+{
+    const double R = D / 2;
+    if (!(x > 0) || !(R > 0))
+        return 0;
+    const double disc = kPi * R * R;
+    if (x >= D)
+        return disc;
+    const bool beyond = x > R;
+    const double u = (beyond ? D - x : x) / R;
+    const double P =
+        1.8856158944866284 + u * (-0.28273814437377187 +
+                                  u * (-0.02603914380000105 + u * (-0.002923818399108412 + u * -0.003115742519470172)));
+    const double part = R * R * u * std::sqrt(u) * P;
+    return beyond ? disc - part : part;
+}
+
+// The residual with the block from segmentModel: within some 2e-6 of the
+// trial's, for a fraction of its cost.
+double residualModel(const Penampang& p, double beta1, double c)
+{
+    const double a = beta1 * c;
+    const double area = segmentModel(p.h, a) - segmentModel(p.h - 2 * p.t, a - p.t);
+    double sumF = -kBlockIntensity * p.fc * area;
+    const double epsYield = p.fy / kEs;
+    const double perDepth = kEpsCu / c;
+    const int layers = static_cast<int>(p.n_layer);
+    for (int i = 1; i <= layers; ++i) {
+        const double di = p.di[i];
+        const double eps = std::fabs(di - c) * perDepth;
+        const double stress = eps < epsYield ? eps * kEs : p.fy;
+        sumF += (di > c ? p.As[i] : -p.As[i]) * stress;
+    }
+    return sumF;
+}
+
+// The root of residualModel by Halley's steps inside the bracket (lo, hi):
+// where the narrowing's first trial goes.
+double modelRoot(const Penampang& p, double beta1, double lo, double fLo, double hi, double fHi)
+{
+    constexpr int kSteps = 12;
+    double c = FalsePosition(lo, fLo, hi, fHi);
+    for (int k = 0; k < kSteps; ++k) {
+        const double g = residualModel(p, beta1, c);
+        if (g > 0)
+            lo = c, fLo = g;
+        else
+            hi = c, fHi = g;
+        double next = c + halleyStep(g, residualSlopes(p, beta1, c));
+        if (!(next > lo && next < hi))
+            next = FalsePosition(lo, fLo, hi, fHi);
+        // Halley's error cubes: after a step this short it is already far
+        // below the model's own.
+        if (std::fabs(next - c) < 1e-2 * c)
+            return next;
+        c = next;
+    }
+    return c;
+}
+
 // Narrows the known signs around the root with a few computed trials, by
-// Newton's steps kept inside a false-position (Illinois) bracket, so that most
-// bisection trials fall outside it. `residual` computes a trial and teaches
-// `known` its sign. Where the trials fall affects the speed only.
+// Halley's steps kept inside a false-position (Illinois) bracket, so that most
+// bisection trials fall outside it; the first trial is at the root of a model
+// of the residual. `residual` computes a trial and teaches `known` its sign.
+// Where the trials fall affects the speed only.
 template <typename Residual>
 void narrow(const Penampang& p, double beta1, const Bounds& bounds, const KnownSigns& known, Residual residual)
 {
@@ -177,11 +249,10 @@ void narrow(const Penampang& p, double beta1, const Bounds& bounds, const KnownS
             hi = c, fHi = f, haveHi = true;
     }
 
-    // fLo and fHi are weighted down by Illinois. Once a trial is computed,
-    // Halley's step from it goes first where it stays inside the bracket: its
-    // error cubes from step to step, where false position from the ends only
-    // halves it.
-    double lastStep = 0, next = std::numeric_limits<double>::quiet_NaN();
+    // fLo and fHi are weighted down by Illinois. The model's root goes first,
+    // then Halley's step from each trial, where they stay inside the bracket.
+    double lastStep = 0;
+    double next = haveLo && haveHi ? modelRoot(p, beta1, lo, fLo, hi, fHi) : lo;
     int side = 0;
     while (haveLo && haveHi && evaluations < kMaxEvaluations) {
         double c = FalsePosition(lo, fLo, hi, fHi);
@@ -191,12 +262,11 @@ void narrow(const Penampang& p, double beta1, const Bounds& bounds, const KnownS
             return;
         const double f = eval(c);
         const Slopes d = residualSlopes(p, beta1, c);
-        double step = 2 * f * d.fall / (2 * d.fall * d.fall - f * d.bend);
-        if (!std::isfinite(step))
-            step = f / d.fall;
+        const double step = halleyStep(f, d);
         // What the step will miss the root by, in newtons, from how much
-        // shorter it is than the last.
-        const double ratio = lastStep != 0 && std::isfinite(lastStep) ? step / lastStep : 1;
+        // shorter it is than the last; from the first trial, a hundred times
+        // what its length against c says.
+        const double ratio = lastStep != 0 && std::isfinite(lastStep) ? step / lastStep : 100 * std::fabs(step / c);
         const double miss = std::fabs(f * ratio * ratio * ratio);
         if (std::fabs(f) < kClose * margin || miss < kMiss * margin) {
             // Close enough to place the root.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "analysis/solver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -28,6 +29,12 @@ struct Trial {
     const char* kondisi = nullptr;
 };
 
+// The layers are 1 to n_layer, which need be neither whole nor positive.
+int layerCount(const Penampang& p)
+{
+    return p.n_layer >= 1 ? static_cast<int>(std::min<double>(p.n_layer, Penampang::kMaxLayer)) : 0;
+}
+
 // One trial at neutral-axis depth c, on the layer tables already in p. The
 // caller's Trial is filled in place: trials are the hot loop of the solve.
 void computeTrial(const Penampang& p, double beta1, double c, Trial& t)
@@ -37,8 +44,7 @@ void computeTrial(const Penampang& p, double beta1, double c, Trial& t)
 
     const double fy = p.fy;
     const double epsYield = fy / kEs;
-    // The layers are 1 to n_layer, which need not be whole.
-    const int layers = static_cast<int>(p.n_layer);
+    const int layers = layerCount(p);
     // Sums in locals: the compiler cannot tell that t.Fs is not p's tables.
     double sumF = -t.Cc;
     double scale = t.Cc;
@@ -128,7 +134,7 @@ Slopes residualSlopes(const Penampang& p, double beta1, double c)
     // Elastic bars: Fs = As·Es·εcu·(di − c)/c, falling by As·Es·εcu·di/c².
     const double yieldDistance = p.fy / (kEs * kEpsCu) * c;  // |di − c| where a bar yields
     double elastic = 0;                                      // Σ As·di of the elastic bars
-    const int layers = static_cast<int>(p.n_layer);
+    const int layers = layerCount(p);
     for (int i = 1; i <= layers; ++i) {
         if (std::fabs(p.di[i] - c) < yieldDistance)
             elastic += p.As[i] * p.di[i];
@@ -175,7 +181,7 @@ double residualModel(const Penampang& p, double beta1, double c)
     double sumF = -kBlockIntensity * p.fc * area;
     const double epsYield = p.fy / kEs;
     const double perDepth = kEpsCu / c;
-    const int layers = static_cast<int>(p.n_layer);
+    const int layers = layerCount(p);
     for (int i = 1; i <= layers; ++i) {
         const double di = p.di[i];
         const double eps = std::fabs(di - c) * perDepth;

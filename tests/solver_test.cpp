@@ -200,12 +200,13 @@ TEST(HitungMn, RejectsWhatItCannotCompute)
 TEST(HitungMn, ComputesEverythingTheRulesDefine)
 {
     const Penampang cases[] = {
-        WithInputs({500, 50, 100, 20.5, 19, 400, 30}),  // 10.25 layers: ten of them
-        WithInputs({500, 50, 100, 3, 19, 400, 30}),     // fewer than four bars
-        WithInputs({500, 50, 100, -2, 19, 400, 30}),    // no layer
-        WithInputs({500, 50, 250, 12, 19, 400, 30}),    // solid circle
-        WithInputs({500, 150, 100, 12, 19, 400, 30}),   // bars inside the hole
-        WithInputs({500, 50, 100, 12, 19, 0, 0}),       // nothing carries force
+        WithInputs({500, 50, 100, 20.5, 19, 400, 30}),    // 10.25 layers: ten of them
+        WithInputs({500, 50, 100, 3, 19, 400, 30}),       // fewer than four bars
+        WithInputs({500, 50, 100, -2, 19, 400, 30}),      // no layer
+        WithInputs({500, 50, 100, -1e300, 19, 400, 30}),  // no layer, a count beyond any integer
+        WithInputs({500, 50, 250, 12, 19, 400, 30}),      // solid circle
+        WithInputs({500, 150, 100, 12, 19, 400, 30}),     // bars inside the hole
+        WithInputs({500, 50, 100, 12, 19, 0, 0}),         // nothing carries force
     };
     for (Penampang p : cases) {
         SCOPED_TRACE(p.nbar);

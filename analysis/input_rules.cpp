@@ -20,7 +20,7 @@ char* FixedChars(char* first, double v, int decimals)
     // v = m / 2^shift exactly, so v·10^decimals is m·10^decimals / 2^shift,
     // and m·1000 < 2^63.
     constexpr std::uint64_t kImplicit = std::uint64_t{1} << 52;
-    constexpr std::uint64_t kScale[] = {1, 10, 100, 1000};
+    static constexpr std::uint64_t kScale[] = {1, 10, 100, 1000};
     const auto bits = std::bit_cast<std::uint64_t>(v);
     const int biased = static_cast<int>(bits >> 52 & 0x7ff);
     if (decimals < 0 || decimals > 3 || biased > 1075)

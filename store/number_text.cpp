@@ -38,7 +38,8 @@ long long leadingExponent(std::string_view mantissa, long long exp10)
 // any other text.
 std::optional<double> shortDecimal(std::string_view text)
 {
-    constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const bool negative = !text.empty() && text.front() == '-';
     std::size_t i = negative ? 1 : 0;
     std::uint64_t digits = 0;

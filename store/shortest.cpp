@@ -304,8 +304,16 @@ char* ShortestChars(char* first, double v)
 {
     const auto bits = std::bit_cast<u64>(v);
     const int biased = static_cast<int>(bits >> 52 & 0x7ff);
+    if ((bits << 1) == 0) {
+        // Zero, a common result (no axial load), with its sign.
+        char* p = first;
+        if (bits >> 63)
+            *p++ = '-';
+        *p++ = '0';
+        return p;
+    }
     Decimal d;
-    // Zero, subnormal and non-finite values go to std::to_chars.
+    // Subnormal and non-finite values go to std::to_chars.
     if (biased != 0 && biased != 0x7ff && toDecimal(biased - 1075, kCMin | (bits & (kCMin - 1)), d)) {
         while (d.f % 10 == 0) {
             d.f /= 10;

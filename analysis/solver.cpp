@@ -258,7 +258,7 @@ void narrow(const Penampang& p, double beta1, const Bounds& bounds, const KnownS
     // fLo and fHi are weighted down by Illinois. The model's root goes first,
     // then Halley's step from each trial, where they stay inside the bracket.
     double lastStep = 0;
-    double next = haveLo && haveHi ? modelRoot(p, beta1, lo, fLo, hi, fHi) : lo;
+    double next = haveLo && haveHi ? modelRoot(p, beta1, lo, fLo, hi, fHi) : std::numeric_limits<double>::quiet_NaN();
     int side = 0;
     while (haveLo && haveHi && evaluations < kMaxEvaluations) {
         double c = FalsePosition(lo, fLo, hi, fHi);
@@ -270,8 +270,8 @@ void narrow(const Penampang& p, double beta1, const Bounds& bounds, const KnownS
         const Slopes d = residualSlopes(p, beta1, c);
         const double step = halleyStep(f, d);
         // What the step will miss the root by, in newtons, from how much
-        // shorter it is than the last; from the first trial, a hundred times
-        // what its length against c says.
+        // shorter it is than the last; for the first step, a hundred times
+        // its length against c stands in for that.
         const double ratio = lastStep != 0 && std::isfinite(lastStep) ? step / lastStep : 100 * std::fabs(step / c);
         const double miss = std::fabs(f * ratio * ratio * ratio);
         if (std::fabs(f) < kClose * margin || miss < kMiss * margin) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "store/shortest.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -186,26 +187,12 @@ bool toDecimal(int q, u64 c, Decimal& d)
 
 int digitCount(u64 f)
 {
-    static constexpr u64 kPow10[] = {1,
-                                     10,
-                                     100,
-                                     1000,
-                                     10000,
-                                     100000,
-                                     1000000,
-                                     10000000,
-                                     100000000,
-                                     1000000000,
-                                     10000000000,
-                                     100000000000,
-                                     1000000000000,
-                                     10000000000000,
-                                     100000000000000,
-                                     1000000000000000,
-                                     10000000000000000,
-                                     100000000000000000,
-                                     1000000000000000000,
-                                     10000000000000000000u};
+    static constexpr auto kPow10 = [] {
+        std::array<u64, 20> powers{1};
+        for (std::size_t i = 1; i < powers.size(); ++i)
+            powers[i] = powers[i - 1] * 10;
+        return powers;
+    }();
     // 1233/4096 is just over log10 2: the count or one less.
     const int guess = (std::bit_width(f) * 1233) >> 12;
     return guess + (f >= kPow10[guess] ? 1 : 0);

@@ -26,10 +26,7 @@ constexpr int kMaxBars = 10000;
 #endif
 
 // v in its shortest text, or with a fixed number of decimals.
-std::string number(double v, int decimals = -1)
-{
-    return decimals < 0 ? ShortestText(v) : FixedText(v, decimals);
-}
+std::string number(double v, int decimals = -1) { return decimals < 0 ? ShortestText(v) : FixedText(v, decimals); }
 
 bool whole(double v) { return std::floor(v) == v; }
 

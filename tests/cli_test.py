@@ -427,11 +427,22 @@ class Jobs(unittest.TestCase):
     @posix_only
     def test_progress_only_on_a_terminal(self):
         import pty
-        rows = "h,d1,t,nbar,dbar,fy,fc\n" + "500,60,120,12,19,400,30\n" * 600000
+        import time
         with tempfile.TemporaryDirectory() as d:
             path = os.path.join(d, "rows.csv")
-            with open(path, "w") as f:
-                f.write(rows)
+            # Rows enough for a run of two seconds or more, on whatever this
+            # build's speed is: the line shows only after the first second.
+            count = 200000
+            while True:
+                with open(path, "w") as f:
+                    f.write("h,d1,t,nbar,dbar,fy,fc\n" + "500,60,120,12,19,400,30\n" * count)
+                start = time.monotonic()
+                piped = run("--csv", "-j", "1", path)
+                elapsed = time.monotonic() - start
+                self.assertEqual(piped.stderr, b"")
+                if elapsed >= 2 or count >= 20000000:
+                    break
+                count = int(count * 2.5 / max(elapsed, 0.05))
             master, slave = pty.openpty()
             proc = subprocess.Popen([CLI, "--csv", "-j", "1", path], stdout=subprocess.DEVNULL, stderr=slave)
             os.close(slave)
@@ -450,8 +461,6 @@ class Jobs(unittest.TestCase):
             self.assertIn(b" rows/s", seen)
             self.assertIn(b"s left", seen)
             self.assertTrue(seen.endswith(b"\r\x1b[K"), seen[-40:])  # the line is cleared at the end
-            piped = run("--csv", "-j", "1", path)
-            self.assertEqual(piped.stderr, b"")
 
 
 class Drawings(unittest.TestCase):

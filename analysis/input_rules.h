@@ -12,16 +12,6 @@
 // inline and only the messages are built out of line.
 namespace silinder {
 
-// Shortest text that reads back as v; the analysis has no locale.
-std::string ShortestText(double v);
-
-// v with a fixed number of decimals and a period, exactly as
-// std::to_chars(…, std::chars_format::fixed, decimals) writes it: the decimal
-// nearest v, ties to even. Room for 400 characters at `first` is enough for
-// any double and up to 80 decimals.
-char* FixedChars(char* first, double v, int decimals);
-std::string FixedText(double v, int decimals);
-
 // The messages of the rules below.
 std::string NotFiniteMessage(std::string_view name, double value);
 std::string RingMessage(double h, double t);

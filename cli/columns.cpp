@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "analysis/number_chars.h"
 #include "cli/csv.h"
-#include "store/shortest.h"
 
 namespace silinder::cli {
 namespace {

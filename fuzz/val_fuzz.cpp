@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "analysis/number_chars.h"
 #include "store/number_text.h"
-#include "store/shortest.h"
 
 namespace {
 

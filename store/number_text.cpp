@@ -8,7 +8,7 @@
 #include <limits>
 #include <system_error>
 
-#include "analysis/input_rules.h"
+#include "analysis/number_chars.h"
 
 namespace silinder {
 namespace {
@@ -258,7 +258,7 @@ std::string NumberText(double v)
 
 std::string DecimalText(double v, int decimals)
 {
-    std::string out = FixedText(v, decimals);
+    std::string out = FixedDecimals(v, decimals);
     // A negative value that rounds to zero shows as zero.
     if (out.front() == '-' && out.find_first_not_of("0.", 1) == std::string::npos)
         out.erase(0, 1);

@@ -9,8 +9,7 @@
 #include <random>
 #include <string>
 
-#include "analysis/input_rules.h"
-#include "store/shortest.h"
+#include "analysis/number_chars.h"
 
 namespace silinder {
 namespace {
@@ -109,7 +108,7 @@ std::string fixedReference(double v, int decimals)
     return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals).ptr);
 }
 
-TEST(FixedText, Table)
+TEST(FixedDecimals, Table)
 {
     struct Case {
         double v;
@@ -130,17 +129,17 @@ TEST(FixedText, Table)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(FixedText(c.v, c.decimals), c.text);
+        EXPECT_EQ(FixedDecimals(c.v, c.decimals), c.text);
     }
 }
 
-TEST(FixedText, WritesWhatStdToCharsWrites)
+TEST(FixedDecimals, WritesWhatStdToCharsWrites)
 {
     std::mt19937_64 rng(5);
     std::uniform_real_distribution<double> unit(0, 1);
     const auto check = [](double v) {
         for (int decimals = 0; decimals <= 4; ++decimals) {
-            const std::string got = FixedText(v, decimals), want = fixedReference(v, decimals);
+            const std::string got = FixedDecimals(v, decimals), want = fixedReference(v, decimals);
             if (got != want)
                 ADD_FAILURE() << "bits " << std::bit_cast<std::uint64_t>(v) << ", " << decimals << " decimals: " << got
                               << " instead of " << want;

@@ -160,24 +160,28 @@ bool toDecimal(int q, u64 c, Decimal& d)
     const u64 vbl = roundToOdd(g, cbl << h);
     const u64 vbr = roundToOdd(g, cbr << h);
 
-    // One digit fewer, where exactly one of its two neighbours is inside.
+    // Of two neighbouring candidates, the one inside the interval when only
+    // one of them is.
+    const auto onlyOneInside = [&](u64 below, u64 above, u64& inside) {
+        const bool belowIn = vbl + out <= below << 2;
+        const bool aboveIn = (above << 2) + out <= vbr;
+        inside = belowIn ? below : above;
+        return belowIn != aboveIn;
+    };
+    // One digit fewer first.
     const u64 s = vb >> 2;
+    u64 inside;
     if (s >= 100) {
         const u64 sp10 = 10 * multiplyHigh(s, u64{115292150460684698} << 4);
-        const u64 tp10 = sp10 + 10;
-        const bool upin = vbl + out <= sp10 << 2;
-        const bool wpin = (tp10 << 2) + out <= vbr;
-        if (upin != wpin) {
-            d = {upin ? sp10 : tp10, k};
+        if (onlyOneInside(sp10, sp10 + 10, inside)) {
+            d = {inside, k};
             return true;
         }
     }
     // Otherwise the neighbour inside, or the nearer where both are; ties to even.
     const u64 t = s + 1;
-    const bool uin = vbl + out <= s << 2;
-    const bool win = (t << 2) + out <= vbr;
-    if (uin != win) {
-        d = {uin ? s : t, k};
+    if (onlyOneInside(s, t, inside)) {
+        d = {inside, k};
         return true;
     }
     const auto cmp = static_cast<std::int64_t>(vb - ((s + t) << 1));

@@ -109,8 +109,9 @@ std::optional<CsvHeader> readHeader(CsvReader& reader, const std::string& name, 
     // message when the header names it twice.
     const auto locate = [&](std::string_view key, std::size_t& at) {
         at = std::string::npos;
+        const std::string wanted = matchName(key);
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (keys[i] != matchName(key))
+            if (keys[i] != wanted)
                 continue;
             if (at != std::string::npos) {
                 message(name + ": the header names the column " + std::string(key) + " twice");
@@ -395,7 +396,7 @@ struct RowWork {
         if (sheet && sheet->wanted) {
             if (auto error = options.sheet(sheetName(header, rec, row), sheet->design, sheet->window)) {
                 c.s.status = Solution::Status::rejected;
-                c.s.error = "row " + std::to_string(row) + ": " + *error;
+                c.s.error = rowText(row) + ": " + *error;
             }
         }
         if (options.pm) {

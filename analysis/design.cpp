@@ -9,7 +9,7 @@
 #include "analysis/blok_desak.h"
 #include "analysis/input_rules.h"
 #include "analysis/material.h"
-#include "analysis/number_chars.h"
+#include "analysis/number_text.h"
 #include "analysis/solver.h"
 
 namespace silinder {
@@ -27,7 +27,7 @@ constexpr int kMaxBars = 10000;
 #endif
 
 // v in its shortest text, or with a fixed number of decimals.
-std::string number(double v, int decimals = -1) { return decimals < 0 ? ShortestText(v) : FixedDecimals(v, decimals); }
+std::string number(double v, int decimals = -1) { return decimals < 0 ? ShortestText(v) : FixedText(v, decimals); }
 
 bool whole(double v) { return std::floor(v) == v; }
 

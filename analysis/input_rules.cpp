@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "analysis/input_rules.h"
 
-#include "analysis/number_chars.h"
+#include "analysis/number_text.h"
 
 namespace silinder {
 

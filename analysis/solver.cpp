@@ -9,7 +9,7 @@
 #include "analysis/input_rules.h"
 #include "analysis/material.h"
 #include "analysis/narrowing.h"
-#include "analysis/number_chars.h"
+#include "analysis/number_text.h"
 #include "analysis/tulangan.h"
 
 namespace silinder {

@@ -20,11 +20,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "analysis/number_text.h"
 #include "analysis/solver.h"
 #include "cli/columns.h"
 #include "cli/csv.h"
 #include "store/input_file.h"
-#include "store/number_text.h"
+#include "store/number_reading.h"
 
 namespace silinder::cli {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "analysis/number_chars.h"
+#include "analysis/number_text.h"
 #include "cli/csv.h"
 
 namespace silinder::cli {
@@ -165,12 +165,6 @@ std::string CsvResultHeader(char separator)
         }
     }
     return out;
-}
-
-void AppendShortest(std::string& out, double v)
-{
-    char buf[kShortestChars];
-    out.append(buf, ShortestChars(buf, v));
 }
 
 void AppendCsvResult(std::string& out, const Row& row, char separator)

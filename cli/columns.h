@@ -64,9 +64,6 @@ std::string InputList();
 // The CSV result columns' names, each after the separator: ",Mn,kondisi,…".
 std::string CsvResultHeader(char separator = ',');
 
-// Shortest text that reads back as v (std::to_chars), whatever the locale.
-void AppendShortest(std::string& out, double v);
-
 // The result columns of one CSV row, each after the separator.
 void AppendCsvResult(std::string& out, const Row& row, char separator = ',');
 

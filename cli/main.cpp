@@ -27,7 +27,7 @@
 #include "report/sheet.h"
 #endif
 #include "store/input_file.h"
-#include "store/number_text.h"
+#include "store/number_reading.h"
 
 namespace {
 

@@ -4,13 +4,11 @@
 #include <cmath>
 
 #include "analysis/material.h"
+#include "analysis/number_text.h"
 #include "cli/columns.h"
-#include "store/number_text.h"
 
 namespace silinder::cli {
 namespace {
-
-void appendFixed(std::string& out, double v, int decimals) { out += DecimalText(v, decimals); }
 
 // Right-aligns whatever `write` appends in a column `width` wide.
 template <typename Write>
@@ -32,9 +30,9 @@ void appendWeakest(std::string& out, double MnMin, double rotation)
     if (!std::isfinite(MnMin))
         return;
     out += "  weakest direction: Mn_min ";
-    appendFixed(out, MnMin, 2);
+    AppendFixed(out, MnMin, 2);
     out += " kN-m with the bars turned ";
-    appendFixed(out, rotation, 3);
+    AppendFixed(out, rotation, 3);
     out += " degrees\n";
 }
 
@@ -58,7 +56,7 @@ void line(std::string& out, std::string_view name, double v, int decimals, std::
     out.append(name.size() < 10 ? 10 - name.size() : 1, ' ');
     column(out, 12, [&](std::string& c) {
         if (std::isfinite(v))
-            appendFixed(c, v, decimals);
+            AppendFixed(c, v, decimals);
         else
             c += "-";
     });
@@ -79,7 +77,7 @@ void AppendReport(std::string& out, std::string_view title, const Penampang& p, 
         out += "  ";
         out += in.name;
         out.append(6 - in.name.size(), ' ');
-        column(out, 16, [&](std::string& c) { c += NumberText(p.*in.member); });
+        column(out, 16, [&](std::string& c) { c += FileNumberText(p.*in.member); });
         out += ' ';
         out += in.unit;
         out.append(5 - in.unit.size(), ' ');
@@ -94,7 +92,7 @@ void AppendReport(std::string& out, std::string_view title, const Penampang& p, 
     }
 
     out += "  Mn    ";
-    column(out, 16, [&](std::string& c) { c += FormatMoment(p.Mn); });
+    column(out, 16, [&](std::string& c) { c += MomentText(p.Mn); });
     out += " kN-m nominal moment (";
     AppendShortest(out, p.Mn);
     out += ")\n  ";
@@ -104,7 +102,7 @@ void AppendReport(std::string& out, std::string_view title, const Penampang& p, 
         out += "  ";
         out += name;
         out.append(6 - std::string_view(name).size(), ' ');
-        column(out, 16, [&](std::string& c) { appendFixed(c, v, decimals); });
+        column(out, 16, [&](std::string& c) { AppendFixed(c, v, decimals); });
         out += ' ';
         out += unit;
         out.append(5 - std::string_view(unit).size(), ' ');
@@ -123,11 +121,11 @@ void AppendReport(std::string& out, std::string_view title, const Penampang& p, 
         const double strain = Strain(p.di[i], s.c);
         const double stress = std::copysign(fSteel(std::fabs(strain), p.fy), strain);
         column(out, 7, [&](std::string& c) { c += std::to_string(i); });
-        column(out, 12, [&](std::string& c) { appendFixed(c, p.di[i], 2); });
-        column(out, 12, [&](std::string& c) { appendFixed(c, p.As[i], 1); });
-        column(out, 12, [&](std::string& c) { appendFixed(c, strain, 6); });
-        column(out, 14, [&](std::string& c) { appendFixed(c, stress, 1); });
-        column(out, 12, [&](std::string& c) { appendFixed(c, p.Fs[i] / 1000, 2); });
+        column(out, 12, [&](std::string& c) { AppendFixed(c, p.di[i], 2); });
+        column(out, 12, [&](std::string& c) { AppendFixed(c, p.As[i], 1); });
+        column(out, 12, [&](std::string& c) { AppendFixed(c, strain, 6); });
+        column(out, 14, [&](std::string& c) { AppendFixed(c, stress, 1); });
+        column(out, 12, [&](std::string& c) { AppendFixed(c, p.Fs[i] / 1000, 2); });
         out += '\n';
     }
     appendWeakest(out, d.MnMin, d.rotationMin);
@@ -193,12 +191,12 @@ void AppendDesignReport(std::string& out, std::string_view title, const DesignIn
     appendWarnings(out, r.warnings);
     out += "  depth (mm)  bars    As (mm2)      strain  stress (MPa)     Fs (kN)   (tension positive)\n";
     for (const BarGroup& g : r.groups) {
-        column(out, 12, [&](std::string& c) { appendFixed(c, g.depth, 2); });
+        column(out, 12, [&](std::string& c) { AppendFixed(c, g.depth, 2); });
         column(out, 6, [&](std::string& c) { c += std::to_string(g.bars); });
-        column(out, 12, [&](std::string& c) { appendFixed(c, g.area, 1); });
-        column(out, 12, [&](std::string& c) { appendFixed(c, g.strain, 6); });
-        column(out, 14, [&](std::string& c) { appendFixed(c, g.stress, 1); });
-        column(out, 12, [&](std::string& c) { appendFixed(c, g.force / 1000, 2); });
+        column(out, 12, [&](std::string& c) { AppendFixed(c, g.area, 1); });
+        column(out, 12, [&](std::string& c) { AppendFixed(c, g.strain, 6); });
+        column(out, 14, [&](std::string& c) { AppendFixed(c, g.stress, 1); });
+        column(out, 12, [&](std::string& c) { AppendFixed(c, g.force / 1000, 2); });
         out += '\n';
     }
     out += '\n';

@@ -13,7 +13,7 @@
 #include "cli/csv.h"
 #include "fuzz_input.h"
 #include "store/input_file.h"
-#include "store/number_text.h"
+#include "store/number_reading.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

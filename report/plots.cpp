@@ -137,9 +137,9 @@ void DrawSection(QPainter& painter, const QRectF& areaIn, const SheetData& data)
             painter.drawText(QRectF(c.x() - 10 * unit, c.y() - 5 * unit, 20 * unit, 10 * unit), Qt::AlignCenter, n);
         }
     } else {
-        QString legend = QStringLiteral("%1 bars \u00d8%2").arg(in.nbar).arg(FixedText(in.dbar, 0));
+        QString legend = QStringLiteral("%1 bars \u00d8%2").arg(in.nbar).arg(FixedQ(in.dbar, 0));
         if (in.nbar2 > 0)
-            legend += QStringLiteral(" and %1 bars \u00d8%2").arg(in.nbar2).arg(FixedText(in.dbar2, 0));
+            legend += QStringLiteral(" and %1 bars \u00d8%2").arg(in.nbar2).arg(FixedQ(in.dbar2, 0));
         legend += QStringLiteral(", numbered clockwise from the top (table)");
         painter.drawText(QRectF(area.left(), area.bottom() + 1 * unit, side, 10 * unit), Qt::AlignCenter, legend);
     }
@@ -160,13 +160,13 @@ void DrawSection(QPainter& painter, const QRectF& areaIn, const SheetData& data)
         painter.setPen(QPen(kAxisGreen, 1.2 * unit, Qt::DashLine));
         painter.drawLine(at(-0.55 * h, top + st.c), at(0.55 * h, top + st.c));
         painter.drawText(QRectF(at(0.3 * h, top + st.c).x(), at(0, top + st.c).y() - 10 * unit, 80 * unit, 9 * unit),
-                         Qt::AlignLeft, QStringLiteral("c = %1").arg(FixedText(st.c, 1)));
+                         Qt::AlignLeft, QStringLiteral("c = %1").arg(FixedQ(st.c, 1)));
     }
     if (data.result.ok && st.a > 0 && st.a <= h) {
         painter.setPen(QPen(kBlockOrange, 1.0 * unit, Qt::DotLine));
         painter.drawLine(at(-0.55 * h, top + st.a), at(0.55 * h, top + st.a));
         painter.drawText(QRectF(at(-0.58 * h, 0).x(), at(0, top + st.a).y() - 10 * unit, 80 * unit, 9 * unit),
-                         Qt::AlignLeft, QStringLiteral("a = %1").arg(FixedText(st.a, 1)));
+                         Qt::AlignLeft, QStringLiteral("a = %1").arg(FixedQ(st.a, 1)));
     }
 
     // Dimensions, mm.
@@ -174,20 +174,20 @@ void DrawSection(QPainter& painter, const QRectF& areaIn, const SheetData& data)
     const double below = h / 2 + 0.05 * h;
     arrowLine(painter, at(-h / 2, below), at(h / 2, below), 3 * unit);
     painter.drawText(QRectF(at(-h / 2, below).x(), at(0, below).y() + 1 * unit, h * mm, 9 * unit), Qt::AlignCenter,
-                     QStringLiteral("h = %1").arg(FixedText(h, 0)));
+                     QStringLiteral("h = %1").arg(FixedQ(h, 0)));
     if (in.t < h / 2) {
         arrowLine(painter, at(h / 2 - in.t, 0), at(h / 2, 0), 3 * unit);
         painter.drawText(QRectF(at(h / 2 - in.t, 0).x(), at(0, 0).y() - 10 * unit, in.t * mm, 9 * unit),
-                         Qt::AlignCenter, QStringLiteral("t = %1").arg(FixedText(in.t, 0)));
+                         Qt::AlignCenter, QStringLiteral("t = %1").arg(FixedQ(in.t, 0)));
     }
     const double R = h / 2 - in.d1;
     arrowLine(painter, at(-R, 0), at(R, 0), 3 * unit);
     painter.drawText(QRectF(at(-R, 0).x(), at(0, 0).y() + 1 * unit, 2 * R * mm, 9 * unit), Qt::AlignCenter,
-                     QStringLiteral("bar circle \u00d8%1, d1 = %2").arg(FixedText(2 * R, 0)).arg(FixedText(in.d1, 0)));
+                     QStringLiteral("bar circle \u00d8%1, d1 = %2").arg(FixedQ(2 * R, 0)).arg(FixedQ(in.d1, 0)));
     if (in.nbar2 > 0) {
         const double R2 = h / 2 - in.t + in.d2;
         painter.drawText(QRectF(at(-R2, 0).x(), at(0, R2 * 0.5).y(), 2 * R2 * mm, 9 * unit), Qt::AlignCenter,
-                         QStringLiteral("inner \u00d8%1, d2 = %2").arg(FixedText(2 * R2, 0)).arg(FixedText(in.d2, 0)));
+                         QStringLiteral("inner \u00d8%1, d2 = %2").arg(FixedQ(2 * R2, 0)).arg(FixedQ(in.d2, 0)));
     }
     painter.restore();
 }
@@ -229,7 +229,7 @@ void DrawStrain(QPainter& painter, const QRectF& area, const SheetData& data)
         painter.drawLine(QPointF(x(e), y(0)), QPointF(x(e), y(in.h)));
     painter.setPen(kInk);
     painter.drawText(QRectF(x(epsTy) - 20 * unit, y(in.h) + 2 * unit, 40 * unit, 9 * unit), Qt::AlignCenter,
-                     QStringLiteral("\u03b5y %1").arg(FixedText(epsTy, 5)));
+                     QStringLiteral("\u03b5y %1").arg(FixedQ(epsTy, 5)));
     // The strain line and every bar on it.
     painter.setPen(QPen(kAxisGreen, 1.2 * unit));
     painter.drawLine(QPointF(x(strainAt(0)), y(0)), QPointF(x(strainAt(in.h)), y(in.h)));
@@ -244,7 +244,7 @@ void DrawStrain(QPainter& painter, const QRectF& area, const SheetData& data)
         painter.drawEllipse(QPointF(x(g.strain), y(g.depth)), 1.6 * unit, 1.6 * unit);
     painter.setPen(kInk);
     painter.drawText(QRectF(area.left(), y(in.h) + 12 * unit, w, 9 * unit), Qt::AlignCenter,
-                     QStringLiteral("\u03b5t = %1").arg(FixedText(st.epsT, 5)));
+                     QStringLiteral("\u03b5t = %1").arg(FixedQ(st.epsT, 5)));
 
     // The stress block: 0.85·fc over the depth a.
     const double bx = area.left() + w + 6 * unit, bw = area.width() - w - 8 * unit;
@@ -254,9 +254,9 @@ void DrawStrain(QPainter& painter, const QRectF& area, const SheetData& data)
     painter.setPen(kInk);
     painter.drawLine(QPointF(bx, y(0)), QPointF(bx, y(in.h)));
     painter.drawText(QRectF(bx - 4 * unit, y(0) - 22 * unit, bw + 4 * unit, 9 * unit), Qt::AlignCenter,
-                     QStringLiteral("0.85 fc = %1 MPa").arg(FixedText(kBlockIntensity * in.fc, 1)));
+                     QStringLiteral("0.85 fc = %1 MPa").arg(FixedQ(kBlockIntensity * in.fc, 1)));
     painter.drawText(QRectF(bx, y(std::min(st.a, in.h)) + 1 * unit, bw, 9 * unit), Qt::AlignLeft,
-                     QStringLiteral("a = %1").arg(FixedText(st.a, 1)));
+                     QStringLiteral("a = %1").arg(FixedQ(st.a, 1)));
     painter.restore();
 }
 
@@ -318,14 +318,14 @@ void DrawInteraction(QPainter& painter, const QRectF& area, const SheetData& dat
         painter.drawLine(at(m, pLo), at(m, pHi));
         painter.setPen(kInk);
         painter.drawText(QRectF(at(m, pLo).x() - 25 * unit, plot.bottom() + 2 * unit, 50 * unit, 9 * unit),
-                         Qt::AlignCenter, FixedText(m, 0));
+                         Qt::AlignCenter, FixedQ(m, 0));
     }
     for (double p = std::ceil(pLo / pStep) * pStep; p <= pHi; p += pStep) {
         painter.setPen(QPen(std::fabs(p) < pStep / 2 ? kInk : kGrid, 0.4 * unit));
         painter.drawLine(at(0, p), at(mMax, p));
         painter.setPen(kInk);
         painter.drawText(QRectF(area.left(), at(0, p).y() - 5 * unit, 45 * unit, 10 * unit),
-                         Qt::AlignRight | Qt::AlignVCenter, FixedText(p, 0));
+                         Qt::AlignRight | Qt::AlignVCenter, FixedQ(p, 0));
     }
     painter.setPen(QPen(kInk, 0.8 * unit));
     painter.drawRect(plot);
@@ -368,11 +368,11 @@ void DrawInteraction(QPainter& painter, const QRectF& area, const SheetData& dat
     const QPointF dem = at(data.Mu.value_or(0), data.design.N);
     painter.drawLine(dem + QPointF(-4 * unit, -4 * unit), dem + QPointF(4 * unit, 4 * unit));
     painter.drawLine(dem + QPointF(-4 * unit, 4 * unit), dem + QPointF(4 * unit, -4 * unit));
-    QString label = QStringLiteral("N = %1").arg(FixedText(data.design.N, 1));
+    QString label = QStringLiteral("N = %1").arg(FixedQ(data.design.N, 1));
     if (data.Mu)
-        label += QStringLiteral(", Mu = %1").arg(FixedText(*data.Mu, 1));
+        label += QStringLiteral(", Mu = %1").arg(FixedQ(*data.Mu, 1));
     if (const auto u = Utilisation(data))
-        label += QStringLiteral(", utilisation %1").arg(FixedText(*u, 3));
+        label += QStringLiteral(", utilisation %1").arg(FixedQ(*u, 3));
     // The label on the side of the demand that has room for it.
     if (dem.x() > plot.center().x())
         painter.drawText(QRectF(dem.x() - 206 * unit, dem.y() + 1 * unit, 200 * unit, 9 * unit), Qt::AlignRight, label);

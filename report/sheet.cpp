@@ -13,8 +13,8 @@
 
 #include <cmath>
 
+#include "analysis/number_text.h"
 #include "analysis/solver.h"
-#include "store/number_text.h"
 
 namespace silinder {
 namespace {
@@ -73,8 +73,7 @@ std::vector<QStringList> inputRows(const SheetData& d)
     const DesignInput& in = d.design;
     std::vector<QStringList> rows = {{"symbol", "value", "unit", "meaning"}};
     const auto add = [&](const char* sym, double v, int dec, const char* unit, const char* meaning) {
-        rows.push_back(
-            {QString::fromUtf8(sym), FixedText(v, dec), QString::fromUtf8(unit), QString::fromUtf8(meaning)});
+        rows.push_back({QString::fromUtf8(sym), FixedQ(v, dec), QString::fromUtf8(unit), QString::fromUtf8(meaning)});
     };
     add("h", in.h, 1, "mm", "outer diameter");
     add("t", in.t, 1, "mm", "wall thickness");
@@ -105,34 +104,34 @@ std::vector<QStringList> resultRows(const SheetData& d)
     };
     if (d.windowSection && d.windowSolution.ok()) {
         // The window's own numbers, as it shows them.
-        add(QStringLiteral("Mn"), QString::fromStdString(FormatMoment(d.window.Mn)), "kN-m",
+        add(QStringLiteral("Mn"), QString::fromStdString(MomentText(d.window.Mn)), "kN-m",
             "nominal moment (the window's solver)");
-        add(QStringLiteral("c"), FixedText(d.windowSolution.c, 3), "mm", "neutral-axis depth");
-        add(QStringLiteral("Cc"), FixedText(d.window.Cc / 1000, 3), "kN", "concrete compression");
-        add(QStringLiteral("y0"), FixedText(d.window.y0, 3), "mm", "depth of Cc below the compression face");
+        add(QStringLiteral("c"), FixedQ(d.windowSolution.c, 3), "mm", "neutral-axis depth");
+        add(QStringLiteral("Cc"), FixedQ(d.window.Cc / 1000, 3), "kN", "concrete compression");
+        add(QStringLiteral("y0"), FixedQ(d.window.y0, 3), "mm", "depth of Cc below the compression face");
     } else if (r.ok) {
-        add(QStringLiteral("Mn"), FixedText(r.Mn, 2), "kN-m", "nominal moment about the centre at N");
-        add(QStringLiteral("c"), FixedText(r.state.c, 3), "mm", "neutral-axis depth");
-        add(QStringLiteral("Cc"), FixedText(r.state.Cc / 1000, 3), "kN", "concrete compression");
-        add(QStringLiteral("y0"), FixedText(r.state.yc, 3), "mm", "depth of Cc below the compression face");
+        add(QStringLiteral("Mn"), FixedQ(r.Mn, 2), "kN-m", "nominal moment about the centre at N");
+        add(QStringLiteral("c"), FixedQ(r.state.c, 3), "mm", "neutral-axis depth");
+        add(QStringLiteral("Cc"), FixedQ(r.state.Cc / 1000, 3), "kN", "concrete compression");
+        add(QStringLiteral("y0"), FixedQ(r.state.yc, 3), "mm", "depth of Cc below the compression face");
     }
     if (!r.ok)
         return rows;
-    add(QStringLiteral("a"), FixedText(r.state.a, 3), "mm", "stress-block depth");
+    add(QStringLiteral("a"), FixedQ(r.state.a, 3), "mm", "stress-block depth");
     add(QStringLiteral("condition"), QString(), "", "");
     rows.back()[3] = QString::fromStdString(d.windowSection ? d.window.kondisi : r.kondisi);
-    add(QStringLiteral("\u03b5t"), FixedText(r.state.epsT, 6), "", "strain of the farthest bar, tension positive");
+    add(QStringLiteral("\u03b5t"), FixedQ(r.state.epsT, 6), "", "strain of the farthest bar, tension positive");
     if (d.design.convention->hasPhi) {
         add(QStringLiteral("class"), QString::fromUtf8(StrainClassName(r.reduction.strainClass).data()), "");
-        add(QStringLiteral("\u03c6"), FixedText(r.reduction.phi, 3), "", "strength reduction factor");
-        add(QStringLiteral("\u03c6Mn"), FixedText(r.phiMn, 2), "kN-m", "design moment");
-        add(QStringLiteral("\u03c6Pn,max"), FixedText(r.phiPnMax, 1), "kN", "design axial cap");
+        add(QStringLiteral("\u03c6"), FixedQ(r.reduction.phi, 3), "", "strength reduction factor");
+        add(QStringLiteral("\u03c6Mn"), FixedQ(r.phiMn, 2), "kN-m", "design moment");
+        add(QStringLiteral("\u03c6Pn,max"), FixedQ(r.phiPnMax, 1), "kN", "design axial cap");
         if (const auto u = Utilisation(d))
-            add(QStringLiteral("utilisation"), FixedText(*u, 3), "", "demand over design strength, on its ray");
+            add(QStringLiteral("utilisation"), FixedQ(*u, 3), "", "demand over design strength, on its ray");
     }
-    add(QStringLiteral("P0"), FixedText(r.P0, 1), "kN", "pure compression");
-    add(QStringLiteral("Mn,min"), FixedText(r.MnMin, 2), "kN-m", "weakest direction");
-    add(QStringLiteral("rotation"), FixedText(r.rotationMin, 3), "deg", "of the weakest direction");
+    add(QStringLiteral("P0"), FixedQ(r.P0, 1), "kN", "pure compression");
+    add(QStringLiteral("Mn,min"), FixedQ(r.MnMin, 2), "kN-m", "weakest direction");
+    add(QStringLiteral("rotation"), FixedQ(r.rotationMin, 3), "deg", "of the weakest direction");
     return rows;
 }
 
@@ -189,8 +188,8 @@ void drawDiagramPage(QPainter& p, const SheetData& d, int pages)
     std::vector<QStringList> rows = {
         {"point", "c (mm)", "\u03b5t", "Pn (kN)", "Mn (kN-m)", "\u03c6", "\u03c6Pn (kN)", "\u03c6Mn (kN-m)"}};
     for (const DiagramPoint& pt : d.diagram.named) {
-        rows.push_back({QString::fromStdString(pt.name), FixedText(pt.c, 1), FixedText(pt.epsT, 5), FixedText(pt.Pn, 1),
-                        FixedText(pt.Mn, 1), FixedText(pt.phi, 3), FixedText(pt.phiPn, 1), FixedText(pt.phiMn, 1)});
+        rows.push_back({QString::fromStdString(pt.name), FixedQ(pt.c, 1), FixedQ(pt.epsT, 5), FixedQ(pt.Pn, 1),
+                        FixedQ(pt.Mn, 1), FixedQ(pt.phi, 3), FixedQ(pt.phiPn, 1), FixedQ(pt.phiMn, 1)});
     }
     table(p, y, {90, 55, 60, 65, 65, 45, 65, 65}, rows, false);
 }
@@ -207,9 +206,9 @@ void drawBarPage(QPainter& p, const SheetData& d, int index, int pages)
     const std::size_t first = static_cast<std::size_t>(index) * kBarRowsPerPage;
     for (std::size_t i = first; i < groups.size() && i < first + kBarRowsPerPage; ++i) {
         const BarGroup& g = groups[i];
-        rows.push_back({QString::number(i + 1), FixedText(g.depth, 2), QString::number(g.bars), FixedText(g.area, 1),
-                        FixedText(g.strain, 6), FixedText(g.stress, 1), FixedText(g.force / 1000, 2),
-                        FixedText(d.design.h / 2 - g.depth, 2)});
+        rows.push_back({QString::number(i + 1), FixedQ(g.depth, 2), QString::number(g.bars), FixedQ(g.area, 1),
+                        FixedQ(g.strain, 6), FixedQ(g.stress, 1), FixedQ(g.force / 1000, 2),
+                        FixedQ(d.design.h / 2 - g.depth, 2)});
     }
     table(p, y, {40, 70, 40, 65, 70, 70, 70, 60}, rows, false);
 }

@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "store/number_text.h"
+#include "analysis/number_text.h"
 
 namespace silinder {
 
-QString FixedText(double v, int decimals)
+QString FixedQ(double v, int decimals)
 {
     if (!std::isfinite(v))
         return QStringLiteral("-");
-    return QString::fromStdString(DecimalText(v, decimals));
+    return QString::fromStdString(FixedText(v, decimals));
 }
 
 QFont SheetFont(double size, bool bold)

@@ -6,8 +6,9 @@
 #include <cmath>
 #include <memory>
 
+#include "analysis/number_text.h"
 #include "store/file_system.h"
-#include "store/number_text.h"
+#include "store/number_reading.h"
 
 namespace silinder {
 namespace {
@@ -72,7 +73,7 @@ std::string FileText(const Penampang& p)
 {
     std::string text;
     for (std::size_t i = 0; i < kInputCount; ++i) {
-        text += NumberText(InputValue(p, i));
+        text += FileNumberText(InputValue(p, i));
         text += kInputs[i].endsFileLine ? "\r\n" : ",";
     }
     return text;

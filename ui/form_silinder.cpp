@@ -6,10 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "analysis/number_text.h"
 #include "analysis/solver.h"
 #include "report/plot_penampang.h"
 #include "store/input_file.h"
-#include "store/number_text.h"
+#include "store/number_reading.h"
 #include "ui/picture_box.h"
 
 namespace silinder {
@@ -210,7 +211,7 @@ void FormSilinder::Form_Load()
         read.ok() || read.status == ReadResult::Status::missing ? kInputCount : static_cast<std::size_t>(read.found);
     // Each fill raises its field's Change event, which stores the value again.
     for (std::size_t i = 0; i < kInputCount; ++i)
-        Text[i]->setText(i < filled ? QString::fromStdString(NumberText(InputValue(p_, i))) : QString());
+        Text[i]->setText(i < filled ? QString::fromStdString(FileNumberText(InputValue(p_, i))) : QString());
 
     if (read.ok() || read.status == ReadResult::Status::missing) {
         Hitung();
@@ -233,7 +234,7 @@ void FormSilinder::Text_Change(std::size_t field)
     if (!(exact && *exact == value) && text.find_first_not_of(" \t") != std::string::npos) {
         note = QString::fromUtf8(kInputs[field].label.data(), static_cast<int>(kInputs[field].label.size())) +
                QStringLiteral(": \"") + Text[field]->text() + QStringLiteral("\" is read as ") +
-               QString::fromStdString(NumberText(value));
+               QString::fromStdString(FileNumberText(value));
         if (text.find(',') != std::string::npos)
             note += QStringLiteral("; the decimal separator is the period");
     }
@@ -262,7 +263,7 @@ void FormSilinder::Hitung()
         showMessage(QStringLiteral("Not calculated: ") + QString::fromStdString(solution.error) + QLatin1Char('.'));
         return;
     }
-    momentLabel->setText(QString::fromStdString(FormatMoment(p_.Mn)));
+    momentLabel->setText(QString::fromStdString(MomentText(p_.Mn)));
     conditionLabel->setText(QString::fromStdString(p_.kondisi));
     const auto saveError = saveData(inputFile_, p_, write_);
     if (saveError) {

@@ -11,8 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/number_text.h"
 #include "comma_locale.h"
-#include "store/number_text.h"
+#include "store/number_reading.h"
 
 namespace silinder {
 namespace {
@@ -78,7 +79,7 @@ void expectTextCases()
 {
     for (const TextCase& c : kTextCases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(NumberText(c.value), c.text);
+        EXPECT_EQ(FileNumberText(c.value), c.text);
     }
 }
 
@@ -95,7 +96,7 @@ TEST(NumberText, FifteenDigitValuesReadBackUnchanged)
         const double raw = mantissa(rng) * std::pow(10.0, exponent(rng));
         const auto end = std::to_chars(buf, buf + sizeof buf, raw, std::chars_format::scientific, 14).ptr;
         const double v = TextToNumber(std::string_view(buf, end - buf)) * (i % 2 ? -1 : 1);
-        ASSERT_EQ(TextToNumber(NumberText(v)), v) << NumberText(v);
+        ASSERT_EQ(TextToNumber(FileNumberText(v)), v) << FileNumberText(v);
     }
 }
 
@@ -106,8 +107,8 @@ TEST(NumberText, AnyDoubleReadsBackWithinFifteenDigits)
         const double v = std::bit_cast<double>(rng());
         if (!std::isfinite(v))
             continue;
-        const double back = TextToNumber(NumberText(v));
-        ASSERT_NEAR(back, v, std::fabs(v) * 5.2e-15) << NumberText(v);
+        const double back = TextToNumber(FileNumberText(v));
+        ASSERT_NEAR(back, v, std::fabs(v) * 5.2e-15) << FileNumberText(v);
     }
 }
 
@@ -148,7 +149,7 @@ TEST(ParseNumber, SameBitsAsTheStandardConversion)
     }
 }
 
-TEST(DecimalText, FixedDecimalsWithoutANegativeZero)
+TEST(FixedText, FixedDecimalsWithoutANegativeZero)
 {
     struct Case {
         double v;
@@ -166,7 +167,7 @@ TEST(DecimalText, FixedDecimalsWithoutANegativeZero)
                          {1e21, 1, "1000000000000000000000.0"},
                          {-inf, 2, "-inf"}}) {
         SCOPED_TRACE(c.v);
-        EXPECT_EQ(DecimalText(c.v, c.decimals), c.text);
+        EXPECT_EQ(FixedText(c.v, c.decimals), c.text);
     }
 }
 
@@ -182,7 +183,7 @@ TEST(FormatMoment, TwoIntegerDigitsAndTwoDecimals)
                          {-1e-12, "00.00"}, {0.004, "00.00"}, {9.999, "10.00"}}) {
         // clang-format on
         SCOPED_TRACE(c.mn);
-        EXPECT_EQ(FormatMoment(c.mn), c.text);
+        EXPECT_EQ(MomentText(c.mn), c.text);
     }
 }
 
@@ -196,7 +197,7 @@ TEST(CommaLocale, ConversionsIgnoreTheLocale)
     ASSERT_STREQ(buf, "1,5");  // the locale really is in force
     expectValCases();
     expectTextCases();
-    EXPECT_EQ(FormatMoment(248.0412), "248.04");
+    EXPECT_EQ(MomentText(248.0412), "248.04");
 }
 
 }  // namespace

@@ -22,19 +22,4 @@ double TextToNumber(std::string_view text);
 // a number; a number beyond the range of a double is infinite.
 std::optional<double> ParseNumber(std::string_view text, char decimal = '.');
 
-// Plain decimal text of v with at most 15 significant digits, a period as the
-// separator, no trailing zeros, no point for a whole value, a zero before the
-// point below 1 (0.5). Magnitudes from 1e21 up and below 1e-20 take the
-// exponent form (1.5E+21). Non-finite values give "inf", "-inf" or "nan".
-std::string NumberText(double v);
-
-// v with a fixed number of decimals and a period, without a minus sign in
-// front of a value that rounds to zero ("0.00", not "-0.00"). Non-finite
-// values give "inf", "-inf" or "nan".
-std::string DecimalText(double v, int decimals);
-
-// The moment pattern "00.00": two decimals, at least two integer digits, a
-// minus sign in front of a negative value that does not round to zero.
-std::string FormatMoment(double mn);
-
 }  // namespace silinder

@@ -29,6 +29,24 @@ Segment segment(double D, double theta)
     return {area, D3 * s3 / (12 * area)};
 }
 
+// The segment of height x of a circle of diameter D, as BlockAreaModel counts it.
+double segmentModel(double D, double x)
+{
+    const double R = D / 2;
+    if (!(x > 0) || !(R > 0))
+        return 0;
+    const double disc = kPi * R * R;
+    if (x >= D)
+        return disc;
+    const bool beyond = x > R;
+    const double u = (beyond ? D - x : x) / R;
+    const double P =
+        1.8856158944866284 + u * (-0.28273814437377187 +
+                                  u * (-0.02603914380000105 + u * (-0.002923818399108412 + u * -0.003115742519470172)));
+    const double part = R * R * u * std::sqrt(u) * P;
+    return beyond ? disc - part : part;
+}
+
 }  // namespace
 
 double Arccos(double x)
@@ -87,5 +105,7 @@ void HitungBlokDesak(double a, double h, double t, double fc, double& Cc, double
     Cc = area * kBlockIntensity * fc;
     y0 = h / 2 - ybar;
 }
+
+double BlockAreaModel(double a, double h, double t) { return segmentModel(h, a) - segmentModel(h - 2 * t, a - t); }
 
 }  // namespace silinder

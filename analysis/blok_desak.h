@@ -12,4 +12,13 @@ double Arccos(double x);
 // its line of action below the compression face.
 void HitungBlokDesak(double a, double h, double t, double fc, double& Cc, double& y0);
 
+// The net area of the same block, mm², without trigonometry: each circular
+// segment of height x in a circle of radius R is R²·u^1.5·P(u) for u = x/R up
+// to 1, with a quartic P fitted to the exact segment to within 2e-6 of its
+// area, and beyond the centre the disc less the segment below. It never
+// stands in for HitungBlokDesak in a result: the narrowed search only places
+// its first trial with it, and which trials are skipped is decided by the
+// known signs of computed trials alone, so the model cannot change a bit.
+double BlockAreaModel(double a, double h, double t);
+
 }  // namespace silinder

@@ -3,7 +3,8 @@
 
 namespace silinder {
 
-inline constexpr double kEs = 200000;  // steel elastic modulus, MPa
+inline constexpr double kEs = 200000;    // steel elastic modulus, MPa
+inline constexpr double kEpsCu = 0.003;  // concrete strain at the compression face
 
 // Intensity of the rectangular stress block as a fraction of fc: the block
 // stresses its depth at 0.85·fc.

@@ -3,10 +3,12 @@
 
 #include <cmath>
 
+#include "analysis/penampang.h"
+
 namespace silinder {
 
-// What the narrowed search knows of the force residual sumF(c), and the pure
-// estimates it narrows with.
+// What the narrowed search knows of the force residual sumF(c), the pure
+// estimates it narrows with, and the narrowing itself.
 //
 // Only KnownSigns decides which bisection trials are skipped, and it skips
 // only trials whose outcome is certain; everything else here (where the
@@ -106,5 +108,45 @@ struct Probes {
     double above = -1;
 };
 Probes BisectionProbes(double h, double root, double slope, double margin);
+
+// Bisection over doubles needs about 1100 trials at the very most; this only
+// guards against a bracket that does not close.
+inline constexpr int kMaxTrials = 2000;
+
+// The largest forces the section can develop, for the margin of known signs.
+struct Bounds {
+    double scale = 0;    // 0.85·fc·h² + fy·ΣAs, N
+    double tension = 0;  // yield force of every bar below the compression face, N
+    // The residual falls with c, as the known signs need, for bars at or below
+    // the face, and is computed in order only where every area, force, moment
+    // and strain stays well inside the range of normal doubles.
+    bool ordered = true;
+};
+
+Bounds SectionBounds(const Penampang& p);
+
+// The residual sumF(c) of a computed trial, which also teaches the known
+// signs; a reference to the caller's callable, without a copy or an allocation.
+class ResidualFn {
+public:
+    template <typename F>
+    ResidualFn(F& f)
+        : object_(&f)
+        , call_([](void* object, double c) { return (*static_cast<F*>(object))(c); })
+    {
+    }
+    double operator()(double c) const { return call_(object_, c); }
+
+private:
+    void* object_;
+    double (*call_)(void*, double);
+};
+
+// Narrows the known signs around the root with a few computed trials, by
+// Halley's steps kept inside a false-position (Illinois) bracket, so that most
+// bisection trials fall outside it; the first trial is at the root of a model
+// of the residual (BlockAreaModel). Where the trials fall affects the speed
+// only: `known` decides what the bisection may skip.
+void Narrow(const Penampang& p, double beta1, const Bounds& bounds, const KnownSigns& known, ResidualFn residual);
 
 }  // namespace silinder

@@ -63,6 +63,12 @@ inline constexpr std::array<Input, kInputCount> kInputs{{
     {"fc", &Penampang::fc, "MPa", "concrete strength", "fc (MPa)", FieldTest::nonZero, true},
 }};
 
+// The layers the tables hold: 1 to n_layer, which need be neither whole nor positive.
+inline int LayerCount(const Penampang& p)
+{
+    return p.n_layer >= 1 ? static_cast<int>(p.n_layer < Penampang::kMaxLayer ? p.n_layer : Penampang::kMaxLayer) : 0;
+}
+
 inline double& InputValue(Penampang& p, std::size_t i) { return p.*kInputs[i].member; }
 inline double InputValue(const Penampang& p, std::size_t i) { return p.*kInputs[i].member; }
 

@@ -4,14 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "analysis/material.h"
+#include "analysis/narrowing.h"
 #include "analysis/penampang.h"
 
 namespace silinder {
 
 inline constexpr const char* kUnderReinforced = "** Under - Reinforced Section **";
 inline constexpr const char* kOverReinforced = "** Over - Reinforced Section **";
-
-inline constexpr double kEpsCu = 0.003;  // concrete strain at the compression face
 
 // Strain of steel at the depth di for the neutral axis at c, tension positive.
 // Its magnitude is the strain the steel law is evaluated at.
@@ -45,9 +45,5 @@ enum class Search { narrowed, plain };
 // leaves the layer forces, Cc, y0, Mn (kN-m) and kondisi in p. Rejected
 // inputs are checked first and leave the results of p as they were.
 Solution HitungMn(Penampang& p, Search search = Search::narrowed);
-
-// Bisection over doubles needs about 1100 trials at the very most; this only
-// guards against a bracket that does not close.
-inline constexpr int kMaxTrials = 2000;
 
 }  // namespace silinder

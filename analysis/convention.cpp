@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "analysis/convention.h"
 
-#include <algorithm>
-
 namespace silinder {
 
 const Convention kSilinderConvention{
@@ -18,7 +16,7 @@ const Convention kConventions[] = {
         .name = "aci318-19",
         .clauses = "ACI 318-19: 22.2.2.4.3 (beta1), 22.4.2.2 (P0), 22.4.2.1 (Pn,max), 21.2.2 (phi, "
                    "tension-controlled from ety + 0.003), 22.2.2.4.1 (0.85 fc'), 20.2.2.1 (Es)",
-        .beta1Fc = 28,
+        .beta1 = {.fcMax = 28, .fcMin = 56, .minFromFcMin = true},
         .displaced = Convention::Displaced::share,
         .hasPhi = true,
     },
@@ -26,7 +24,7 @@ const Convention kConventions[] = {
         .name = "sni2847-2019",
         .clauses = "SNI 2847:2019 (after ACI 318-14): 22.2.2.4.3 (beta1), 22.4.2.2 (P0), 22.4.2.1 (Pn,max), "
                    "21.2.2 (phi, tension-controlled from et = 0.005)",
-        .beta1Fc = 28,
+        .beta1 = {.fcMax = 28, .fcMin = 56, .minFromFcMin = true},
         .displaced = Convention::Displaced::share,
         .hasPhi = true,
         .tcYieldFactor = 0,
@@ -68,11 +66,14 @@ std::optional<Ties> ParseTies(std::string_view name)
 
 std::string_view TiesName(Ties ties) { return ties == Ties::spiral ? "spiral" : "tied"; }
 
-double Beta1Of(const Convention& conv, double fc)
+double PhiCompression(const Convention& conv, Ties ties)
 {
-    if (fc <= conv.beta1Fc)
-        return conv.beta1Max;
-    return std::max(conv.beta1Min, conv.beta1Max - ((fc - conv.beta1Fc) * conv.beta1Fall) / 7);
+    return ties == Ties::spiral ? conv.phiSpiral : conv.phiTied;
+}
+
+double AxialCapFactor(const Convention& conv, Ties ties)
+{
+    return ties == Ties::spiral ? conv.capSpiral : conv.capTied;
 }
 
 std::string_view StrainClassName(StrainClass c)
@@ -93,7 +94,7 @@ Reduction ReductionFor(const Convention& conv, Ties ties, double epsT, double ep
 {
     if (!conv.hasPhi)
         return {};
-    const double phiC = ties == Ties::spiral ? conv.phiSpiral : conv.phiTied;
+    const double phiC = PhiCompression(conv, ties);
     const double limit = conv.tcYieldFactor * epsTy + conv.tcStrain;
     if (epsT >= limit)
         return {StrainClass::tensionControlled, conv.phiTension};

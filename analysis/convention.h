@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/material.h"
+
 namespace silinder {
 
 // How a design code turns the strain-compatibility analysis into design
@@ -15,11 +17,7 @@ struct Convention {
     std::string_view name;     // as given with --convention
     std::string_view clauses;  // what it follows, for reports
 
-    // β1 = beta1Max up to beta1Fc, falling by beta1Fall per 7 MPa, at least beta1Min.
-    double beta1Fc = 30;
-    double beta1Max = 0.85;
-    double beta1Fall = 0.05;
-    double beta1Min = 0.65;
+    Beta1Rule beta1 = kWindowBeta1;
 
     // The bar carries fs − 0.85·fc where it displaces concrete of the stress
     // block: not at all, for the part of the bar inside the block (which keeps
@@ -57,8 +55,10 @@ enum class Ties { tied, spiral };
 std::optional<Ties> ParseTies(std::string_view name);
 std::string_view TiesName(Ties ties);
 
-// β1 under the convention for a concrete strength fc, MPa.
-double Beta1Of(const Convention& conv, double fc);
+// φ for compression-controlled sections, and the factor of the axial cap
+// φPn,max = cap·φ·P0, for the transverse reinforcement.
+double PhiCompression(const Convention& conv, Ties ties);
+double AxialCapFactor(const Convention& conv, Ties ties);
 
 enum class StrainClass { none, tensionControlled, transition, compressionControlled };
 std::string_view StrainClassName(StrainClass c);

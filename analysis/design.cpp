@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <numeric>
 
 #include "analysis/blok_desak.h"
@@ -15,7 +16,6 @@
 namespace silinder {
 namespace {
 
-constexpr double kPiFull = 3.141592653589793;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // A 20 m caisson holds some thousands. The fuzz build caps it lower, so that
@@ -40,7 +40,7 @@ double shareAbove(double a, double d, double r)
     if (a <= d - r || r <= 0)
         return 0;
     const double u = (a - d) / r;  // −1 … 1
-    return (kPiFull - std::acos(u) + u * std::sqrt(1 - u * u)) / kPiFull;
+    return (std::numbers::pi - std::acos(u) + u * std::sqrt(1 - u * u)) / std::numbers::pi;
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ std::optional<std::string> CheckDesignInput(const DesignInput& in)
                    " is a solid section";
         if (in.dbar2 <= 0)
             return "dbar2 is " + number(in.dbar2) + ": the inner ring's bar diameter must be greater than 0";
-        if (in.d2 < 0 || in.h / 2 - in.t + in.d2 > in.h / 2)
+        if (in.d2 < 0 || InnerRingRadius(in) > in.h / 2)
             return "d2 is " + number(in.d2) +
                    ": the inner ring's centres must lie in the wall (d2 from 0 to t = " + number(in.t) + ")";
     }
@@ -104,21 +104,21 @@ std::vector<Bar> PlaceBars(const DesignInput& in, double rotation)
         // an odd one a single bar at the top.
         const double delta = 360.0 / n;
         const double first = n % 2 == 0 ? delta / 2 : 0;
-        const double area = kPiFull * dbar * dbar / 4;
+        const double area = std::numbers::pi * dbar * dbar / 4;
         for (int k = 0; k < n; ++k) {
             const double angle = first + delta * k + rotation;
-            bars.push_back({angle, in.h / 2 - R * std::cos(angle * kPiFull / 180), area, dbar / 2, id});
+            bars.push_back({angle, in.h / 2 - R * std::cos(angle * std::numbers::pi / 180), area, dbar / 2, id, R});
         }
     };
-    ring(in.nbar, in.dbar, in.h / 2 - in.d1, 1);
-    ring(in.nbar2, in.dbar2, in.h / 2 - in.t + in.d2, 2);
+    ring(in.nbar, in.dbar, OuterRingRadius(in), 1);
+    ring(in.nbar2, in.dbar2, InnerRingRadius(in), 2);
     return bars;
 }
 
 DesignSection::DesignSection(const DesignInput& in, double rotation)
     : in_(in)
     , bars_(PlaceBars(in, rotation))
-    , beta1_(Beta1Of(*in.convention, in.fc))
+    , beta1_(Beta1(in.convention->beta1, in.fc))
 {
     for (const Bar& b : bars_) {
         Ast_ += b.area;
@@ -247,13 +247,13 @@ std::vector<Warning> DetailingWarnings(const DesignInput& in)
         const char* name;
         double n, dbar, R;
     };
-    const Ring rings[] = {{"outer ring", in.nbar, in.dbar, in.h / 2 - in.d1},
-                          {"inner ring", in.nbar2, in.dbar2, in.h / 2 - in.t + in.d2}};
+    const Ring rings[] = {{"outer ring", in.nbar, in.dbar, OuterRingRadius(in)},
+                          {"inner ring", in.nbar2, in.dbar2, InnerRingRadius(in)}};
     const int count = in.nbar2 > 0 ? 2 : 1;
     double Ast = 0;
     for (int k = 0; k < count; ++k) {
         const Ring& r = rings[k];
-        Ast += r.n * kPiFull * r.dbar * r.dbar / 4;
+        Ast += r.n * std::numbers::pi * r.dbar * r.dbar / 4;
         const double toOuter = outerFace - (r.R + r.dbar / 2);
         const double toInner = hole ? (r.R - r.dbar / 2) - innerFace : kInf;
         if (toOuter < 0)
@@ -269,7 +269,7 @@ std::vector<Warning> DetailingWarnings(const DesignInput& in)
             out.push_back({"cover", words("clear cover of the ", r.name, " to the inner face is ", number(toInner, 1),
                                           " mm, under 40 mm")});
         if (r.n >= 2) {
-            const double pitch = 2 * r.R * std::sin(kPiFull / r.n);
+            const double pitch = 2 * r.R * std::sin(std::numbers::pi / r.n);
             const double clear = pitch - r.dbar;
             const double needed = std::max(1.5 * r.dbar, 40.0);
             if (clear < 0)
@@ -285,7 +285,7 @@ std::vector<Warning> DetailingWarnings(const DesignInput& in)
         if (gap < 0)
             out.push_back({"spacing", words("the outer and inner rings overlap by ", number(-gap, 1), " mm")});
     }
-    const double Ag = kPiFull * (in.h * in.h - (in.h - 2 * in.t) * (in.h - 2 * in.t)) / 4;
+    const double Ag = std::numbers::pi * (in.h * in.h - (in.h - 2 * in.t) * (in.h - 2 * in.t)) / 4;
     const double rho = Ast / Ag;
     if (rho < 0.01)
         out.push_back({"ratio", words("reinforcement ratio Ast/Ag is ", number(100 * rho, 2),
@@ -369,7 +369,7 @@ std::vector<BarGroup> groupByDepth(const DesignSection& section, const SectionSt
                 g.strain = kEpsCu * (b.depth - s.c) / s.c;
             else
                 g.strain = kInf;
-            g.stress = std::clamp(DesignSection::kEs * g.strain, -fy, fy);
+            g.stress = std::clamp(kEs * g.strain, -fy, fy);
             groups.push_back(g);
         }
         BarGroup& g = groups.back();
@@ -402,8 +402,8 @@ DesignResult Design(const DesignInput& in, const DesignOptions& options)
     const Convention& conv = *in.convention;
     r.reduction = ReductionFor(conv, in.ties, state->epsT, epsTy);
     if (conv.hasPhi) {
-        const double phiC = in.ties == Ties::spiral ? conv.phiSpiral : conv.phiTied;
-        const double cap = in.ties == Ties::spiral ? conv.capSpiral : conv.capTied;
+        const double phiC = PhiCompression(conv, in.ties);
+        const double cap = AxialCapFactor(conv, in.ties);
         r.PnMax = cap * r.P0;
         r.phiPnMax = cap * phiC * r.P0;
         r.phiMn = r.reduction.phi * r.Mn;
@@ -440,8 +440,8 @@ DiagramPoint pointOf(const DesignInput& in, const DesignSection& section, const 
         p.phi = p.phiPn = p.phiMn = kNaN;
         return p;
     }
-    const double phiC = in.ties == Ties::spiral ? conv.phiSpiral : conv.phiTied;
-    const double cap = in.ties == Ties::spiral ? conv.capSpiral : conv.capTied;
+    const double phiC = PhiCompression(conv, in.ties);
+    const double cap = AxialCapFactor(conv, in.ties);
     p.phi = ReductionFor(conv, in.ties, s.epsT, section.epsTy()).phi;
     p.phiPn = p.phi * p.Pn;
     if (p.Pn > 0)
@@ -502,8 +502,7 @@ Diagram InteractionDiagram(const DesignInput& in, int points)
     const double epsTy = section.epsTy();
     d.named.push_back(pointOf(in, section, section.at(kInf), "P0"));
     if (conv.hasPhi) {
-        const double cap = in.ties == Ties::spiral ? conv.capSpiral : conv.capTied;
-        if (const auto s = section.solve(cap * section.P0()))
+        if (const auto s = section.solve(AxialCapFactor(conv, in.ties) * section.P0()))
             d.named.push_back(pointOf(in, section, *s, "Pn,max"));
     }
     d.named.push_back(pointOf(in, section, section.at(section.depthT()), "fs=0"));

@@ -29,15 +29,20 @@ struct DesignInput {
     Ties ties = Ties::tied;
 };
 
+// The radii of the two rings' bar centres, mm.
+inline double OuterRingRadius(const DesignInput& in) { return in.h / 2 - in.d1; }
+inline double InnerRingRadius(const DesignInput& in) { return in.h / 2 - in.t + in.d2; }
+
 // The inputs the engine has no answer for, with a message that names the input and the rule.
 std::optional<std::string> CheckDesignInput(const DesignInput& in);
 
 struct Bar {
-    double angle;   // degrees from the upward radius, rotation included
-    double depth;   // of its centre below the compression face, mm
-    double area;    // mm²
-    double radius;  // of the bar, mm
-    int ring;       // 1 outer, 2 inner
+    double angle;       // degrees from the upward radius, rotation included
+    double depth;       // of its centre below the compression face, mm
+    double area;        // mm²
+    double radius;      // of the bar, mm
+    int ring;           // 1 outer, 2 inner
+    double ringRadius;  // of its ring's bar centres, mm
 };
 
 // Every bar of both rings, each ring laid out by the window's rule for its own
@@ -73,8 +78,6 @@ public:
     std::optional<SectionState> solve(double P, std::string* error = nullptr) const;
     // The depth at which the farthest bar has strain epsT (tension positive).
     double depthForStrain(double epsT) const;
-
-    static constexpr double kEs = 200000;
 
 private:
     DesignInput in_;

@@ -10,15 +10,32 @@ inline constexpr double kEpsCu = 0.003;  // concrete strain at the compression f
 // stresses its depth at 0.85·fc.
 inline constexpr double kBlockIntensity = 0.85;
 
-// Depth factor of the rectangular stress block for a concrete strength fc, MPa.
-constexpr double Beta1(double fc)
+// How the depth factor β1 of the rectangular stress block falls with the
+// concrete strength fc (MPa): `max` up to `fcMax`, then by `fall` per 7 MPa,
+// and `min` above `fcMin` (from it, where `minFromFcMin`).
+struct Beta1Rule {
+    double fcMax = 30;
+    double max = 0.85;
+    double fall = 0.05;
+    double min = 0.65;
+    double fcMin = 58;
+    bool minFromFcMin = false;
+};
+
+// The window's rule: 0.85 up to 30 MPa, then 0.05 less per 7 MPa, 0.65 above 58 MPa.
+inline constexpr Beta1Rule kWindowBeta1{};
+
+constexpr double Beta1(const Beta1Rule& rule, double fc)
 {
-    if (fc <= 30)
-        return 0.85;
-    if (fc > 58)
-        return 0.65;
-    return 0.85 - ((fc - 30) * 0.05) / 7;
+    if (fc <= rule.fcMax)
+        return rule.max;
+    if (fc > rule.fcMin || (rule.minFromFcMin && fc == rule.fcMin))
+        return rule.min;
+    return rule.max - ((fc - rule.fcMax) * rule.fall) / 7;
 }
+
+// β1 of the window's section for a concrete strength fc, MPa.
+constexpr double Beta1(double fc) { return Beta1(kWindowBeta1, fc); }
 
 // Stress, MPa, of elastic–perfectly plastic steel at the strain magnitude reg.
 // The test is strict: a strain exactly at yield takes the plateau.

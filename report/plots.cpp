@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "analysis/material.h"
 #include "analysis/solver.h"
@@ -20,7 +21,6 @@
 namespace silinder {
 namespace {
 
-constexpr double kPiFull = 3.141592653589793;
 const QColor kInk(0, 0, 0);
 const QColor kBarRed(255, 0, 0);
 const QColor kBarCircleBlue(0, 0, 255);
@@ -97,17 +97,16 @@ void DrawSection(QPainter& painter, const QRectF& areaIn, const SheetData& data)
         surface.setDrawWidth(2);
         surface.circle(0, 0, static_cast<float>(h / 2));
         surface.setDrawWidth(1);
-        surface.circle(0, 0, static_cast<float>(h / 2 - in.d1 + in.dbar / 2), kBarCircleBlue);
+        surface.circle(0, 0, static_cast<float>(OuterRingRadius(in) + in.dbar / 2), kBarCircleBlue);
         if (in.nbar2 > 0)
-            surface.circle(0, 0, static_cast<float>(h / 2 - in.t + in.d2 + in.dbar2 / 2), kBarCircleBlue);
+            surface.circle(0, 0, static_cast<float>(InnerRingRadius(in) + in.dbar2 / 2), kBarCircleBlue);
         surface.setFillColor(Qt::white);
         surface.setDrawWidth(2);
         surface.circle(0, 0, static_cast<float>(h / 2 - in.t));
         surface.setDrawWidth(1);
         surface.setFillColor(kBarRed);
         for (const Bar& b : PlaceBars(in, in.rotation)) {
-            const double ringRadius = b.ring == 1 ? h / 2 - in.d1 : h / 2 - in.t + in.d2;
-            const double x = std::sin(b.angle * kPiFull / 180) * ringRadius;
+            const double x = std::sin(b.angle * std::numbers::pi / 180) * b.ringRadius;
             const double y = b.depth - h / 2;  // y grows downward from the centre
             surface.circle(static_cast<float>(x), static_cast<float>(y), static_cast<float>(b.radius), kBarRed);
         }
@@ -122,16 +121,16 @@ void DrawSection(QPainter& painter, const QRectF& areaIn, const SheetData& data)
     const std::vector<Bar> bars = PlaceBars(in, in.rotation);
     double pitch = std::numeric_limits<double>::infinity();
     if (in.nbar >= 2)
-        pitch = 2 * (h / 2 - in.d1) * std::sin(kPiFull / in.nbar) * mm;
+        pitch = 2 * OuterRingRadius(in) * std::sin(std::numbers::pi / in.nbar) * mm;
     if (in.nbar2 >= 2)
-        pitch = std::min(pitch, 2 * (h / 2 - in.t + in.d2) * std::sin(kPiFull / in.nbar2) * mm);
+        pitch = std::min(pitch, 2 * InnerRingRadius(in) * std::sin(std::numbers::pi / in.nbar2) * mm);
     painter.setPen(kInk);
     if (pitch > fm.horizontalAdvance(QStringLiteral("000")) && bars.size() <= 60) {
         for (std::size_t i = 0; i < bars.size(); ++i) {
             const Bar& b = bars[i];
-            const double R = b.ring == 1 ? h / 2 - in.d1 : h / 2 - in.t + in.d2;
+            const double R = b.ringRadius;
             const double out = b.ring == 1 ? R - b.radius - 5 * unit / mm : R + b.radius + 5 * unit / mm;
-            const double a = b.angle * kPiFull / 180;
+            const double a = b.angle * std::numbers::pi / 180;
             const QPointF c = at(std::sin(a) * out, -std::cos(a) * out);
             const QString n = QString::number(i + 1);
             painter.drawText(QRectF(c.x() - 10 * unit, c.y() - 5 * unit, 20 * unit, 10 * unit), Qt::AlignCenter, n);
@@ -180,12 +179,12 @@ void DrawSection(QPainter& painter, const QRectF& areaIn, const SheetData& data)
         painter.drawText(QRectF(at(h / 2 - in.t, 0).x(), at(0, 0).y() - 10 * unit, in.t * mm, 9 * unit),
                          Qt::AlignCenter, QStringLiteral("t = %1").arg(FixedQ(in.t, 0)));
     }
-    const double R = h / 2 - in.d1;
+    const double R = OuterRingRadius(in);
     arrowLine(painter, at(-R, 0), at(R, 0), 3 * unit);
     painter.drawText(QRectF(at(-R, 0).x(), at(0, 0).y() + 1 * unit, 2 * R * mm, 9 * unit), Qt::AlignCenter,
                      QStringLiteral("bar circle \u00d8%1, d1 = %2").arg(FixedQ(2 * R, 0)).arg(FixedQ(in.d1, 0)));
     if (in.nbar2 > 0) {
-        const double R2 = h / 2 - in.t + in.d2;
+        const double R2 = InnerRingRadius(in);
         painter.drawText(QRectF(at(-R2, 0).x(), at(0, R2 * 0.5).y(), 2 * R2 * mm, 9 * unit), Qt::AlignCenter,
                          QStringLiteral("inner \u00d8%1, d2 = %2").arg(FixedQ(2 * R2, 0)).arg(FixedQ(in.d2, 0)));
     }
@@ -202,7 +201,7 @@ void DrawStrain(QPainter& painter, const QRectF& area, const SheetData& data)
     // The same vertical scale as the section beside it.
     const double s = 0.6 * in.h;
     const auto y = [&](double depth) { return area.top() + (depth - in.h / 2 + s) / (2 * s) * area.height(); };
-    const double epsTy = in.fy / 200000;
+    const double epsTy = in.fy / kEs;
     const SectionState& st = r.state;
     const auto strainAt = [&](double depth) {
         if (std::isinf(st.c))

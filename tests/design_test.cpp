@@ -164,8 +164,8 @@ TEST(InteractionDiagram, PublishedCircularSpiralColumn)
 {
     const double in = 25.4, ksi = 6.894757, kip = 4.4482216, kipft = 1.3558179;
     Convention example = *FindConvention("aci318-19");
-    example.beta1Fc = 4 * ksi;
-    example.beta1Fall = 0.05 * 7 / ksi;  // 0.05 per 1000 psi, as the record counts it per 7 MPa
+    example.beta1.fcMax = 4 * ksi;
+    example.beta1.fall = 0.05 * 7 / ksi;  // 0.05 per 1000 psi, as the record counts it per 7 MPa
     example.displaced = Convention::Displaced::wholeBar;
     DesignInput col;
     col.h = 20 * in;
@@ -178,7 +178,7 @@ TEST(InteractionDiagram, PublishedCircularSpiralColumn)
     col.rotation = 180.0 / 8;  // a bar at the top
     col.convention = &example;
     col.ties = Ties::spiral;
-    EXPECT_NEAR(Beta1Of(example, col.fc), 0.80, 1e-12);
+    EXPECT_NEAR(Beta1(example.beta1, col.fc), 0.80, 1e-12);
 
     const Diagram d = InteractionDiagram(col);
     const auto named = [&](const char* name) {
@@ -291,10 +291,10 @@ TEST(Design, StrengthReductionByTheStrainOfTheFarthestBar)
         EXPECT_EQ(r.strainClass, c.cls);
         EXPECT_NEAR(r.phi, c.phi, 1e-12);
     }
-    EXPECT_EQ(Beta1Of(aci, 28), 0.85);
-    EXPECT_NEAR(Beta1Of(aci, 35), 0.80, 1e-12);
-    EXPECT_EQ(Beta1Of(aci, 70), 0.65);
-    EXPECT_NEAR(Beta1Of(kSilinderConvention, 35), 0.85 - 0.05 * 5 / 7, 1e-12);
+    EXPECT_EQ(Beta1(aci.beta1, 28), 0.85);
+    EXPECT_NEAR(Beta1(aci.beta1, 35), 0.80, 1e-12);
+    EXPECT_EQ(Beta1(aci.beta1, 70), 0.65);
+    EXPECT_NEAR(Beta1(kSilinderConvention.beta1, 35), 0.85 - 0.05 * 5 / 7, 1e-12);
 }
 
 TEST(Design, BadInputIsRefusedWithTheRule)

@@ -17,7 +17,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps test run bench sanitize tsan fuzz screenshot sheets install package windows clean
+.PHONY: all deps test run bench sanitize tsan fuzz screenshot sheets install package windows windows-deps clean
 
 all: deps
 	@scripts/deps.sh test
@@ -83,8 +83,11 @@ package: all
 WINE ?= $(firstword $(wildcard /usr/lib/wine/wine64) wine64)
 WINE_ENV = WINEPREFIX=$(CURDIR)/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=d"
 
-windows:
+# Wine is looked for once it is installed: a recipe is expanded after its prerequisites are made.
+windows-deps:
 	@scripts/deps.sh windows
+
+windows: windows-deps
 	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
 	  -DSILINDER_GUI=OFF -DSILINDER_BENCH=OFF
 	$(WINE_ENV) $(WINE) wineboot --init

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -65,7 +66,7 @@ std::string_view StrainClassName(StrainClass c);
 
 struct Reduction {
     StrainClass strainClass = StrainClass::none;
-    double phi = 0;  // 0 where the convention has none
+    double phi = std::numeric_limits<double>::quiet_NaN();  // none where the convention has none
 };
 
 // φ and the class for the strain εt of the bar farthest from the compression

@@ -18,18 +18,9 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// A 20 m caisson holds some thousands. The fuzz build caps it lower, so that
-// every input ends well within the fuzzer's time-out.
-#ifdef SILINDER_MAX_BARS
-constexpr int kMaxBars = SILINDER_MAX_BARS;
-#else
-constexpr int kMaxBars = 10000;
-#endif
 
 // v in its shortest text, or with a fixed number of decimals.
 std::string number(double v, int decimals = -1) { return decimals < 0 ? ShortestText(v) : FixedText(v, decimals); }
-
-bool whole(double v) { return std::floor(v) == v; }
 
 // The share of a bar's area that lies above the depth a, for a bar of radius
 // r centred at depth d: the concrete it displaces in a block of depth a.
@@ -44,54 +35,6 @@ double shareAbove(double a, double d, double r)
 }
 
 }  // namespace
-
-std::optional<std::string> CheckDesignInput(const DesignInput& in)
-{
-    const std::pair<const char*, double> values[] = {
-        {"h", in.h},
-        {"t", in.t},
-        {"fc", in.fc},
-        {"fy", in.fy},
-        {"nbar", in.nbar},
-        {"dbar", in.dbar},
-        {"d1", in.d1},
-        {"nbar2", in.nbar2},
-        {"dbar2", in.dbar2},
-        {"d2", in.d2},
-        {"rotation", in.rotation},
-        {"N", in.N},
-    };
-    for (const auto& [name, v] : values) {
-        if (auto error = CheckFinite(name, v))
-            return error;
-    }
-    if (auto error = CheckRing(in.h, in.t))
-        return error;
-    if (auto error = CheckStrengths(in.fc, in.fy))
-        return error;
-    if (!whole(in.nbar) || in.nbar < 1 || in.nbar > kMaxBars)
-        return "nbar is " + number(in.nbar) + ": the outer ring needs a whole number of bars from 1 to " +
-               std::to_string(kMaxBars);
-    if (in.dbar <= 0)
-        return "dbar is " + number(in.dbar) + ": the bar diameter must be greater than 0";
-    if (in.d1 > in.h / 2)
-        return "d1 is " + number(in.d1) +
-               ": the bar centres must lie inside the section (d1 at most h/2 = " + number(in.h / 2) + ")";
-    if (!whole(in.nbar2) || in.nbar2 < 0 || in.nbar2 > kMaxBars)
-        return "nbar2 is " + number(in.nbar2) + ": the inner ring needs a whole number of bars from 0 to " +
-               std::to_string(kMaxBars);
-    if (in.nbar2 > 0) {
-        if (in.t >= in.h / 2)
-            return "nbar2 is " + number(in.nbar2) + ": an inner ring needs a hole, and t = h/2 = " + number(in.h / 2) +
-                   " is a solid section";
-        if (in.dbar2 <= 0)
-            return "dbar2 is " + number(in.dbar2) + ": the inner ring's bar diameter must be greater than 0";
-        if (in.d2 < 0 || InnerRingRadius(in) > in.h / 2)
-            return "d2 is " + number(in.d2) +
-                   ": the inner ring's centres must lie in the wall (d2 from 0 to t = " + number(in.t) + ")";
-    }
-    return std::nullopt;
-}
 
 std::vector<Bar> PlaceBars(const DesignInput& in, double rotation)
 {
@@ -382,9 +325,10 @@ std::vector<BarGroup> groupByDepth(const DesignSection& section, const SectionSt
 
 }  // namespace
 
-DesignResult Design(const DesignInput& in, const DesignOptions& options)
+SectionResult Design(const DesignInput& in, const DesignOptions& options)
 {
-    DesignResult r;
+    SectionResult r;
+    r.input = in;
     if (auto error = CheckDesignInput(in)) {
         r.error = std::move(*error);
         return r;
@@ -402,22 +346,19 @@ DesignResult Design(const DesignInput& in, const DesignOptions& options)
     const Convention& conv = *in.convention;
     r.reduction = ReductionFor(conv, in.ties, state->epsT, epsTy);
     if (conv.hasPhi) {
-        const double phiC = PhiCompression(conv, in.ties);
         const double cap = AxialCapFactor(conv, in.ties);
         r.PnMax = cap * r.P0;
-        r.phiPnMax = cap * phiC * r.P0;
+        r.phiPnMax = cap * PhiCompression(conv, in.ties) * r.P0;
         r.phiMn = r.reduction.phi * r.Mn;
         r.phiPn = std::min(r.reduction.phi * in.N, r.phiPnMax);
-    } else {
-        r.PnMax = r.phiPnMax = r.phiMn = r.phiPn = kNaN;
     }
     if (options.weakest) {
         const Weakest w = WeakestDirection(in);
-        r.MnMin = w.ok ? w.Mn : kNaN;
-        r.rotationMin = w.ok ? w.rotation : kNaN;
+        if (w.ok) {
+            r.MnMin = w.Mn;
+            r.rotationMin = w.rotation;
+        }
         r.weakestSolves = w.solves;
-    } else {
-        r.MnMin = r.rotationMin = kNaN;
     }
     r.groups = groupByDepth(section, *state, in.fy, in.h);
     r.warnings = DetailingWarnings(in);

@@ -64,10 +64,11 @@ inline constexpr std::array<Input, kInputCount> kInputs{{
 }};
 
 // The layers the tables hold: 1 to n_layer, which need be neither whole nor positive.
-inline int LayerCount(const Penampang& p)
+inline int LayerCount(double n_layer)
 {
-    return p.n_layer >= 1 ? static_cast<int>(p.n_layer < Penampang::kMaxLayer ? p.n_layer : Penampang::kMaxLayer) : 0;
+    return n_layer >= 1 ? static_cast<int>(n_layer < Penampang::kMaxLayer ? n_layer : Penampang::kMaxLayer) : 0;
 }
+inline int LayerCount(const Penampang& p) { return LayerCount(p.n_layer); }
 
 inline double& InputValue(Penampang& p, std::size_t i) { return p.*kInputs[i].member; }
 inline double InputValue(const Penampang& p, std::size_t i) { return p.*kInputs[i].member; }

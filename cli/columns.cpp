@@ -4,57 +4,54 @@
 #include <cmath>
 
 #include "analysis/number_text.h"
+#include "analysis/solver.h"
 #include "cli/csv.h"
 
 namespace silinder::cli {
 namespace {
 
-Value windowOnly(const Row& r, Value v) { return r.d.engine ? Value{} : v; }
+// What only the window's solver gives; nothing for the design engine's sections.
+Value windowOnly(const SectionResult& r, Value v) { return r.window ? v : Value{}; }
 
 constexpr Column kColumns[] = {
-    {"Mn", [](const Row& r) -> Value { return r.p.Mn; }},
-    {"kondisi", [](const Row& r) -> Value { return std::string_view(r.p.kondisi); }},
-    {"c", [](const Row& r) -> Value { return r.s.c; }},
-    {"Cc", [](const Row& r) -> Value { return r.p.Cc; }},
-    {"y0", [](const Row& r) -> Value { return r.p.y0; }},
-    {"trials", [](const Row& r) -> Value { return windowOnly(r, r.s.trials); }, true},
-    {"n_layer", [](const Row& r) -> Value { return windowOnly(r, r.p.n_layer); }, false, false},
-    {"layers", [](const Row&) -> Value { return Nested{Nested::layers}; }, true, false},
-    {"N", [](const Row& r) -> Value { return r.d.N; }},
-    {"eps_t", [](const Row& r) -> Value { return r.d.epsT; }},
-    {"class", [](const Row& r) -> Value { return r.d.strainClass; }},
-    {"phi", [](const Row& r) -> Value { return r.d.phi; }},
-    {"phiMn", [](const Row& r) -> Value { return r.d.phiMn; }},
-    {"Mn_min", [](const Row& r) -> Value { return r.d.MnMin; }},
-    {"rotation_min", [](const Row& r) -> Value { return r.d.rotationMin; }},
-    {"warnings", [](const Row&) -> Value { return Nested{Nested::warnings}; }, true},
-    {"P0", [](const Row& r) -> Value { return r.d.P0; }, false, false},
-    {"phiPn_max", [](const Row& r) -> Value { return r.d.phiPnMax; }, false, false},
-    {"bars", [](const Row&) -> Value { return Nested{Nested::bars}; }, true, false},
-    {"status", [](const Row& r) -> Value { return std::string_view(r.s.ok() ? "ok" : "error"); }, true},
+    {"Mn", [](const SectionResult& r) -> Value { return r.Mn; }},
+    {"kondisi", [](const SectionResult& r) -> Value { return r.kondisi; }},
+    {"c", [](const SectionResult& r) -> Value { return r.state.c; }},
+    {"Cc", [](const SectionResult& r) -> Value { return r.state.Cc; }},
+    {"y0", [](const SectionResult& r) -> Value { return r.state.yc; }},
+    // An error row has always shown 0 trials.
+    {"trials",
+     [](const SectionResult& r) -> Value { return r.ok ? windowOnly(r, r.window ? r.window->trials : 0) : 0; }, true},
+    {"n_layer", [](const SectionResult& r) -> Value { return windowOnly(r, r.window ? r.window->n_layer : 0); }, false,
+     false},
+    {"layers", [](const SectionResult&) -> Value { return Nested{Nested::layers}; }, true, false},
+    {"N", [](const SectionResult& r) -> Value { return r.input.N; }},
+    {"eps_t", [](const SectionResult& r) -> Value { return r.state.epsT; }},
+    {"class", [](const SectionResult& r) -> Value { return StrainClassName(r.reduction.strainClass); }},
+    {"phi", [](const SectionResult& r) -> Value { return r.reduction.phi; }},
+    {"phiMn", [](const SectionResult& r) -> Value { return r.phiMn; }},
+    {"Mn_min", [](const SectionResult& r) -> Value { return r.MnMin; }},
+    {"rotation_min", [](const SectionResult& r) -> Value { return r.rotationMin; }},
+    {"warnings", [](const SectionResult&) -> Value { return Nested{Nested::warnings}; }, true},
+    {"P0", [](const SectionResult& r) -> Value { return r.P0; }, false, false},
+    {"phiPn_max", [](const SectionResult& r) -> Value { return r.phiPnMax; }, false, false},
+    {"bars", [](const SectionResult&) -> Value { return Nested{Nested::bars}; }, true, false},
+    {"status", [](const SectionResult& r) -> Value { return std::string_view(r.ok ? "ok" : "error"); }, true},
     {"error",
-     [](const Row& r) -> Value {
-         if (r.s.ok())
+     [](const SectionResult& r) -> Value {
+         if (r.ok)
              return std::monostate{};
-         return std::string_view(r.s.error);
+         return std::string_view(r.error);
      },
      true},
 };
 
 // What a column shows for the row: nothing for a result the row does not have.
-Value valueOf(const Column& col, const Row& row)
+Value valueOf(const Column& col, const SectionResult& r)
 {
-    if (!row.s.ok() && !col.onError)
+    if (!r.ok && !col.onError)
         return std::monostate{};
-    return col.value(row);
-}
-
-void appendJsonNumber(std::string& out, double v)
-{
-    if (std::isfinite(v))
-        AppendShortest(out, v);
-    else
-        out += "null";
+    return col.value(r);
 }
 
 void appendJsonKey(std::string& out, std::string_view key)
@@ -69,17 +66,17 @@ void appendObject(std::string& out, std::initializer_list<std::pair<std::string_
     out += '{';
     for (const auto& [key, v] : fields) {
         appendJsonKey(out, key);
-        appendJsonNumber(out, v);
+        AppendJsonNumber(out, v);
         out += ',';
     }
     out.back() = '}';
 }
 
-void appendNested(std::string& out, Nested nested, const Row& row)
+void appendNested(std::string& out, Nested nested, const SectionResult& r)
 {
     out += '[';
     if (nested.kind == Nested::bars) {
-        for (const BarGroup& g : row.d.bars) {
+        for (const BarGroup& g : r.groups) {
             appendObject(out, {{"depth", g.depth},
                                {"bars", g.bars},
                                {"As", g.area},
@@ -91,7 +88,7 @@ void appendNested(std::string& out, Nested nested, const Row& row)
         if (out.back() == ',')
             out.pop_back();
     } else if (nested.kind == Nested::warnings) {
-        for (const Warning& w : row.d.warnings) {
+        for (const Warning& w : r.warnings) {
             out += "{\"rule\":";
             AppendJsonString(out, w.rule);
             out += ",\"message\":";
@@ -100,18 +97,19 @@ void appendNested(std::string& out, Nested nested, const Row& row)
         }
         if (out.back() == ',')
             out.pop_back();
-    } else if (row.s.ok() && !row.d.engine) {
-        for (int i = 1; i <= row.p.n_layer; ++i) {
+    } else if (r.ok && r.window) {
+        const WindowSolve& w = *r.window;
+        for (int i = 1; i <= w.n_layer; ++i) {
             out += i > 1 ? ",{" : "{";
             const std::pair<std::string_view, double> layer[] = {
-                {"di", row.p.di[i]},
-                {"As", row.p.As[i]},
-                {"Fs", row.p.Fs[i]},
-                {"strain", Strain(row.p.di[i], row.s.c)},
+                {"di", w.di[i]},
+                {"As", w.As[i]},
+                {"Fs", w.Fs[i]},
+                {"strain", Strain(w.di[i], r.state.c)},
             };
             for (const auto& [key, v] : layer) {
                 appendJsonKey(out, key);
-                appendJsonNumber(out, v);
+                AppendJsonNumber(out, v);
                 out += ',';
             }
             out.back() = '}';
@@ -145,16 +143,6 @@ void appendWarnings(std::string& out, const std::vector<Warning>& warnings, char
 
 std::span<const Column> Columns() { return kColumns; }
 
-std::string InputList()
-{
-    std::string out;
-    for (const Input& in : kInputs) {
-        out += out.empty() ? "" : ",";
-        out += in.name;
-    }
-    return out;
-}
-
 std::string CsvResultHeader(char separator)
 {
     std::string out;
@@ -167,18 +155,18 @@ std::string CsvResultHeader(char separator)
     return out;
 }
 
-void AppendCsvResult(std::string& out, const Row& row, char separator)
+void AppendCsvResult(std::string& out, const SectionResult& r, char separator)
 {
     for (const Column& col : kColumns) {
         if (!col.inCsv)
             continue;
         out += separator;
-        const Value v = valueOf(col, row);
+        const Value v = valueOf(col, r);
         if (const double* d = std::get_if<double>(&v)) {
             if (!std::isnan(*d))
                 AppendShortest(out, *d);
         } else if (std::holds_alternative<Nested>(v)) {
-            appendWarnings(out, row.d.warnings, separator);  // the one nested column in CSV
+            appendWarnings(out, r.warnings, separator);  // the one nested column in CSV
         } else if (const int* n = std::get_if<int>(&v))
             out += std::to_string(*n);
         else if (const std::string_view* s = std::get_if<std::string_view>(&v))
@@ -186,12 +174,12 @@ void AppendCsvResult(std::string& out, const Row& row, char separator)
     }
 }
 
-void AppendJson(std::string& out, const Row& row, std::span<const Carried> carried)
+void AppendJson(std::string& out, const SectionResult& r, std::span<const Carried> carried)
 {
     out += '{';
-    for (const Input& in : kInputs) {
-        appendJsonKey(out, in.name);
-        appendJsonNumber(out, row.p.*in.member);
+    for (std::size_t i = 0; i < kInputCount; ++i) {
+        appendJsonKey(out, kInputs[i].name);
+        AppendJsonNumber(out, r.input.*kSectionMembers[i]);
         out += ',';
     }
     for (const Carried& c : carried) {
@@ -202,21 +190,29 @@ void AppendJson(std::string& out, const Row& row, std::span<const Carried> carri
     }
     for (const Column& col : kColumns) {
         appendJsonKey(out, col.name);
-        const Value v = valueOf(col, row);
+        const Value v = valueOf(col, r);
         if (const double* d = std::get_if<double>(&v))
-            appendJsonNumber(out, *d);
+            AppendJsonNumber(out, *d);
         else if (const int* n = std::get_if<int>(&v))
             out += std::to_string(*n);
         else if (const std::string_view* s = std::get_if<std::string_view>(&v))
             AppendJsonString(out, *s);
         else if (const Nested* n = std::get_if<Nested>(&v))
-            appendNested(out, *n, row);
+            appendNested(out, *n, r);
         else
             out += "null";
         out += ',';
     }
     out.back() = '}';
     out += '\n';
+}
+
+void AppendJsonNumber(std::string& out, double v)
+{
+    if (std::isfinite(v))
+        AppendShortest(out, v);
+    else
+        out += "null";
 }
 
 void AppendJsonString(std::string& out, std::string_view s)

@@ -9,11 +9,20 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <windows.h>
 // The wide-character arguments that the C runtime keeps.
 extern "C" wchar_t** __wargv;
 #else
 #include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "store/input_file.h"
 #endif
 
 namespace silinder::cli {
@@ -53,6 +62,18 @@ void UseBinaryStandardStreams()
     ::_setmode(::_fileno(stderr), _O_BINARY);
 }
 
+bool StandardErrorIsTerminal() { return ::_isatty(::_fileno(stderr)) != 0; }
+
+long long RegularFileSize(std::FILE* stream)
+{
+    struct _stat64 st;
+    if (::_fstat64(::_fileno(stream), &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFREG)
+        return st.st_size;
+    return 0;
+}
+
+std::string RunInstead(const char* name, char**) { return std::string("cannot run ") + name + " on Windows"; }
+
 #else
 
 int UsableCores()
@@ -66,6 +87,32 @@ int UsableCores()
 std::vector<std::string> Arguments(int argc, char** argv) { return {argv, argv + argc}; }
 
 void UseBinaryStandardStreams() { }
+
+bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) != 0; }
+
+long long RegularFileSize(std::FILE* stream)
+{
+    struct stat st;
+    if (::fstat(::fileno(stream), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_size;
+    return 0;
+}
+
+std::string RunInstead(const char* name, char** argv)
+{
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return "cannot find the drawing program: " + ec.message();
+    const std::filesystem::path dir = self.parent_path();
+    for (const std::filesystem::path& helper : {dir / name, dir.parent_path() / "libexec" / "silinder" / name}) {
+        if (::access(helper.c_str(), X_OK) == 0) {
+            ::execv(helper.c_str(), argv);
+            return "cannot run " + helper.string() + ": " + ErrorText(errno);
+        }
+    }
+    return std::string("this silinder-cli cannot draw: ") + name + " is not installed beside it";
+}
 
 #endif
 

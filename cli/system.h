@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,16 @@ std::vector<std::string> Arguments(int argc, char** argv);
 // Standard input and output pass bytes as they are: no line-end translation,
 // no end-of-file character.
 void UseBinaryStandardStreams();
+
+// Whether standard error is a terminal, where a progress line can show.
+bool StandardErrorIsTerminal();
+
+// The size of the file behind `stream` when it is a regular file, 0 otherwise.
+long long RegularFileSize(std::FILE* stream);
+
+// Runs the program `name` that lies beside this one (in the build) or in
+// libexec/silinder (installed) in this process's place, with the same
+// arguments. Returns only when it cannot, with the reason.
+std::string RunInstead(const char* name, char** argv);
 
 }  // namespace silinder::cli

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t length = 0;
     std::FILE* sink = ::open_memstream(&text, &length);
     cli::Output out(sink);
-    const int status = cli::RunCsv(in.file, path, {}, out, [](const std::string&) {});
+    const int status = cli::RunCsv(in.file, path, cli::Options{}, nullptr, out, [](const std::string&) {});
     std::fclose(in.file);
     if (!out.finish() || status < 0 || status > cli::kExitUsage)
         std::abort();

@@ -13,6 +13,7 @@
 
 #include "analysis/material.h"
 #include "analysis/solver.h"
+#include "analysis/tulangan.h"
 #include "report/drawing_surface.h"
 #include "report/plot_penampang.h"
 #include "report/sheet.h"
@@ -61,6 +62,26 @@ double niceStep(double span, int ticks)
 
 }  // namespace
 
+std::vector<BarGroup> BarsByDepth(const SectionResult& r)
+{
+    if (!r.window)
+        return r.groups;
+    // A layer is a pair of bars at one depth, or the single top bar of an odd set.
+    std::vector<BarGroup> groups;
+    const WindowSolve& w = *r.window;
+    for (int i = 1; i <= LayerCount(w.n_layer); ++i) {
+        BarGroup g;
+        g.depth = w.di[i];
+        g.area = w.As[i];
+        g.bars = static_cast<int>(std::lround(w.As[i] / LuasTul(r.input.dbar)));
+        g.strain = Strain(w.di[i], r.state.c);
+        g.stress = std::copysign(fSteel(std::fabs(g.strain), r.input.fy), g.strain);
+        g.force = w.Fs[i];
+        groups.push_back(g);
+    }
+    return groups;
+}
+
 void DrawWindowPicture(QPainter& painter, const QRectF& area, const Penampang& p)
 {
     // The window's own colours: the 3D face behind, the button text for outlines.
@@ -70,7 +91,7 @@ void DrawWindowPicture(QPainter& painter, const QRectF& area, const Penampang& p
 
 void DrawSection(QPainter& painter, const QRectF& areaIn, const SheetData& data)
 {
-    const DesignInput& in = data.design;
+    const DesignInput& in = data.result.input;
     const double side = std::min(areaIn.width(), areaIn.height());
     const QRectF area(areaIn.center().x() - side / 2, areaIn.top(), side, side);
     const double unit = side / 300;  // a line or letter of the sheet
@@ -86,8 +107,8 @@ void DrawSection(QPainter& painter, const QRectF& areaIn, const SheetData& data)
 
     PainterSurface surface(painter, area, Qt::white, kInk);
     surface.setPixel(0.75 * unit);
-    if (data.windowSection) {
-        Plot_Penampang(surface, data.window);
+    if (data.result.window) {
+        Plot_Penampang(surface, WithInputs({in.h, in.d1, in.t, in.nbar, in.dbar, in.fy, in.fc}));
     } else {
         // The same picture for bars placed one by one.
         surface.setScale(-s, -s, s, s);
@@ -193,8 +214,8 @@ void DrawSection(QPainter& painter, const QRectF& areaIn, const SheetData& data)
 
 void DrawStrain(QPainter& painter, const QRectF& area, const SheetData& data)
 {
-    const DesignInput& in = data.design;
-    const DesignResult& r = data.result;
+    const DesignInput& in = data.result.input;
+    const SectionResult& r = data.result;
     if (!r.ok || !(in.h > 0))
         return;
     const double unit = area.height() / 300;
@@ -239,7 +260,7 @@ void DrawStrain(QPainter& painter, const QRectF& area, const SheetData& data)
                      QStringLiteral("0.003"));
     painter.setBrush(kBarRed);
     painter.setPen(Qt::NoPen);
-    for (const BarGroup& g : r.groups)
+    for (const BarGroup& g : BarsByDepth(r))
         painter.drawEllipse(QPointF(x(g.strain), y(g.depth)), 1.6 * unit, 1.6 * unit);
     painter.setPen(kInk);
     painter.drawText(QRectF(area.left(), y(in.h) + 12 * unit, w, 9 * unit), Qt::AlignCenter,
@@ -261,9 +282,9 @@ void DrawStrain(QPainter& painter, const QRectF& area, const SheetData& data)
 
 std::optional<double> Utilisation(const SheetData& data)
 {
-    if (!data.Mu || data.diagram.curve.empty() || !data.design.convention->hasPhi)
+    if (!data.Mu || data.diagram.curve.empty() || !data.result.input.convention->hasPhi)
         return std::nullopt;
-    const double dm = *data.Mu, dp = data.design.N;
+    const double dm = *data.Mu, dp = data.result.input.N;
     const double demand = std::hypot(dm, dp);
     if (demand == 0)
         return 0.0;
@@ -288,7 +309,7 @@ void DrawInteraction(QPainter& painter, const QRectF& area, const SheetData& dat
     if (d.curve.empty())
         return;
     const double unit = area.height() / 300;
-    const bool code = data.design.convention->hasPhi;
+    const bool code = data.result.input.convention->hasPhi;
     double mMax = 0, pMin = 0, pMax = 0;
     for (const DiagramPoint& p : d.curve) {
         mMax = std::max(mMax, p.Mn);
@@ -297,8 +318,8 @@ void DrawInteraction(QPainter& painter, const QRectF& area, const SheetData& dat
     }
     if (data.Mu)
         mMax = std::max(mMax, *data.Mu);
-    pMax = std::max(pMax, data.design.N);
-    pMin = std::min(pMin, data.design.N);
+    pMax = std::max(pMax, data.result.input.N);
+    pMin = std::min(pMin, data.result.input.N);
     mMax = std::max(mMax * 1.1, 1e-9);
     const double pLo = pMin * 1.1, pHi = pMax * 1.08;
     const QRectF plot(area.left() + 48 * unit, area.top() + 14 * unit, area.width() - 60 * unit,
@@ -364,10 +385,10 @@ void DrawInteraction(QPainter& painter, const QRectF& area, const SheetData& dat
     }
     // The demand.
     painter.setPen(QPen(kInk, 1.2 * unit));
-    const QPointF dem = at(data.Mu.value_or(0), data.design.N);
+    const QPointF dem = at(data.Mu.value_or(0), data.result.input.N);
     painter.drawLine(dem + QPointF(-4 * unit, -4 * unit), dem + QPointF(4 * unit, 4 * unit));
     painter.drawLine(dem + QPointF(-4 * unit, 4 * unit), dem + QPointF(4 * unit, -4 * unit));
-    QString label = QStringLiteral("N = %1").arg(FixedQ(data.design.N, 1));
+    QString label = QStringLiteral("N = %1").arg(FixedQ(data.result.input.N, 1));
     if (data.Mu)
         label += QStringLiteral(", Mu = %1").arg(FixedQ(*data.Mu, 1));
     if (const auto u = Utilisation(data))

@@ -14,7 +14,6 @@
 #include <cmath>
 
 #include "analysis/number_text.h"
-#include "analysis/solver.h"
 
 namespace silinder {
 namespace {
@@ -70,7 +69,7 @@ void pageHeader(QPainter& p, const SheetData& d, int page, int pages)
 
 std::vector<QStringList> inputRows(const SheetData& d)
 {
-    const DesignInput& in = d.design;
+    const DesignInput& in = d.result.input;
     std::vector<QStringList> rows = {{"symbol", "value", "unit", "meaning"}};
     const auto add = [&](const char* sym, double v, int dec, const char* unit, const char* meaning) {
         rows.push_back({QString::fromUtf8(sym), FixedQ(v, dec), QString::fromUtf8(unit), QString::fromUtf8(meaning)});
@@ -97,31 +96,28 @@ std::vector<QStringList> inputRows(const SheetData& d)
 
 std::vector<QStringList> resultRows(const SheetData& d)
 {
-    const DesignResult& r = d.result;
+    const SectionResult& r = d.result;
     std::vector<QStringList> rows = {{"result", "value", "unit", ""}};
     const auto add = [&](const QString& name, const QString& v, const char* unit, const char* note = "") {
         rows.push_back({name, v, QString::fromUtf8(unit), QString::fromUtf8(note)});
     };
-    if (d.windowSection && d.windowSolution.ok()) {
-        // The window's own numbers, as it shows them.
-        add(QStringLiteral("Mn"), QString::fromStdString(MomentText(d.window.Mn)), "kN-m",
-            "nominal moment (the window's solver)");
-        add(QStringLiteral("c"), FixedQ(d.windowSolution.c, 3), "mm", "neutral-axis depth");
-        add(QStringLiteral("Cc"), FixedQ(d.window.Cc / 1000, 3), "kN", "concrete compression");
-        add(QStringLiteral("y0"), FixedQ(d.window.y0, 3), "mm", "depth of Cc below the compression face");
-    } else if (r.ok) {
-        add(QStringLiteral("Mn"), FixedQ(r.Mn, 2), "kN-m", "nominal moment about the centre at N");
-        add(QStringLiteral("c"), FixedQ(r.state.c, 3), "mm", "neutral-axis depth");
-        add(QStringLiteral("Cc"), FixedQ(r.state.Cc / 1000, 3), "kN", "concrete compression");
-        add(QStringLiteral("y0"), FixedQ(r.state.yc, 3), "mm", "depth of Cc below the compression face");
-    }
     if (!r.ok)
         return rows;
+    if (r.window) {
+        // The window's own numbers, as it shows them.
+        add(QStringLiteral("Mn"), QString::fromStdString(MomentText(r.Mn)), "kN-m",
+            "nominal moment (the window's solver)");
+    } else {
+        add(QStringLiteral("Mn"), FixedQ(r.Mn, 2), "kN-m", "nominal moment about the centre at N");
+    }
+    add(QStringLiteral("c"), FixedQ(r.state.c, 3), "mm", "neutral-axis depth");
+    add(QStringLiteral("Cc"), FixedQ(r.state.Cc / 1000, 3), "kN", "concrete compression");
+    add(QStringLiteral("y0"), FixedQ(r.state.yc, 3), "mm", "depth of Cc below the compression face");
     add(QStringLiteral("a"), FixedQ(r.state.a, 3), "mm", "stress-block depth");
     add(QStringLiteral("condition"), QString(), "", "");
-    rows.back()[3] = QString::fromStdString(d.windowSection ? d.window.kondisi : r.kondisi);
+    rows.back()[3] = QString::fromUtf8(r.kondisi.data(), static_cast<int>(r.kondisi.size()));
     add(QStringLiteral("\u03b5t"), FixedQ(r.state.epsT, 6), "", "strain of the farthest bar, tension positive");
-    if (d.design.convention->hasPhi) {
+    if (r.input.convention->hasPhi) {
         add(QStringLiteral("class"), QString::fromUtf8(StrainClassName(r.reduction.strainClass).data()), "");
         add(QStringLiteral("\u03c6"), FixedQ(r.reduction.phi, 3), "", "strength reduction factor");
         add(QStringLiteral("\u03c6Mn"), FixedQ(r.phiMn, 2), "kN-m", "design moment");
@@ -129,7 +125,8 @@ std::vector<QStringList> resultRows(const SheetData& d)
         if (const auto u = Utilisation(d))
             add(QStringLiteral("utilisation"), FixedQ(*u, 3), "", "demand over design strength, on its ray");
     }
-    add(QStringLiteral("P0"), FixedQ(r.P0, 1), "kN", "pure compression");
+    add(QStringLiteral("P0"), FixedQ(d.diagram.named.empty() ? r.P0 : d.diagram.named.front().Pn, 1), "kN",
+        "pure compression");
     add(QStringLiteral("Mn,min"), FixedQ(r.MnMin, 2), "kN-m", "weakest direction");
     add(QStringLiteral("rotation"), FixedQ(r.rotationMin, 3), "deg", "of the weakest direction");
     return rows;
@@ -137,7 +134,7 @@ std::vector<QStringList> resultRows(const SheetData& d)
 
 int barPages(const SheetData& d)
 {
-    return static_cast<int>((d.result.groups.size() + kBarRowsPerPage - 1) / kBarRowsPerPage);
+    return static_cast<int>((BarsByDepth(d.result).size() + kBarRowsPerPage - 1) / kBarRowsPerPage);
 }
 
 void drawFirstPage(QPainter& p, const SheetData& d, int pages)
@@ -147,12 +144,12 @@ void drawFirstPage(QPainter& p, const SheetData& d, int pages)
     y = table(p, y, {60, 70, 40, 300}, inputRows(d));
     p.setFont(SheetFont(8));
     QString conv = QStringLiteral("Convention %1")
-                       .arg(QString::fromUtf8(d.design.convention->name.data(),
-                                              static_cast<int>(d.design.convention->name.size())));
-    if (d.design.convention->hasPhi)
-        conv += QStringLiteral(", ") + QString::fromUtf8(TiesName(d.design.ties).data());
-    conv += QStringLiteral(": ") + QString::fromUtf8(d.design.convention->clauses.data(),
-                                                     static_cast<int>(d.design.convention->clauses.size()));
+                       .arg(QString::fromUtf8(d.result.input.convention->name.data(),
+                                              static_cast<int>(d.result.input.convention->name.size())));
+    if (d.result.input.convention->hasPhi)
+        conv += QStringLiteral(", ") + QString::fromUtf8(TiesName(d.result.input.ties).data());
+    conv += QStringLiteral(": ") + QString::fromUtf8(d.result.input.convention->clauses.data(),
+                                                     static_cast<int>(d.result.input.convention->clauses.size()));
     p.drawText(QRectF(kMargin, y, kPageW - 2 * kMargin, 24), Qt::TextWordWrap, conv);
     y += 28;
     y = heading(p, y, QStringLiteral("Section, strain and stress block"));
@@ -202,36 +199,18 @@ void drawBarPage(QPainter& p, const SheetData& d, int index, int pages)
                                         : QStringLiteral("Bars by depth, continued"));
     std::vector<QStringList> rows = {
         {"#", "depth (mm)", "bars", "As (mm2)", "strain", "stress (MPa)", "force (kN)", "arm (mm)"}};
-    const auto& groups = d.result.groups;
+    const std::vector<BarGroup> groups = BarsByDepth(d.result);
     const std::size_t first = static_cast<std::size_t>(index) * kBarRowsPerPage;
     for (std::size_t i = first; i < groups.size() && i < first + kBarRowsPerPage; ++i) {
         const BarGroup& g = groups[i];
         rows.push_back({QString::number(i + 1), FixedQ(g.depth, 2), QString::number(g.bars), FixedQ(g.area, 1),
                         FixedQ(g.strain, 6), FixedQ(g.stress, 1), FixedQ(g.force / 1000, 2),
-                        FixedQ(d.design.h / 2 - g.depth, 2)});
+                        FixedQ(d.result.input.h / 2 - g.depth, 2)});
     }
     table(p, y, {40, 70, 40, 65, 70, 70, 70, 60}, rows, false);
 }
 
 }  // namespace
-
-SheetData PrepareSheet(std::string title, std::string source, const DesignInput& design, bool windowSection,
-                       std::optional<double> Mu)
-{
-    SheetData d;
-    d.title = std::move(title);
-    d.source = std::move(source);
-    d.design = design;
-    d.Mu = Mu;
-    d.windowSection = windowSection;
-    if (windowSection) {
-        d.window = WithInputs({design.h, design.d1, design.t, design.nbar, design.dbar, design.fy, design.fc});
-        d.windowSolution = HitungMn(d.window);
-    }
-    d.result = Design(design);
-    d.diagram = InteractionDiagram(design);
-    return d;
-}
 
 std::optional<std::string> WritePdf(const std::string& path, const SheetData& d)
 {
@@ -276,7 +255,8 @@ void drawPlot(QPainter& p, Plot plot, const QSize& size, const SheetData& d)
 {
     const QRectF all(QPointF(0, 0), size);
     if (plot == Plot::window) {
-        DrawWindowPicture(p, all, d.window);
+        const DesignInput& in = d.result.input;
+        DrawWindowPicture(p, all, WithInputs({in.h, in.d1, in.t, in.nbar, in.dbar, in.fy, in.fc}));
         return;
     }
     p.fillRect(all, Qt::white);
@@ -293,7 +273,7 @@ void drawPlot(QPainter& p, Plot plot, const QSize& size, const SheetData& d)
 std::optional<std::string> WritePlot(const std::string& path, Plot plot, ImageFormat format, const SheetData& d)
 {
     const QSize size = plotSize(plot);
-    if (plot == Plot::window && !d.windowSection)
+    if (plot == Plot::window && !d.result.window)
         return "the window's drawing is of the window's sections only (no design inputs, at most 20 bars)";
     if (format == ImageFormat::svg) {
         QSvgGenerator svg;

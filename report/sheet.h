@@ -8,30 +8,21 @@
 
 #include "analysis/design.h"
 #include "analysis/penampang.h"
-#include "analysis/solver.h"
+#include "analysis/result.h"
 
 class QPainter;
 
 namespace silinder {
 
-// What a calculation sheet is made of: the section and what was computed.
+// What a calculation sheet is made of: the section's result and its
+// interaction diagram, computed before; the sheet draws them and solves nothing.
 struct SheetData {
-    std::string title;           // the section's name
-    std::string source;          // the input file
-    DesignInput design;          // the section with its design inputs
-    bool windowSection = false;  // computed by the window's solver
-    Penampang window;            // its record and results, for a window section
-    Solution windowSolution;
-    std::optional<double> Mu;  // demand moment, kN·m, with N the demand axial load
-
-    DesignResult result;  // the engine at N (for every section)
+    std::string title;     // the section's name
+    std::string source;    // the input file
+    SectionResult result;  // at N, by whichever analysis computed it
     Diagram diagram;
+    std::optional<double> Mu;  // demand moment, kN·m, with N the demand axial load
 };
-
-// Computes what the sheet shows: the engine's result and diagram, and for a
-// window section the window's own solve.
-SheetData PrepareSheet(std::string title, std::string source, const DesignInput& design, bool windowSection,
-                       std::optional<double> Mu = std::nullopt);
 
 // The section to scale with its dimensions, bars, compression face, neutral
 // axis and stress-block depth; `area` is best square. Units are points.
@@ -46,6 +37,9 @@ void DrawInteraction(QPainter& painter, const QRectF& area, const SheetData& dat
 
 // Exactly the window's Picture1 drawing of the section, in window pixels.
 void DrawWindowPicture(QPainter& painter, const QRectF& area, const Penampang& p);
+
+// The bars by depth of a result: the engine's groups, or the window's layers.
+std::vector<BarGroup> BarsByDepth(const SectionResult& r);
 
 // The demand's share of the design strength along the ray from the origin
 // through (Mu, N); nothing without a demand or a design curve.

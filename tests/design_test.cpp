@@ -58,7 +58,7 @@ TEST(Design, AgreesWithTheWindowSolver)
         SCOPED_TRACE(::testing::Message()
                      << h << ' ' << d1 << ' ' << t << ' ' << nbar << ' ' << dbar << ' ' << fy << ' ' << fc);
         DesignInput in = pier(h, t, nbar, dbar, d1, fy, fc);
-        const DesignResult r = Design(in, {.weakest = false});
+        const SectionResult r = Design(in, {.weakest = false});
         ASSERT_TRUE(r.ok) << r.error;
         // The window balances the forces to 0.0001 N, absolute, which leaves
         // its c uncertain by 0.0001 N over dP/dc: for small, lightly
@@ -77,7 +77,7 @@ TEST(Design, AgreesWithTheWindowSolver)
         EXPECT_EQ(r.kondisi, p.kondisi);
         // Turning the pattern by one bar spacing gives the same section.
         in.rotation = 360 / nbar;
-        const DesignResult turned = Design(in, {.weakest = false});
+        const SectionResult turned = Design(in, {.weakest = false});
         ASSERT_TRUE(turned.ok) << turned.error;
         EXPECT_LT(relative(turned.Mn, r.Mn), 1e-9);
         ++compared;
@@ -145,7 +145,7 @@ TEST(InteractionDiagram, PhysicsOverAListOfSections)
         ASSERT_NE(pure, d.named.end());
         DesignInput atZero = s.in;
         atZero.N = 0;
-        const DesignResult r = Design(atZero, {.weakest = false});
+        const SectionResult r = Design(atZero, {.weakest = false});
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_NEAR(pure->Mn, r.Mn, 1e-9 * std::fabs(r.Mn));
         EXPECT_NEAR(pure->Pn, 0, 1e-9 * section.P0());
@@ -242,7 +242,7 @@ TEST(WeakestDirection, TheWindowLayoutOverstatesFewBars)
     for (const double nbar : {5.0, 8.0, 12.0}) {
         SCOPED_TRACE(nbar);
         const DesignInput in = pier(500, 120, nbar, 19, 60);
-        const DesignResult r = Design(in);
+        const SectionResult r = Design(in);
         ASSERT_TRUE(r.ok);
         EXPECT_LT(r.MnMin, r.Mn);
         EXPECT_GT(r.rotationMin, 0);
@@ -256,7 +256,7 @@ TEST(Design, AxialCapacityFollowsTheCodeFormula)
     const DesignInput in = withCode(pier(600, 150, 12, 25, 60, 420, 35), "aci318-19", Ties::spiral);
     const double pi = 3.141592653589793;
     const double Ag = pi * (600.0 * 600 - 300.0 * 300) / 4, Ast = 12 * pi * 25 * 25 / 4;
-    const DesignResult r = Design(in, {.weakest = false});
+    const SectionResult r = Design(in, {.weakest = false});
     ASSERT_TRUE(r.ok) << r.error;
     const double P0 = (0.85 * 35 * (Ag - Ast) + 420 * Ast) / 1000;
     EXPECT_NEAR(r.P0, P0, 1e-9 * P0);
@@ -283,13 +283,16 @@ TEST(Design, StrengthReductionByTheStrainOfTheFarthestBar)
         {aci, Ties::tied, ety + 0.0015, StrainClass::transition, 0.775},
         {sni, Ties::tied, 0.005, StrainClass::tensionControlled, 0.90},
         {sni, Ties::tied, 0.0049, StrainClass::transition, 0.65 + 0.25 * (0.0049 - ety) / (0.005 - ety)},
-        {kSilinderConvention, Ties::tied, 0.01, StrainClass::none, 0},
+        {kSilinderConvention, Ties::tied, 0.01, StrainClass::none, std::nan("")},  // nominal only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.epsT);
         const Reduction r = ReductionFor(c.conv, c.ties, c.epsT, ety);
         EXPECT_EQ(r.strainClass, c.cls);
-        EXPECT_NEAR(r.phi, c.phi, 1e-12);
+        if (std::isnan(c.phi))
+            EXPECT_TRUE(std::isnan(r.phi));
+        else
+            EXPECT_NEAR(r.phi, c.phi, 1e-12);
     }
     EXPECT_EQ(Beta1(aci.beta1, 28), 0.85);
     EXPECT_NEAR(Beta1(aci.beta1, 35), 0.80, 1e-12);
@@ -325,7 +328,7 @@ TEST(Design, BadInputIsRefusedWithTheRule)
         SCOPED_TRACE(c.message);
         DesignInput in = base;
         c.change(in);
-        const DesignResult r = Design(in);
+        const SectionResult r = Design(in);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, c.message);
     }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "report/sheet.h"
+#include "sheet_data.h"
 #include "temp_dir.h"
 
 namespace silinder {
@@ -63,12 +64,12 @@ TEST_F(Sheet, PdfTextAndPagesAsAReaderSeesThem)
     };
     const Case cases[] = {
         {"example",
-         PrepareSheet("P1", "piers.csv", example(), true),
+         test::SheetOf("P1", "piers.csv", example(), true),
          3,
          {"Hollow circular RC section: P1", "input piers.csv", "242.04", "** Under - Reinforced Section **", "120.687",
           "Interaction diagram", "pure bending", "Bars by depth", "Convention silinder"}},
         {"60-bar pier",
-         PrepareSheet("pier-60", "pier.txt", pier60(), false, 30000),
+         test::SheetOf("pier-60", "pier.txt", pier60(), false, 30000),
          4,
          {"Convention aci318-19, tied", "tension-controlled", "utilisation", "nbar2", "Bars by depth, continued"}},
     };
@@ -90,7 +91,7 @@ TEST_F(Sheet, PdfTextAndPagesAsAReaderSeesThem)
 // axis at c below the compression face.
 TEST_F(Sheet, PdfDrawingToScale)
 {
-    const SheetData data = PrepareSheet("P1", "p.txt", example(), true);
+    const SheetData data = test::SheetOf("P1", "p.txt", example(), true);
     const std::string pdf = dir.file("p.pdf");
     ASSERT_FALSE(WritePdf(pdf, data));
     run(QStringLiteral("pdftoppm"),
@@ -121,14 +122,14 @@ TEST_F(Sheet, PdfDrawingToScale)
             greenRow = y;
     }
     ASSERT_GE(greenRow, 0);
-    EXPECT_NEAR(greenRow, centreY + (-250 + data.windowSolution.c) * pt, 2);
+    EXPECT_NEAR(greenRow, centreY + (-250 + data.result.state.c) * pt, 2);
 }
 
 TEST_F(Sheet, SvgParsesBackWithItsSize)
 {
     for (const auto& [plot, size] : {std::pair{Plot::section, QSize(900, 620)}, std::pair{Plot::pm, QSize(800, 600)}}) {
         const std::string svg = dir.file("drawing.svg");
-        ASSERT_FALSE(WritePlot(svg, plot, ImageFormat::svg, PrepareSheet("P1", "p.txt", pier60(), false)));
+        ASSERT_FALSE(WritePlot(svg, plot, ImageFormat::svg, test::SheetOf("P1", "p.txt", pier60(), false)));
         QSvgRenderer renderer(QString::fromStdString(svg));
         EXPECT_TRUE(renderer.isValid());
         EXPECT_NEAR(renderer.defaultSize().width(), size.width(), 1);  // the file keeps millimetres
@@ -140,7 +141,7 @@ TEST_F(Sheet, SvgParsesBackWithItsSize)
 TEST_F(Sheet, PngSectionToScale)
 {
     const std::string png = dir.file("section.png");
-    ASSERT_FALSE(WritePlot(png, Plot::section, ImageFormat::png, PrepareSheet("P1", "p.txt", example(), true)));
+    ASSERT_FALSE(WritePlot(png, Plot::section, ImageFormat::png, test::SheetOf("P1", "p.txt", example(), true)));
     const QImage image(QString::fromStdString(png));
     ASSERT_EQ(image.size(), QSize(900, 620));
     // The section is drawn in the square (10, 10)–(610, 610): 600 px for 1.2 h.
@@ -177,16 +178,16 @@ TEST_F(Sheet, PngSectionToScale)
 
 TEST_F(Sheet, UtilisationAlongTheRayOfTheDemand)
 {
-    SheetData data = PrepareSheet("pier", "p.txt", pier60(), false, 0);
+    SheetData data = test::SheetOf("pier", "p.txt", pier60(), false, 0);
     // A demand on the design curve itself is fully used.
     const DiagramPoint& on = data.diagram.curve[20];
-    data.design.N = on.phiPn;
+    data.result.input.N = on.phiPn;
     data.Mu = on.phiMn;
     const auto u = Utilisation(data);
     ASSERT_TRUE(u);
     EXPECT_NEAR(*u, 1, 1e-9);
     data.Mu = on.phiMn / 2;
-    data.design.N = on.phiPn / 2;
+    data.result.input.N = on.phiPn / 2;
     EXPECT_NEAR(*Utilisation(data), 0.5, 1e-9);
 }
 

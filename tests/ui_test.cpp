@@ -28,6 +28,7 @@
 #include "analysis/penampang.h"
 #include "report/plot_penampang.h"
 #include "report/sheet.h"
+#include "sheet_data.h"
 #include "store/input_file.h"
 #include "temp_dir.h"
 #include "ui/form_silinder.h"
@@ -115,7 +116,7 @@ TEST_F(Window, ReportsDrawTheWindowsPicture)
     DesignInput in;
     in.h = 500, in.d1 = 60, in.t = 120, in.nbar = 12, in.dbar = 19, in.fy = 400, in.fc = 30;
     const std::string png = dir.file("window.png");
-    ASSERT_FALSE(WritePlot(png, Plot::window, ImageFormat::png, PrepareSheet("P1", "default.txt", in, true)));
+    ASSERT_FALSE(WritePlot(png, Plot::window, ImageFormat::png, test::SheetOf("P1", "default.txt", in, true)));
     const QImage file = QImage(QString::fromStdString(png)).convertToFormat(shown.format());
     ASSERT_EQ(file.size(), shown.size());
     EXPECT_TRUE(file == shown);

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+#include "analysis/design_input.h"
+
+#include <cmath>
+
+#include "analysis/input_rules.h"
+#include "analysis/number_text.h"
+
+namespace silinder {
+namespace {
+
+bool whole(double v) { return std::floor(v) == v; }
+
+std::string number(double v) { return ShortestText(v); }
+
+}  // namespace
+
+GivenDesign GivenDesign::with(const GivenDesign& over) const
+{
+    GivenDesign out = *this;
+    for (std::size_t k = 0; k < kDesignFieldCount; ++k) {
+        if (!over.given[k])
+            continue;
+        const DesignField& field = kDesignFields[k];
+        switch (field.kind) {
+        case DesignField::Kind::number:
+            out.values.*field.member = over.values.*field.member;
+            break;
+        case DesignField::Kind::convention:
+            out.values.convention = over.values.convention;
+            break;
+        case DesignField::Kind::ties:
+            out.values.ties = over.values.ties;
+            break;
+        }
+    }
+    out.given |= over.given;
+    return out;
+}
+
+std::string DesignFieldText(const DesignInput& in, const DesignField& field)
+{
+    switch (field.kind) {
+    case DesignField::Kind::convention:
+        return std::string(in.convention->name);
+    case DesignField::Kind::ties:
+        return std::string(TiesName(in.ties));
+    default:
+        return ShortestText(in.*field.member);
+    }
+}
+
+DesignInput DesignInputOf(const Penampang& p, const DesignInput& design)
+{
+    DesignInput in = design;
+    for (std::size_t i = 0; i < kInputCount; ++i)
+        in.*kSectionMembers[i] = InputValue(p, i);
+    return in;
+}
+
+std::optional<std::string> CheckDesignInput(const DesignInput& in)
+{
+    for (std::size_t i = 0; i < kInputCount; ++i) {
+        if (auto error = CheckFinite(kInputs[i].name, in.*kSectionMembers[i]))
+            return error;
+    }
+    for (const DesignField& field : kDesignFields) {
+        if (field.member) {
+            if (auto error = CheckFinite(field.name, in.*field.member))
+                return error;
+        }
+    }
+    if (auto error = CheckRing(in.h, in.t))
+        return error;
+    if (auto error = CheckStrengths(in.fc, in.fy))
+        return error;
+    if (!whole(in.nbar) || in.nbar < 1 || in.nbar > kMaxRingBars)
+        return "nbar is " + number(in.nbar) + ": the outer ring needs a whole number of bars from 1 to " +
+               std::to_string(kMaxRingBars);
+    if (in.dbar <= 0)
+        return "dbar is " + number(in.dbar) + ": the bar diameter must be greater than 0";
+    if (in.d1 > in.h / 2)
+        return "d1 is " + number(in.d1) +
+               ": the bar centres must lie inside the section (d1 at most h/2 = " + number(in.h / 2) + ")";
+    if (!whole(in.nbar2) || in.nbar2 < 0 || in.nbar2 > kMaxRingBars)
+        return "nbar2 is " + number(in.nbar2) + ": the inner ring needs a whole number of bars from 0 to " +
+               std::to_string(kMaxRingBars);
+    if (in.nbar2 > 0) {
+        if (in.t >= in.h / 2)
+            return "nbar2 is " + number(in.nbar2) + ": an inner ring needs a hole, and t = h/2 = " + number(in.h / 2) +
+                   " is a solid section";
+        if (in.dbar2 <= 0)
+            return "dbar2 is " + number(in.dbar2) + ": the inner ring's bar diameter must be greater than 0";
+        if (in.d2 < 0 || InnerRingRadius(in) > in.h / 2)
+            return "d2 is " + number(in.d2) +
+                   ": the inner ring's centres must lie in the wall (d2 from 0 to t = " + number(in.t) + ")";
+    }
+    return std::nullopt;
+}
+
+}  // namespace silinder

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "analysis/convention.h"
+#include "analysis/penampang.h"
+
+namespace silinder {
+
+// A hollow circular pier or pile for design: the window's ring with bars
+// placed one by one, an optional inner ring, a rotation of the bar patterns,
+// an axial load and a design convention. Lengths in mm, strengths in MPa.
+struct DesignInput {
+    double h = 0;     // outer diameter
+    double t = 0;     // wall thickness; h/2 for a solid section
+    double fc = 0;    // concrete strength
+    double fy = 0;    // steel yield strength
+    double nbar = 0;  // bars of the outer ring, a whole number
+    double dbar = 0;
+    double d1 = 0;     // outer face to the outer ring's bar centres
+    double nbar2 = 0;  // bars of the inner ring; 0 for none
+    double dbar2 = 0;
+    double d2 = 0;        // inner face (the hole's surface) to the inner ring's bar centres
+    double rotation = 0;  // degrees, of both patterns from the window's layout
+    double N = 0;         // axial load, kN, compression positive
+    const Convention* convention = &kSilinderConvention;
+    Ties ties = Ties::tied;
+};
+
+// Bars a ring may hold: a 20 m caisson holds some thousands. The fuzz build
+// caps it lower, so that every input ends well within the fuzzer's time-out.
+#ifdef SILINDER_MAX_BARS
+inline constexpr int kMaxRingBars = SILINDER_MAX_BARS;
+#else
+inline constexpr int kMaxRingBars = 10000;
+#endif
+
+// The window's seven inputs in a design input, in kInputs' order.
+inline constexpr std::array<double DesignInput::*, kInputCount> kSectionMembers{
+    &DesignInput::h,    &DesignInput::d1, &DesignInput::t,  &DesignInput::nbar,
+    &DesignInput::dbar, &DesignInput::fy, &DesignInput::fc,
+};
+
+// One design input beyond the window's seven, as every reader and writer of
+// them sees it: the CSV column and JSON key, the command-line option that
+// gives it for every section, its unit and meaning. Fields that share an
+// option take its comma-separated values in the table's order.
+struct DesignField {
+    enum class Kind { number, convention, ties };
+    std::string_view name;
+    std::string_view option;
+    std::string_view unit;  // empty for a count or a name
+    std::string_view meaning;
+    Kind kind = Kind::number;
+    double DesignInput::*member = nullptr;  // for a number
+};
+
+// clang-format off
+inline constexpr std::array<DesignField, 7> kDesignFields{{
+    {"N", "--N", "kN", "axial load, compression positive", DesignField::Kind::number, &DesignInput::N},
+    {"nbar2", "--inner", "", "bars of the inner ring", DesignField::Kind::number, &DesignInput::nbar2},
+    {"dbar2", "--inner", "mm", "their diameter", DesignField::Kind::number, &DesignInput::dbar2},
+    {"d2", "--inner", "mm", "inner face to their centres", DesignField::Kind::number, &DesignInput::d2},
+    {"rotation", "--rotation", "deg", "both bar patterns turned from the window's layout", DesignField::Kind::number,
+     &DesignInput::rotation},
+    {"convention", "--convention", "", "the design convention", DesignField::Kind::convention},
+    {"ties", "--ties", "", "transverse reinforcement under a code, tied or spiral", DesignField::Kind::ties},
+}};
+// clang-format on
+inline constexpr std::size_t kDesignFieldCount = kDesignFields.size();
+
+// Design inputs as they were given: the values, and which fields were.
+struct GivenDesign {
+    DesignInput values;
+    std::bitset<kDesignFieldCount> given;
+
+    bool any() const { return given.any(); }
+    // `over` where it gives a field, this where it does not.
+    GivenDesign with(const GivenDesign& over) const;
+};
+
+// A field's value as text, for reports and JSON: the number, or the name.
+std::string DesignFieldText(const DesignInput& in, const DesignField& field);
+
+// A design input with the window's seven inputs of p and the design fields of `design`.
+DesignInput DesignInputOf(const Penampang& p, const DesignInput& design);
+
+// The radii of the two rings' bar centres, mm.
+inline double OuterRingRadius(const DesignInput& in) { return in.h / 2 - in.d1; }
+inline double InnerRingRadius(const DesignInput& in) { return in.h / 2 - in.t + in.d2; }
+
+// The inputs the engine has no answer for, with a message that names the input and the rule.
+std::optional<std::string> CheckDesignInput(const DesignInput& in);
+
+}  // namespace silinder

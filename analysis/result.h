@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/convention.h"
+#include "analysis/design_input.h"
+#include "analysis/penampang.h"
+
+namespace silinder {
+
+// The forces of the section at one neutral-axis depth.
+struct SectionState {
+    double c = 0;     // neutral-axis depth, mm; infinite for uniform compression
+    double a = 0;     // stress-block depth, mm
+    double Cc = 0;    // concrete force, N
+    double yc = 0;    // depth of Cc below the compression face, mm
+    double P = 0;     // axial force, N, compression positive
+    double M = 0;     // moment about the centre, N·mm
+    double epsT = 0;  // strain of the bar farthest from the compression face, tension positive
+};
+
+struct Warning {
+    std::string rule;     // short name of the rule checked
+    std::string message;  // what was found, with the numbers
+};
+
+// Bars at one depth, for reports.
+struct BarGroup {
+    double depth = 0;  // mm
+    int bars = 0;
+    double area = 0;    // mm²
+    double strain = 0;  // tension positive
+    double stress = 0;  // MPa, tension positive
+    double force = 0;   // N, tension positive
+};
+
+// What only the window's solver gives: its bisection trials and its layers.
+struct WindowSolve {
+    int trials = 0;
+    double n_layer = 0;
+    Penampang::LayerTable di{}, As{}, Fs{};  // slots 1 to n_layer, as in Penampang
+};
+
+// The result of one section, whichever analysis computed it. Reports, columns
+// and sheets read this record; they branch only on `window`, for what the
+// window's solver alone gives.
+struct SectionResult {
+    static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+
+    bool ok = false;
+    std::string error;  // why there is no result
+    DesignInput input;  // the section that was computed
+
+    SectionState state;  // at N
+    // Nominal moment, kN·m: about the centre for the design engine, about the
+    // compression face for the window's solver (the same at N = 0, where the
+    // window's solver works, within its force tolerance).
+    double Mn = 0;
+    std::string_view kondisi;    // the collapse condition; empty without a bar layer
+    Reduction reduction;         // under a code; none otherwise
+    double phiMn = kNone;        // kN·m
+    double phiPn = kNone;        // kN
+    double P0 = kNone;           // pure compression, kN
+    double Ptension = kNone;     // pure tension, kN
+    double PnMax = kNone;        // axial cap, kN
+    double phiPnMax = kNone;     // kN
+    double MnMin = kNone;        // least Mn over the rotations, kN·m
+    double rotationMin = kNone;  // degrees
+    int weakestSolves = 0;
+    std::vector<BarGroup> groups;  // the design engine's bars by depth
+    std::vector<Warning> warnings;
+
+    std::optional<WindowSolve> window;
+};
+
+struct Solution;
+
+// The window's solution of p, with the inputs that p holds, as a result.
+SectionResult WindowResult(const Penampang& p, const Solution& s);
+
+}  // namespace silinder

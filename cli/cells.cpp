@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: MIT
+#include "cli/cells.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "store/input_file.h"
+#include "store/number_reading.h"
+
+namespace silinder::cli {
+namespace {
+
+// A header name as it is matched: without case, blanks, or a unit after it
+// in parentheses or brackets ("H (mm)", "fc [MPa]", " Nbar ").
+std::string matchName(std::string_view name)
+{
+    name = name.substr(0, name.find_first_of("(["));
+    std::string out;
+    for (char ch : name) {
+        if (ch == ' ' || ch == '\t')
+            continue;
+        out += ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+    }
+    return out;
+}
+
+// Why a cell is not a number: its text, and the decimal separator where a comma suggests one.
+std::string notANumber(std::string_view text, char decimal)
+{
+    std::string why = Quoted(text) + " is not a number";
+    if (decimal == '.' && text.find(',') != std::string_view::npos)
+        why += " (the decimal separator is the period)";
+    return why;
+}
+
+}  // namespace
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string Quoted(std::string_view text)
+{
+    constexpr std::size_t kShown = 40;
+    std::string out = "\"";
+    out += text.substr(0, kShown);
+    out += text.size() > kShown ? "...\"" : "\"";
+    return out;
+}
+
+std::string RowText(long long row) { return "row " + std::to_string(row); }
+
+std::string InputList()
+{
+    std::string out;
+    for (const Input& in : kInputs) {
+        out += out.empty() ? "" : ",";
+        out += in.name;
+    }
+    return out;
+}
+
+std::optional<CsvHeader> ReadHeader(CsvReader& reader, const std::string& name, const MessageFn& message)
+{
+    const auto line = reader.next();
+    if (IsWorkbook(reader.start())) {
+        message(name + ": " + std::string(kWorkbookHint));
+        return std::nullopt;
+    }
+    if (reader.tooLong()) {
+        message(name + ": the header line is longer than 1 MiB; this is not a CSV file of sections");
+        return std::nullopt;
+    }
+    if (!line || Trim(*line).empty()) {
+        message(name + ": no header line");
+        return std::nullopt;
+    }
+    CsvHeader header;
+    header.text = *line;
+    if (header.text.rfind("\xEF\xBB\xBF", 0) == 0)
+        header.text.erase(0, 3);
+    header.separator = DetectSeparator(header.text);
+    reader.setSeparator(header.separator);
+    SplitCsv(header.text, header.separator, header.names);
+    std::vector<std::string> keys;
+    for (std::string& n : header.names) {
+        n = std::string(Trim(n));
+        keys.push_back(matchName(n));
+    }
+
+    // Where the column named `key` stands, npos when nowhere; false after a
+    // message when the header names it twice.
+    const auto locate = [&](std::string_view key, std::size_t& at) {
+        at = std::string::npos;
+        const std::string wanted = matchName(key);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] != wanted)
+                continue;
+            if (at != std::string::npos) {
+                message(name + ": the header names the column " + std::string(key) + " twice");
+                return false;
+            }
+            at = i;
+        }
+        return true;
+    };
+    for (std::size_t k = 0; k < kInputCount; ++k) {
+        std::size_t& column = header.column[k];
+        if (!locate(kInputs[k].name, column))
+            return std::nullopt;
+        if (column == std::string::npos) {
+            message(name + ": the header has no column " + std::string(kInputs[k].name) + " (it needs " + InputList() +
+                    ")");
+            return std::nullopt;
+        }
+    }
+    for (std::size_t k = 0; k < kDesignFieldCount; ++k) {
+        if (!locate(kDesignFields[k].name, header.design[k]))
+            return std::nullopt;
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const bool input = std::find(header.column.begin(), header.column.end(), i) != header.column.end();
+        const bool design = std::find(header.design.begin(), header.design.end(), i) != header.design.end();
+        if (input || design)
+            continue;
+        header.carried.push_back(i);
+        if ((keys[i] == "name" || keys[i] == "id") && header.nameColumn == std::string::npos)
+            header.nameColumn = i;
+    }
+    return header;
+}
+
+std::optional<std::string> SetDesignField(DesignInput& in, const DesignField& field, std::string_view text,
+                                          char decimal)
+{
+    switch (field.kind) {
+    case DesignField::Kind::convention:
+        if (const Convention* c = FindConvention(text)) {
+            in.convention = c;
+            return std::nullopt;
+        }
+        return Quoted(text) + " is not a convention (" + ConventionNames() + ")";
+    case DesignField::Kind::ties:
+        if (const auto ties = ParseTies(text)) {
+            in.ties = *ties;
+            return std::nullopt;
+        }
+        return Quoted(text) + " is neither tied nor spiral";
+    default:
+        if (const auto v = ParseNumber(text, decimal)) {
+            in.*field.member = *v;
+            return std::nullopt;
+        }
+        return notANumber(text, decimal);
+    }
+}
+
+RowInputs ReadRow(const CsvHeader& header, const Record& rec, long long row, const GivenDesign& defaults, Penampang& p)
+{
+    RowInputs out;
+    for (std::size_t k = 0; k < kInputCount; ++k)
+        InputValue(p, k) = std::numeric_limits<double>::quiet_NaN();
+    if (rec.tooLong) {
+        out.error = RowText(row) + " is longer than 1 MiB; the rest of the input is not read";
+        return out;
+    }
+    if (rec.unterminated) {
+        out.error = RowText(row) + ": a quoted field is not closed";
+        return out;
+    }
+    if (rec.fields.size() > header.names.size()) {
+        out.error = RowText(row) + " has " + std::to_string(rec.fields.size()) + " fields, the header " +
+                    std::to_string(header.names.size());
+        return out;
+    }
+    // In a file separated by semicolons or tabs, 62,5 can only be a decimal comma.
+    const char decimal = header.separator == ',' ? '.' : ',';
+    for (std::size_t k = 0; k < kInputCount; ++k) {
+        const std::string_view column = kInputs[k].name;
+        if (header.column[k] >= rec.fields.size()) {
+            out.error = RowText(row) + ": no value for " + std::string(column);
+            return out;
+        }
+        const std::string_view cell = rec.fields[header.column[k]];
+        if (Trim(cell).empty()) {
+            out.error = RowText(row) + ", " + std::string(column) + ": the cell is empty";
+            return out;
+        }
+        const std::optional<double> value = ParseNumber(cell, decimal);
+        if (!value) {
+            out.error = RowText(row) + ", " + std::string(column) + ": " + notANumber(cell, decimal);
+            return out;
+        }
+        InputValue(p, k) = *value;
+    }
+    out.design = defaults;
+    for (std::size_t k = 0; k < kDesignFieldCount; ++k) {
+        const std::size_t i = header.design[k];
+        const std::string_view text = i < rec.fields.size() ? Trim(rec.fields[i]) : std::string_view();
+        if (text.empty())
+            continue;
+        if (auto why = SetDesignField(out.design.values, kDesignFields[k], text, decimal)) {
+            out.error = RowText(row) + ", " + std::string(kDesignFields[k].name) + ": " + *why;
+            return out;
+        }
+        out.design.given.set(k);
+    }
+    return out;
+}
+
+}  // namespace silinder::cli

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/design_input.h"
+#include "analysis/penampang.h"
+#include "cli/csv.h"
+#include "cli/options.h"
+
+// Reading a batch: its header, and each row's cells into a section's inputs.
+namespace silinder::cli {
+
+// The header of a batch: its separator, where each input stands, and the
+// columns carried through.
+struct CsvHeader {
+    std::string text;  // as read, without a byte-order mark
+    char separator = ',';
+    std::vector<std::string> names;                       // every field, trimmed
+    std::array<std::size_t, kInputCount> column{};        // of each of kInputs
+    std::array<std::size_t, kDesignFieldCount> design{};  // of each of kDesignFields, npos where absent
+    std::vector<std::size_t> carried;
+    std::size_t nameColumn = std::string::npos;  // a carried `name` or `id` column
+};
+
+// Reads the header line; nothing, after a message, when it is not one of a
+// CSV file of sections.
+std::optional<CsvHeader> ReadHeader(CsvReader& reader, const std::string& name, const MessageFn& message);
+
+// One record of the batch as it was read.
+struct Record {
+    std::string_view text;
+    const std::vector<std::string_view>& fields;
+    bool unterminated;
+    bool tooLong;
+};
+
+// A row's inputs: the seven into `p` (NaN where a cell was not read), the
+// design cells over the command line's `defaults`. The error names the row,
+// and the column and the text where a cell is at fault.
+struct RowInputs {
+    GivenDesign design;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+RowInputs ReadRow(const CsvHeader& header, const Record& rec, long long row, const GivenDesign& defaults, Penampang& p);
+
+// Sets a design field from its text, in a cell or an option; the reason,
+// with the text, when the text is not one of its values. `decimal` is the
+// decimal separator a number may also use.
+std::optional<std::string> SetDesignField(DesignInput& in, const DesignField& field, std::string_view text,
+                                          char decimal);
+
+// A text for a message: quoted, and cut when it is long.
+std::string Quoted(std::string_view text);
+
+// "row N", for a message.
+std::string RowText(long long row);
+
+// The input names, comma-separated: "h,d1,t,nbar,dbar,fy,fc".
+std::string InputList();
+
+// Blanks and tabs off both ends.
+std::string_view Trim(std::string_view s);
+
+}  // namespace silinder::cli

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#include "cli/compute.h"
+
+#include <cmath>
+
+#include "analysis/design.h"
+#include "analysis/solver.h"
+
+namespace silinder::cli {
+
+SectionResult ComputeSection(Penampang& p, const GivenDesign& design, bool weakest)
+{
+    if (design.any())
+        return Design(DesignInputOf(p, design.values));
+    const Solution s = HitungMn(p);
+    // What the window's solver refuses, the engine may compute (more than 20 bars, say).
+    if (s.status == Solution::Status::rejected)
+        return Design(DesignInputOf(p, design.values));
+    SectionResult r = WindowResult(p, s);
+    const bool wholeCount = std::floor(p.nbar) == p.nbar && p.nbar >= 1;
+    if (!r.ok || !wholeCount)
+        return r;
+    const DesignInput in = DesignInputOf(p, design.values);
+    r.warnings = DetailingWarnings(in);
+    if (weakest) {
+        const Weakest w = WeakestDirection(in);
+        if (w.ok) {
+            r.MnMin = w.Mn;
+            r.rotationMin = w.rotation;
+        }
+        r.weakestSolves = w.solves;
+    }
+    return r;
+}
+
+}  // namespace silinder::cli

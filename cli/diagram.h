@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "analysis/design_input.h"
+
+namespace silinder::cli {
+
+// The interaction diagram of one section, as CSV rows
+// section,point,c,eps_t,Pn,Mn,phi,phiPn,phiMn or one JSON object.
+void AppendDiagram(std::string& out, std::string_view section, const DesignInput& in, bool json);
+std::string DiagramCsvHeader();
+
+}  // namespace silinder::cli

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+#include "cli/files.h"
+
+#include <string>
+#include <vector>
+
+#include "cli/columns.h"
+#include "cli/compute.h"
+#include "cli/diagram.h"
+#include "cli/report.h"
+#include "cli/sheet_names.h"
+#include "store/input_file.h"
+
+namespace silinder::cli {
+namespace {
+
+// A file's sheet is named after the file, without its folder or extension.
+std::string stemOf(const std::string& file)
+{
+    std::string stem = file.substr(file.find_last_of('/') + 1);
+    return stem.substr(0, stem.find_last_of('.'));
+}
+
+}  // namespace
+
+int RunFiles(const Options& options, Drawings* drawings, Output& out, const MessageFn& message)
+{
+    std::vector<std::string> files = options.inputs;
+    if (files.empty())
+        files.emplace_back("default.txt");
+    int status = 0;
+    const auto fail = [&](const std::string& error) {
+        message(error);
+        if (status == 0)
+            status = kExitFailed;
+    };
+    for (const std::string& file : files) {
+        Penampang p;
+        const ReadResult read = bacaData(file, p);
+        if (!read.ok() && read.status != ReadResult::Status::incomplete) {
+            message(read.messageFor(file));
+            status = kExitUsage;
+            continue;
+        }
+        if (options.pm) {
+            const DesignInput in = DesignInputOf(p, options.design.values);
+            if (!read.ok())
+                fail(read.messageFor(file));
+            else if (auto error = CheckDesignInput(in))
+                fail(file + ": " + *error);
+            else
+                AppendDiagram(out.buf, file, in, options.json);
+            out.flushIfFull();
+            continue;
+        }
+        SectionResult r;
+        if (read.ok()) {
+            r = ComputeSection(p, options.design, options.weakest || drawings);
+            if (!r.ok)
+                r.error = file + ": " + r.error;
+            else if (drawings) {
+                if (auto error = drawings->draw(FileNameFor(stemOf(file)), file, r)) {
+                    r.ok = false;
+                    r.error = *error;
+                }
+            }
+        } else {
+            r.input = DesignInputOf(p, options.design.values);
+            r.error = read.messageFor(file);
+        }
+        if (!r.ok)
+            fail(r.error);
+        if (options.json)
+            AppendJson(out.buf, r);
+        else
+            AppendReport(out.buf, file, r);
+        out.flushIfFull();
+    }
+    return status;
+}
+
+}  // namespace silinder::cli

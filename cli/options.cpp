@@ -1,0 +1,357 @@
+// SPDX-License-Identifier: MIT
+#include "cli/options.h"
+
+#include <cmath>
+
+#include "cli/cells.h"
+#include "cli/columns.h"
+#include "cli/csv.h"
+#include "cli/diagram.h"
+#include "store/number_reading.h"
+
+namespace silinder::cli {
+namespace {
+
+constexpr std::string_view kHelp = R"help(usage: silinder-cli [--json] [--pm] [DESIGN...] [FILE...]
+       silinder-cli --csv [--json] [--pm] [DESIGN...] [FILE|-]
+
+Nominal flexural strength of hollow circular reinforced-concrete sections by
+strain compatibility, with the same analysis as the silinder window.
+
+  FILE...      files in the default.txt form: h,d1,t,nbar,dbar on the first
+               line, fy,fc on the second (mm and MPa). Without FILE, default.txt
+               in the current folder. Prints a report per file: the inputs, Mn,
+               the collapse condition, c, Cc, y0, the trials and the bar layers.
+  --csv        batch: read CSV from FILE, or standard input for - or no FILE.
+               The separator is the header's: comma, semicolon or tab. The
+               header names the input columns in any order,
+                 {inputs}
+               matched without regard to case, blanks or a unit in brackets
+               ("H (mm)", "fc [MPa]"); other columns are carried through.
+               Each cell of an input is one number, blanks around it allowed;
+               in a file separated by semicolons or tabs 62,5 is 62.5. A cell
+               that is empty or not a number, a row wider than the header, or
+               an unclosed quote makes an error row that names the row, the
+               column and the text; the other rows go on. A quote opens a
+               quoted field only at its start. Writes each row followed by
+               the result columns
+                 {csv}
+               (Mn in kN-m, c and y0 in mm, Cc in N), with the input's
+               separator. Row numbers count the header as row 1.
+  --json       JSON Lines instead: one object per section with the inputs,
+               the carried columns as strings, and the results
+                 {json}
+               layers holds {di,As,Fs,strain} per bar layer (mm, mm2, N, tension
+               positive). Numbers are in shortest round-trip form.
+  --pm         the interaction diagram of each section instead: CSV
+                 {diagram}
+               (mm, kN, kN-m; section is the file name or the CSV row number;
+               point is the curve point's number or the named point P0,
+               Pn,max, fs=0, fs=-0.5fy, balanced, tension-controlled, pure
+               bending, pure tension; empty where unbounded), or with --json
+               one object per section with the arrays curve and named.
+
+Drawings (a sheet per section; one file, or a folder ending in / for several,
+each named after the file, a name or id column, or row-N):
+  --pdf OUT.pdf      the calculation sheet, A4: inputs, the section to scale
+                     with the neutral axis, strains, results, the interaction
+                     diagram, the bars
+  --svg OUT.svg, --png OUT.png  one drawing: --plot section (default), pm (the
+                     interaction diagram), or window (the window's own picture)
+  --Mu KN-M          a demand moment with N, drawn on the diagram with its
+                     utilisation
+
+Design (for every section that does not give its own in a CSV column of the
+same name: {designColumns}):
+{design}  --weakest          the weakest direction for the window's sections too
+A section with any of these, or beyond the window's limits (more than 20
+bars), is computed by the design engine: bars one by one, moments about the
+centre, Mn_min over all rotations, detailing warnings. Other sections keep
+the window's solver and its bits. The conventions:
+{conventions}
+  --jobs N, -j N  workers for --csv (default: every core); the output is the
+               same bytes for any number. Sheets and drawings are made one at
+               a time. A run of more than a second shows its progress on
+               standard error when that is a terminal.
+  --help       this text
+  --version    the version
+
+Exit status: 0 when every section was computed, 1 when some were not, 2 for a
+usage error or a file that cannot be read (a folder, a FIFO or a device, a
+spreadsheet workbook). A record longer than 1 MiB ends the batch with an error
+row. Messages go to standard error. silinder-cli never writes a file.
+
+examples:
+  silinder-cli                          report for ./default.txt
+  silinder-cli pier-a.txt pier-b.txt    reports for two sections
+  silinder-cli --csv piers.csv > piers-out.csv
+  printf 'h,d1,t,nbar,dbar,fy,fc\n500,60,120,12,19,400,30\n' | silinder-cli --csv --json
+)help";
+
+std::string upper(std::string_view s)
+{
+    std::string out(s);
+    for (char& ch : out) {
+        if (ch >= 'a' && ch <= 'z')
+            ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    return out;
+}
+
+// `text` in lines of at most `width` characters, each after `indent` blanks.
+std::string wrapped(std::string_view text, std::size_t indent, std::size_t width)
+{
+    std::string out, line;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+        if (!line.empty() && indent + line.size() + 1 + word.size() > width) {
+            out.append(indent, ' ').append(line).append("\n");
+            line.clear();
+        }
+        line += line.empty() ? "" : " ";
+        line += word;
+    }
+    if (!line.empty())
+        out.append(indent, ' ').append(line).append("\n");
+    return out;
+}
+
+// The fields one design option sets, in the table's order.
+std::vector<const DesignField*> fieldsOf(std::string_view option)
+{
+    std::vector<const DesignField*> out;
+    for (const DesignField& f : kDesignFields) {
+        if (f.option == option)
+            out.push_back(&f);
+    }
+    return out;
+}
+
+// The value an option takes, as the help names it.
+std::string placeholder(const std::vector<const DesignField*>& fields)
+{
+    if (fields.size() > 1) {
+        std::string out;
+        for (const DesignField* f : fields) {
+            if (!out.empty())
+                out += ',';
+            out += upper(f->name);
+        }
+        return out;
+    }
+    const DesignField& f = *fields.front();
+    if (f.kind == DesignField::Kind::ties)
+        return "tied|spiral";
+    if (f.kind == DesignField::Kind::convention)
+        return "NAME";
+    return upper(f.unit.empty() ? f.name : f.unit);
+}
+
+// One line per design option, from the table of design inputs.
+std::string designHelp()
+{
+    std::string out;
+    std::vector<std::string_view> done;
+    for (const DesignField& f : kDesignFields) {
+        if (std::find(done.begin(), done.end(), f.option) != done.end())
+            continue;
+        done.push_back(f.option);
+        const auto fields = fieldsOf(f.option);
+        std::string head = "  " + std::string(f.option) + " " + placeholder(fields);
+        std::string meaning;
+        for (const DesignField* g : fields) {
+            if (!meaning.empty())
+                meaning += "; ";
+            meaning += g->meaning;
+            if (!g->unit.empty() && fields.size() > 1)
+                meaning += ", " + std::string(g->unit);
+        }
+        meaning += " (default " + DesignFieldText(DesignInput{}, f) + ")";
+        if (f.kind == DesignField::Kind::convention)
+            meaning += ": " + ConventionNames();
+        if (head.size() < 21)
+            head.append(21 - head.size(), ' ');
+        else
+            head += "\n" + std::string(21, ' ');
+        const std::string lines = wrapped(meaning, 21, 78);
+        out += head + lines.substr(21);
+    }
+    return out;
+}
+
+// The conventions and the clauses they follow, from their records.
+std::string conventionHelp()
+{
+    std::string out;
+    for (const Convention& c : Conventions()) {
+        std::string head = "  " + std::string(c.name);
+        head.append(head.size() < 16 ? 16 - head.size() : 1, ' ');
+        out += head + wrapped(c.clauses, 16, 78).substr(16);
+    }
+    return out;
+}
+
+// The option's fields from its value: one value, or comma-separated values
+// for an option that sets several fields. False after a message.
+bool designOption(std::string_view option, std::string_view value, GivenDesign& design, const MessageFn& message)
+{
+    const auto fields = fieldsOf(option);
+    std::vector<std::string> parts;
+    if (fields.size() > 1) {
+        SplitCsv(value, ',', parts);
+    } else {
+        parts.emplace_back(value);
+    }
+    if (parts.size() != fields.size()) {
+        message(std::string(option) + " takes " + placeholder(fields) + " (see silinder-cli --help)");
+        return false;
+    }
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const DesignField& f = *fields[i];
+        auto why = SetDesignField(design.values, f, parts[i], '.');
+        if (!why && f.member && !std::isfinite(design.values.*f.member))
+            why = Quoted(parts[i]) + " is not a finite number";
+        if (why) {
+            message(std::string(option) + ": " + *why + " (see silinder-cli --help)");
+            return false;
+        }
+        design.given.set(static_cast<std::size_t>(&f - kDesignFields.data()));
+    }
+    return true;
+}
+
+bool isDrawOption(std::string_view arg)
+{
+    return arg == "--pdf" || arg == "--svg" || arg == "--png" || arg == "--plot" || arg == "--Mu";
+}
+
+bool drawOption(std::string_view option, std::string_view value, DrawOptions& draw, const MessageFn& message)
+{
+    if (value.empty()) {
+        message(std::string(option) + " needs a value (see silinder-cli --help)");
+        return false;
+    }
+    if (option == "--pdf")
+        draw.pdf = value;
+    else if (option == "--svg")
+        draw.svg = value;
+    else if (option == "--png")
+        draw.png = value;
+    else if (option == "--Mu") {
+        const auto v = ParseNumber(value);
+        if (!v || !std::isfinite(*v)) {
+            message("--Mu takes a number, not \"" + std::string(value) + "\" (see silinder-cli --help)");
+            return false;
+        }
+        draw.Mu = *v;
+    } else if (value == "section" || value == "pm" || value == "window") {
+        draw.plot = value;
+    } else {
+        message("--plot takes section, pm or window, not " + std::string(value));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string HelpText()
+{
+    std::string json = InputList() + ",...";
+    for (const Column& col : Columns()) {
+        json += ',';
+        json += col.name;
+    }
+    std::string designColumns;
+    for (const DesignField& f : kDesignFields) {
+        if (!designColumns.empty())
+            designColumns += ", ";
+        designColumns += f.name;
+    }
+    std::string text(kHelp);
+    const auto fill = [&](std::string_view key, const std::string& value) {
+        text.replace(text.find(key), key.size(), value);
+    };
+    fill("{inputs}", InputList());
+    fill("{csv}", CsvResultHeader().substr(1));
+    fill("{json}", json);
+    std::string diagram = DiagramCsvHeader();
+    diagram.pop_back();
+    fill("{diagram}", diagram);
+    fill("{designColumns}", designColumns);
+    fill("{design}", designHelp());
+    fill("{conventions}", conventionHelp());
+    return text;
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, const MessageFn& message)
+{
+    Options o;
+    bool optionsDone = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        // --option=value or --option value
+        std::string_view value;
+        bool hasValue = false;
+        if (!optionsDone && arg.substr(0, 2) == "--" && arg.find('=') != std::string_view::npos) {
+            value = arg.substr(arg.find('=') + 1);
+            arg = arg.substr(0, arg.find('='));
+            hasValue = true;
+        }
+        // The option's value after = or as the next argument; false after a message when there is none.
+        const auto takeValue = [&](std::string_view what) {
+            if (hasValue)
+                return true;
+            if (i + 1 >= args.size()) {
+                message(std::string(arg) + " needs " + std::string(what) + " (see silinder-cli --help)");
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        const bool design = !fieldsOf(arg).empty();
+        if (!optionsDone && (arg == "--jobs" || arg == "-j")) {
+            if (!takeValue("a number of workers"))
+                return std::nullopt;
+            const auto jobs = ParseNumber(value);
+            if (!jobs || *jobs < 1 || *jobs > 1024 || std::floor(*jobs) != *jobs) {
+                message(std::string(arg) + " takes a whole number of workers from 1 to 1024, not " +
+                        std::string(value));
+                return std::nullopt;
+            }
+            o.jobs = static_cast<int>(*jobs);
+        } else if (!optionsDone && (isDrawOption(arg) || design)) {
+            if (!takeValue("a value"))
+                return std::nullopt;
+            if (design ? !designOption(arg, value, o.design, message) : !drawOption(arg, value, o.draw, message))
+                return std::nullopt;
+        } else if (hasValue) {
+            message("option " + std::string(arg) + " takes no value (see silinder-cli --help)");
+            return std::nullopt;
+        } else if (optionsDone || arg == "-" || arg.empty() || arg[0] != '-') {
+            o.inputs.emplace_back(arg);
+        } else if (arg == "--") {
+            optionsDone = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--csv") {
+            o.csv = true;
+        } else if (arg == "--json") {
+            o.json = true;
+        } else if (arg == "--pm") {
+            o.pm = true;
+        } else if (arg == "--weakest") {
+            o.weakest = true;
+        } else {
+            message("unknown option " + std::string(arg) + " (see silinder-cli --help)");
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace silinder::cli

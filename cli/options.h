@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/design_input.h"
+
+namespace silinder::cli {
+
+inline constexpr int kExitFailed = 1;  // some sections were not computed
+inline constexpr int kExitUsage = 2;   // a usage error, or an input that cannot be read
+
+using MessageFn = std::function<void(const std::string&)>;
+
+// Where the sheets and drawings of a run go, as the options gave them.
+struct DrawOptions {
+    std::string pdf, svg, png;     // a file, or a folder ending in / for several
+    std::string plot = "section";  // what --svg and --png draw: section, pm or window
+    std::optional<double> Mu;      // the demand moment with N, kN·m
+
+    bool any() const { return !pdf.empty() || !svg.empty() || !png.empty(); }
+};
+
+// What a run of silinder-cli is asked to do.
+struct Options {
+    bool csv = false;      // a CSV batch rather than files in the default.txt form
+    bool json = false;     // JSON Lines
+    bool pm = false;       // interaction diagrams
+    bool weakest = false;  // the weakest direction for the window's sections too
+    bool help = false, version = false;
+    std::vector<std::string> inputs;  // files, or the CSV (- for standard input)
+    GivenDesign design;               // for every section that does not give its own
+    DrawOptions draw;
+    int jobs = 0;          // workers for a batch; 0 for every core
+    bool progress = true;  // a progress line when standard error is a terminal
+};
+
+// The options of the arguments (the program's name first); nothing, after a
+// message, for a usage error.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, const MessageFn& message);
+
+// The text of --help.
+std::string HelpText();
+
+}  // namespace silinder::cli

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#include "cli/output.h"
+
+namespace silinder::cli {
+
+void Output::flush()
+{
+    if (!buf.empty() && std::fwrite(buf.data(), 1, buf.size(), to_) != buf.size())
+        failed_ = true;
+    buf.clear();
+}
+
+void Output::write(std::string_view text)
+{
+    if (text.size() < (1 << 14)) {
+        buf += text;
+        flushIfFull();
+        return;
+    }
+    flush();
+    if (std::fwrite(text.data(), 1, text.size(), to_) != text.size())
+        failed_ = true;
+}
+
+bool Output::finish()
+{
+    flush();
+    return std::fflush(to_) == 0 && !failed_;
+}
+
+}  // namespace silinder::cli

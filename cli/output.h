@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace silinder::cli {
+
+// What the program writes, buffered, to a stream.
+class Output {
+public:
+    explicit Output(std::FILE* to)
+        : to_(to)
+    {
+    }
+
+    std::string buf;
+
+    void flushIfFull()
+    {
+        if (buf.size() >= (1 << 16))
+            flush();
+    }
+    void flush();
+    // Appends text, writing a large piece straight through rather than copying it.
+    void write(std::string_view text);
+    // Everything written, and the stream flushed.
+    bool finish();
+
+private:
+    std::FILE* to_;
+    bool failed_ = false;
+};
+
+}  // namespace silinder::cli

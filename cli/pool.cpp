@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: MIT
+#include "cli/pool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "cli/cells.h"
+
+namespace silinder::cli {
+
+Progress::Progress(bool enabled, long long totalBytes)
+    : enabled_(enabled)
+    , total_(totalBytes)
+    , start_(std::chrono::steady_clock::now())
+{
+}
+
+void Progress::update(long long rows, long long bytes)
+{
+    if (!enabled_)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    const double elapsed = std::chrono::duration<double>(now - start_).count();
+    if (elapsed < 1 || now - last_ < std::chrono::milliseconds(200))
+        return;
+    last_ = now;
+    const double rate = rows / elapsed;
+    std::string line = "\rsilinder-cli: " + std::to_string(rows) + " rows, " +
+                       std::to_string(static_cast<long long>(rate)) + " rows/s";
+    if (total_ > 0 && bytes > 0) {
+        const double left = elapsed * (static_cast<double>(total_) / static_cast<double>(bytes) - 1);
+        line += ", about " + std::to_string(static_cast<long long>(std::max(left, 0.0) + 0.5)) + " s left";
+    }
+    line += "\033[K";
+    std::fputs(line.c_str(), stderr);
+    shown_ = true;
+}
+
+void Progress::clear()
+{
+    if (shown_)
+        std::fputs("\r\033[K", stderr);
+    shown_ = false;
+}
+
+namespace {
+
+// A block of whole records, computed by one worker, written in input order.
+struct Block {
+    std::string text;  // the records one after another
+    struct Entry {
+        std::size_t begin, end;
+        long long row;
+        bool unterminated, tooLong;
+    };
+    std::vector<Entry> entries;
+
+    std::string out;
+    std::vector<std::string> messages;
+    // Set by its worker under the pool's lock; the reader also looks at it
+    // without the lock, to write finished blocks early.
+    std::atomic<bool> done = false;
+};
+
+void runOne(CsvReader& reader, RecordWorker& worker, Output& out, const std::function<void(const std::string&)>& say,
+            Progress& progress)
+{
+    long long row = 1, rowsDone = 0;
+    while (const auto text = reader.next()) {
+        ++row;
+        if (!reader.tooLong() && Trim(*text).empty())
+            continue;
+        const std::string message = worker.process({*text, row, reader.unterminated(), reader.tooLong()}, out.buf);
+        if (!message.empty())
+            say(message);
+        out.flushIfFull();
+        progress.update(++rowsDone, reader.consumed());
+    }
+}
+
+}  // namespace
+
+void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& make, Output& out,
+                const std::function<void(const std::string&)>& say, Progress& progress)
+{
+    const int jobs = std::max(shape.jobs, 1);
+    if (jobs == 1) {
+        runOne(reader, *make(), out, say, progress);
+        return;
+    }
+    std::mutex mutex;
+    std::condition_variable work, finished;
+    std::deque<std::shared_ptr<Block>> queue;
+    bool closing = false;
+    std::vector<std::thread> pool;
+    for (int i = 0; i < jobs; ++i) {
+        pool.emplace_back([&, worker = make()] {
+            for (;;) {
+                std::shared_ptr<Block> block;
+                {
+                    std::unique_lock lock(mutex);
+                    work.wait(lock, [&] { return closing || !queue.empty(); });
+                    if (queue.empty())
+                        return;
+                    block = queue.front();
+                    queue.pop_front();
+                }
+                for (const Block::Entry& e : block->entries) {
+                    const std::string_view text(block->text.data() + e.begin, e.end - e.begin);
+                    std::string message = worker->process({text, e.row, e.unterminated, e.tooLong}, block->out);
+                    if (!message.empty())
+                        block->messages.push_back(std::move(message));
+                }
+                {
+                    std::lock_guard lock(mutex);
+                    block->done = true;
+                }
+                finished.notify_all();
+            }
+        });
+    }
+    std::deque<std::shared_ptr<Block>> pending;
+    const std::size_t inFlight = static_cast<std::size_t>(2 * jobs + 2);
+    long long rowsDone = 0;
+    const auto writeFront = [&] {
+        const std::shared_ptr<Block> block = pending.front();
+        {
+            std::unique_lock lock(mutex);
+            finished.wait(lock, [&] { return block->done.load(); });
+        }
+        pending.pop_front();
+        for (const std::string& m : block->messages)
+            say(m);
+        out.write(block->out);
+        rowsDone += static_cast<long long>(block->entries.size());
+        progress.update(rowsDone, reader.consumed());
+    };
+    auto block = std::make_shared<Block>();
+    const auto submit = [&] {
+        {
+            std::lock_guard lock(mutex);
+            queue.push_back(block);
+        }
+        work.notify_one();
+        pending.push_back(block);
+        block = std::make_shared<Block>();
+        while (pending.size() >= inFlight || (!pending.empty() && pending.front()->done))
+            writeFront();
+    };
+    long long row = 1;
+    while (const auto text = reader.next()) {
+        ++row;
+        if (!reader.tooLong() && Trim(*text).empty())
+            continue;
+        const std::size_t begin = block->text.size();
+        block->text += *text;
+        block->entries.push_back({begin, block->text.size(), row, reader.unterminated(), reader.tooLong()});
+        if (block->entries.size() >= shape.blockRecords || block->text.size() >= shape.blockBytes)
+            submit();
+    }
+    if (!block->entries.empty())
+        submit();
+    while (!pending.empty())
+        writeFront();
+    {
+        std::lock_guard lock(mutex);
+        closing = true;
+    }
+    work.notify_all();
+    for (std::thread& t : pool)
+        t.join();
+}
+
+}  // namespace silinder::cli

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "cli/csv.h"
+#include "cli/output.h"
+
+// The batch's ordered pool: records computed by workers, written in input
+// order, with a progress line beside it.
+namespace silinder::cli {
+
+// Shows rows done, rows per second and the time left on one line of a
+// terminal, at most five times a second, once the run has lasted a second.
+class Progress {
+public:
+    // `totalBytes` is the input's size where it is known, 0 otherwise.
+    Progress(bool enabled, long long totalBytes);
+
+    void update(long long rows, long long bytes);
+    // Clears the line, before a message and at the end.
+    void clear();
+
+private:
+    bool enabled_;
+    long long total_;
+    std::chrono::steady_clock::time_point start_, last_{};
+    bool shown_ = false;
+};
+
+// One record to process, as it was read.
+struct RecordJob {
+    std::string_view text;
+    long long row;
+    bool unterminated, tooLong;
+};
+
+// Turns records into output. Each worker thread has one, with its own buffers.
+class RecordWorker {
+public:
+    virtual ~RecordWorker() = default;
+    // Appends the record's output to `out`; returns its message, empty when there is none.
+    virtual std::string process(const RecordJob& job, std::string& out) = 0;
+};
+using MakeWorker = std::function<std::unique_ptr<RecordWorker>()>;
+
+// How the records of a batch are shared out.
+struct PoolShape {
+    int jobs = 1;                      // workers; 1 processes the records on this thread
+    std::size_t blockRecords = 2048;   // records a block holds at most
+    std::size_t blockBytes = 1 << 20;  // and their bytes
+};
+
+// Processes every record `reader` has left after the header (row 1), passing
+// over blank ones, and writes their output to `out` and their messages to
+// `say`, in input order whatever the number of workers. Memory stays bounded:
+// no more than a few blocks per worker are in flight.
+void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& make, Output& out,
+                const std::function<void(const std::string&)>& say, Progress& progress);
+
+}  // namespace silinder::cli

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "analysis/design.h"
+#include "analysis/solver.h"
+#include "report/sheet.h"
+
+namespace silinder::test {
+
+// What a sheet of `in` shows, computed as silinder-cli computes it: by the
+// window's solver for a window section, by the design engine otherwise.
+inline SheetData SheetOf(std::string title, std::string source, const DesignInput& in, bool windowSection,
+                         std::optional<double> Mu = std::nullopt)
+{
+    SheetData d;
+    d.title = std::move(title);
+    d.source = std::move(source);
+    d.Mu = Mu;
+    if (windowSection) {
+        Penampang p = WithInputs({in.h, in.d1, in.t, in.nbar, in.dbar, in.fy, in.fc});
+        d.result = WindowResult(p, HitungMn(p));
+        d.result.warnings = DetailingWarnings(in);
+    } else {
+        d.result = Design(in);
+    }
+    d.diagram = InteractionDiagram(in);
+    return d;
+}
+
+}  // namespace silinder::test

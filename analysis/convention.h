@@ -11,12 +11,29 @@
 
 namespace silinder {
 
+// The clauses a convention's rules come from, named in its checks and warnings.
+struct Clauses {
+    std::string_view code;     // "ACI 318-19"
+    std::string_view beta1;    // the depth of the stress block
+    std::string_view phi;      // the strength reduction factor
+    std::string_view P0;       // pure compression
+    std::string_view PnMax;    // the axial cap
+    std::string_view tension;  // the axial tension strength
+    std::string_view fyMax;    // the yield strength the code lets design use
+    std::string_view fyP0;     // the yield strength in P0
+    std::string_view fcMin;    // the least concrete strength
+    std::string_view minBars;  // the least number of longitudinal bars
+    std::string_view rho;      // the limits of the reinforcement ratio
+    std::string_view spacing;  // the clear spacing of longitudinal bars
+    std::string_view cover;    // the concrete cover
+};
+
 // How a design code turns the strain-compatibility analysis into design
 // strength. Each code is one record; the engine reads the record and never
 // asks which code it is.
 struct Convention {
     std::string_view name;     // as given with --convention
-    std::string_view clauses;  // what it follows, for reports
+    std::string_view clauses;  // what it follows, for reports and --help
 
     Beta1Rule beta1 = kWindowBeta1;
 
@@ -27,7 +44,8 @@ struct Convention {
     enum class Displaced { kept, share, wholeBar };
     Displaced displaced = Displaced::kept;
 
-    // Strength reduction; none for a nominal-only convention.
+    // Strength reduction; none for a nominal-only convention, whose N is the
+    // nominal axial force Pn. Under a code N is the factored load Pu.
     bool hasPhi = false;
     // Tension-controlled from εt ≥ tcYieldFactor·εty + tcStrain.
     double tcYieldFactor = 1;
@@ -37,6 +55,24 @@ struct Convention {
     double phiSpiral = 0.75;
     double capTied = 0.80;  // φPn,max = cap·φ·P0
     double capSpiral = 0.85;
+
+    // Limits of the materials, MPa: the yield strength design may use (a
+    // larger fy is used as this, with a warning), the yield strength in P0,
+    // and the least concrete strength. Infinite or 0 where there is none.
+    double fyMax = std::numeric_limits<double>::infinity();
+    double fyMaxP0 = std::numeric_limits<double>::infinity();
+    double fcMin = 0;
+    // The least number of longitudinal bars, within ties and within a spiral.
+    int minBarsTied = 1;
+    int minBarsSpiral = 1;
+    // The reinforcement ratio Ast/Ag, and the clear spacing of longitudinal
+    // bars, at least max(spacingBars·dbar, spacingMin mm).
+    double rhoMin = 0.01;
+    double rhoMax = 0.08;
+    double spacingBars = 1.5;
+    double spacingMin = 40;
+
+    Clauses clause;
 };
 
 // The window's rules: β1 from 30 MPa, displaced concrete not deducted, nominal only.
@@ -68,6 +104,9 @@ struct Reduction {
     StrainClass strainClass = StrainClass::none;
     double phi = std::numeric_limits<double>::quiet_NaN();  // none where the convention has none
 };
+
+// The strain εt of the farthest bar from which a section is tension-controlled.
+double TensionControlledStrain(const Convention& conv, double epsTy);
 
 // φ and the class for the strain εt of the bar farthest from the compression
 // face (tension positive) and the yield strain εty.

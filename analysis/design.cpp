@@ -8,7 +8,6 @@
 #include <numeric>
 
 #include "analysis/blok_desak.h"
-#include "analysis/input_rules.h"
 #include "analysis/material.h"
 #include "analysis/number_text.h"
 #include "analysis/solver.h"
@@ -18,9 +17,7 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// v in its shortest text, or with a fixed number of decimals.
-std::string number(double v, int decimals = -1) { return decimals < 0 ? ShortestText(v) : FixedText(v, decimals); }
+constexpr double kRadPerDeg = std::numbers::pi / 180;
 
 // The share of a bar's area that lies above the depth a, for a bar of radius
 // r centred at depth d: the concrete it displaces in a block of depth a.
@@ -34,46 +31,187 @@ double shareAbove(double a, double d, double r)
     return (std::numbers::pi - std::acos(u) + u * std::sqrt(1 - u * u)) / std::numbers::pi;
 }
 
+// How fast that share grows with a, per mm: the bar's chord at the block's edge over its area.
+double shareSlope(double a, double d, double r)
+{
+    if (a >= d + r || a <= d - r || r <= 0)
+        return 0;
+    const double u = (a - d) / r;
+    return 2 * std::sqrt(1 - u * u) / (std::numbers::pi * r);
+}
+
+// The width of the ring at the depth a below the compression face: the outer
+// circle's chord less the hole's, mm.
+double ringWidth(double a, double h, double t)
+{
+    const double r = h / 2, rHole = h / 2 - t;
+    const double y = r - a;  // from the centre
+    double width = 0;
+    if (std::fabs(y) < r)
+        width += 2 * std::sqrt(r * r - y * y);
+    if (std::fabs(y) < rHole)
+        width -= 2 * std::sqrt(rHole * rHole - y * y);
+    return width;
+}
+
+// Cosine and sine of an angle in degrees, reduced first: the reduction is
+// exact, so a huge rotation turns the bars as far as its remainder does, and
+// an angle and its mirror image give the same cosine to the last bit.
+void cosSin(double degrees, double& c, double& s)
+{
+    const double reduced = std::fabs(degrees) <= 180 ? degrees : std::remainder(degrees, 360.0);  // −180 … 180
+    const double x = std::fabs(reduced) * kRadPerDeg;
+    c = std::cos(x);
+    s = std::copysign(std::sin(x), reduced);
+}
+
+// A safeguarded Newton iteration for the root of a rising function f on the
+// bracket (lo, hi), f(lo) < 0 < f(hi): a Newton step where it stays inside the
+// bracket and the bracket shrinks fast enough, false position (Illinois)
+// where it does not, and halving every fourth step that fails to halve the
+// bracket. `eval(x, slope)` returns f(x) and its slope; `done(f)` ends the search.
+template <typename Eval, typename Done>
+bool risingRoot(double lo, double fLo, double hi, double fHi, double x, Eval eval, Done done)
+{
+    if (!(x > lo && x < hi))
+        x = lo - fLo * (hi - lo) / (fHi - fLo);
+    int side = 0, slow = 0;
+    double width = hi - lo;
+    for (int i = 0; i < 200; ++i) {
+        if (!(x > lo && x < hi))
+            x = (lo + hi) / 2;
+        if (x <= lo || x >= hi)
+            return false;  // adjacent brackets
+        double slope = 0;
+        const double f = eval(x, slope);
+        if (done(f))
+            return true;
+        if (f < 0) {
+            lo = x, fLo = f;
+            if (side == -1)
+                fHi /= 2;
+            side = -1;
+        } else {
+            hi = x, fHi = f;
+            if (side == 1)
+                fLo /= 2;
+            side = 1;
+        }
+        slow = hi - lo > width / 2 ? slow + 1 : 0;
+        width = hi - lo;
+        const double newton = x - f / slope;
+        if (slow >= 4) {
+            x = (lo + hi) / 2;
+            slow = 0;
+        } else if (std::isfinite(newton) && newton > lo && newton < hi) {
+            x = newton;
+        } else {
+            x = lo - fLo * (hi - lo) / (fHi - fLo);
+        }
+    }
+    return false;
+}
+
+// u = c/(h + c) maps every depth from 0 to infinity onto (0, 1).
+double uOf(double c, double h) { return std::isinf(c) ? 1 : c / (h + c); }
+double cOf(double u, double h) { return u >= 1 ? kInf : h * u / (1 - u); }
+
 }  // namespace
 
-std::vector<Bar> PlaceBars(const DesignInput& in, double rotation)
+std::vector<Bar> PlaceBars(const DesignInput& in, double rotation) { return DesignSection(in, rotation).bars(); }
+
+DesignSection::DesignSection(const DesignInput& in, double rotation)
+    : in_(in)
+    , fy_(std::min(in.fy, in.convention->hasPhi ? in.convention->fyMax : kInf))
+    , beta1_(Beta1(in.convention->beta1, in.fc))
 {
-    std::vector<Bar> bars;
+    // Each ring by the window's rule: an even ring has no bar on the vertical
+    // diameter, an odd one a single bar at the top. A ring is symmetric about
+    // the vertical: each bar's mirror image takes its cosine and the opposite
+    // sine, so that mirrored bars lie at one depth to the last bit.
     const auto ring = [&](double count, double dbar, double R, int id) {
         const int n = static_cast<int>(count);
         if (n <= 0)
             return;
-        // The window's layout: an even ring has no bar on the vertical diameter,
-        // an odd one a single bar at the top.
         const double delta = 360.0 / n;
         const double first = n % 2 == 0 ? delta / 2 : 0;
         const double area = std::numbers::pi * dbar * dbar / 4;
+        const std::size_t start = bars_.size();
         for (int k = 0; k < n; ++k) {
-            const double angle = first + delta * k + rotation;
-            bars.push_back({angle, in.h / 2 - R * std::cos(angle * std::numbers::pi / 180), area, dbar / 2, id, R});
+            const double angle = first + delta * k;
+            bars_.push_back({angle, 0, area, dbar / 2, id, R});
+            const int mirror = n % 2 == 0 ? n - 1 - k : (n - k) % n;
+            if (mirror < k) {
+                const Trig& m = trig_[start + static_cast<std::size_t>(mirror)];
+                trig_.push_back({angle, m.cos, -m.sin});
+            } else {
+                Trig t{angle, 0, 0};
+                cosSin(angle, t.cos, t.sin);
+                trig_.push_back(t);
+            }
+            Ast_ += area;
         }
     };
+    const std::size_t count = static_cast<std::size_t>(in.nbar) + static_cast<std::size_t>(in.nbar2);
+    bars_.reserve(count);
+    trig_.reserve(count);
+    groups_.reserve(count);
+    order_.reserve(count);
     ring(in.nbar, in.dbar, OuterRingRadius(in), 1);
     ring(in.nbar2, in.dbar2, InnerRingRadius(in), 2);
-    return bars;
-}
-
-DesignSection::DesignSection(const DesignInput& in, double rotation)
-    : in_(in)
-    , bars_(PlaceBars(in, rotation))
-    , beta1_(Beta1(in.convention->beta1, in.fc))
-{
-    for (const Bar& b : bars_) {
-        Ast_ += b.area;
-        dt_ = std::max(dt_, b.depth);
-        Mt_ += -in.fy * b.area * (in.h / 2 - b.depth);
+    Pt_ = -fy_ * Ast_;
+    turn(rotation);
+    P0_ = at(kInf).P;  // uniform strain: every rotation alike
+    if (in.convention->hasPhi) {
+        const double hole = in.h - 2 * in.t;
+        const double Ag = std::numbers::pi / 4 * (in.h * in.h - hole * hole);
+        const double fyP0 = std::min(fy_, in.convention->fyMaxP0);
+        P0Code_ = kBlockIntensity * in.fc * (Ag - Ast_) + fyP0 * Ast_;
+    } else {
+        P0Code_ = P0_;
     }
-    P0_ = at(kInf).P;
-    Pt_ = -in.fy * Ast_;
+    evaluations_ = 0;
 }
 
-SectionState DesignSection::at(double c) const
+void DesignSection::turn(double rotation)
 {
+    double cr, sr;
+    cosSin(rotation, cr, sr);
+    dt_ = 0;
+    Mt_ = 0;
+    for (std::size_t i = 0; i < bars_.size(); ++i) {
+        Bar& b = bars_[i];
+        const Trig& t = trig_[i];
+        b.angle = t.angle + rotation;
+        b.depth = in_.h / 2 - b.ringRadius * (t.cos * cr - t.sin * sr);
+        dt_ = std::max(dt_, b.depth);
+        Mt_ += -fy_ * b.area * (in_.h / 2 - b.depth);
+    }
+    // Bars of one ring at one depth are evaluated once: the window's layout
+    // has every bar but the top and bottom one in a mirrored pair.
+    order_.resize(bars_.size());
+    std::iota(order_.begin(), order_.end(), 0);
+    std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+        return bars_[a].ring != bars_[b].ring ? bars_[a].ring < bars_[b].ring : bars_[a].depth < bars_[b].depth;
+    });
+    groups_.clear();
+    const double same = 1e-12 * in_.h;
+    int ring = 0;
+    for (const std::size_t i : order_) {
+        const Bar& b = bars_[i];
+        if (!groups_.empty() && b.ring == ring && b.depth - groups_.back().depth <= same) {
+            groups_.back().area += b.area;
+            ++groups_.back().count;
+            continue;
+        }
+        groups_.push_back({b.depth, b.area, b.radius, 1});
+        ring = b.ring;
+    }
+}
+
+SectionState DesignSection::evaluate(double c, double* dPdc) const
+{
+    ++evaluations_;
     SectionState s;
     s.c = c;
     if (!(c > 0)) {
@@ -81,45 +219,88 @@ SectionState DesignSection::at(double c) const
         s.P = Pt_;
         s.M = Mt_;
         s.epsT = kInf;
+        if (dPdc)
+            *dPdc = kInf;
         return s;
     }
     const bool uniform = std::isinf(c);
     const double h = in_.h;
-    s.a = uniform ? h : std::min(beta1_ * c, h);
+    const bool capped = uniform || beta1_ * c >= h;
+    s.a = capped ? h : beta1_ * c;
     if (s.a > 0)
         HitungBlokDesak(s.a, h, in_.t, in_.fc, s.Cc, s.yc);
     const Convention::Displaced displaced = in_.convention->displaced;
     const double block = displaced == Convention::Displaced::kept ? 0 : kBlockIntensity * in_.fc;
     double P = s.Cc;
     double M = s.Cc * (h / 2 - s.yc);
-    for (const Bar& b : bars_) {
-        const double eps = uniform ? kEpsCu : kEpsCu * (c - b.depth) / c;  // compression positive
-        const double fs = std::clamp(kEs * eps, -in_.fy, in_.fy);
-        double F = b.area * fs;
-        if (block > 0 && s.a > b.depth - b.radius) {
-            const double share = displaced == Convention::Displaced::wholeBar ? (s.a >= b.depth ? 1.0 : 0.0)
-                                                                              : shareAbove(s.a, b.depth, b.radius);
-            F -= block * b.area * share;
+    // dP/dc: the block widening at its edge, the elastic bars' strains, and
+    // the concrete the bars displace as the edge passes them.
+    double slope = capped ? 0 : kBlockIntensity * in_.fc * beta1_ * ringWidth(s.a, h, in_.t);
+    const double elastic = kEs * kEpsCu / (uniform ? 1 : c * c);
+    for (const Group& g : groups_) {
+        const double eps = uniform ? kEpsCu : kEpsCu * (c - g.depth) / c;  // compression positive
+        const double raw = kEs * eps;
+        const double fs = std::clamp(raw, -fy_, fy_);
+        double F = g.area * fs;
+        if (!uniform && std::fabs(raw) < fy_)
+            slope += g.area * elastic * g.depth;
+        if (block > 0 && s.a > g.depth - g.radius) {
+            if (displaced == Convention::Displaced::wholeBar) {
+                F -= s.a >= g.depth ? block * g.area : 0;
+            } else {
+                F -= block * g.area * shareAbove(s.a, g.depth, g.radius);
+                if (!capped)
+                    slope -= block * g.area * shareSlope(s.a, g.depth, g.radius) * beta1_;
+            }
         }
         P += F;
-        M += F * (h / 2 - b.depth);
+        M += F * (h / 2 - g.depth);
     }
     s.P = P;
     s.M = M;
     s.epsT = uniform ? -kEpsCu : kEpsCu * (dt_ - c) / c;
+    if (dPdc)
+        *dPdc = slope;
     return s;
 }
 
+SectionState DesignSection::at(double c) const { return evaluate(c, nullptr); }
+
 double DesignSection::depthForStrain(double epsT) const { return kEpsCu * dt_ / (kEpsCu + epsT); }
 
-std::optional<SectionState> DesignSection::solve(double P, std::string* error) const
+std::optional<SectionState> DesignSection::solveBetween(double target, double uLo, double PLo, double uHi, double PHi,
+                                                        double guess) const
+{
+    const double range = std::max(P0_ - Pt_, 1e-300);
+    const double tol = 1e-11 * range;
+    const double h = in_.h;
+    SectionState best;
+    double bestF = kInf;
+    const auto eval = [&](double u, double& slope) {
+        double dPdc = 0;
+        const SectionState s = evaluate(cOf(u, h), &dPdc);
+        const double f = s.P - target;
+        if (std::fabs(f) < bestF)
+            best = s, bestF = std::fabs(f);
+        slope = dPdc * h / ((1 - u) * (1 - u));  // dP/du
+        return f;
+    };
+    risingRoot(uLo, PLo - target, uHi, PHi - target, guess > 0 ? uOf(guess, h) : -1, eval,
+               [&](double f) { return std::fabs(f) <= tol; });
+    // Adjacent brackets end the search too: the residual is then the last bits of P.
+    if (!(bestF <= 1e-8 * range))
+        return std::nullopt;
+    return best;
+}
+
+std::optional<SectionState> DesignSection::solve(double P, std::string* error, double guess) const
 {
     const double range = P0_ - Pt_;
     const double tol = 1e-11 * std::max(range, 1e-300);
     if (!(P <= P0_ + tol && P >= Pt_ - tol)) {
         if (error) {
-            *error = "N = " + number(P / 1000, 3) + " kN is outside the axial range of the section: from " +
-                     number(Pt_ / 1000, 3) + " kN (pure tension) to " + number(P0_ / 1000, 3) +
+            *error = "N = " + FixedText(P / 1000, 3) + " kN is outside the axial range of the section: from " +
+                     FixedText(Pt_ / 1000, 3) + " kN (pure tension) to " + FixedText(P0_ / 1000, 3) +
                      " kN (pure compression)";
         }
         return std::nullopt;
@@ -128,40 +309,104 @@ std::optional<SectionState> DesignSection::solve(double P, std::string* error) c
         return at(kInf);
     if (P <= Pt_ + tol)
         return at(0);
+    auto s = solveBetween(P, 0, Pt_, 1, P0_, guess);
+    if (!s && error)
+        *error = "no equilibrium found for N = " + FixedText(P / 1000, 3) + " kN";
+    return s;
+}
 
-    // c = h·u/(1 − u) maps u in (0, 1) onto every depth from 0 to infinity;
-    // P rises with u. False position with the Illinois weighting, falling
-    // back to halving, on the bracket that always holds the root.
-    double lo = 0, hi = 1, fLo = Pt_ - P, fHi = P0_ - P;
-    int side = 0;
-    SectionState best = at(in_.h);
-    double bestF = std::fabs(best.P - P);
-    for (int i = 0; i < 400 && bestF > tol; ++i) {
-        double u = (lo * fHi - hi * fLo) / (fHi - fLo);
-        if (!(u > lo && u < hi) || i % 8 == 7)
-            u = (lo + hi) / 2;
-        if (u <= lo || u >= hi)
-            break;  // adjacent brackets
-        const SectionState s = at(in_.h * u / (1 - u));
-        const double f = s.P - P;
-        if (std::fabs(f) < bestF)
-            best = s, bestF = std::fabs(f);
-        if (f < 0) {
-            lo = u, fLo = f;
-            if (side == -1)
-                fHi /= 2;
-            side = -1;
-        } else {
-            hi = u, fHi = f;
-            if (side == 1)
-                fLo /= 2;
-            side = 1;
-        }
+Reduction DesignSection::reductionAt(double c) const
+{
+    const Convention& conv = *in_.convention;
+    if (!conv.hasPhi)
+        return {};
+    const double epsTy = this->epsTy();
+    const double limit = TensionControlledStrain(conv, epsTy);
+    const double phiC = PhiCompression(conv, in_.ties);
+    // The limits as depths, so that a point computed at a limit's own depth
+    // has that limit's class and φ to the last bit.
+    if (c <= depthForStrain(limit))
+        return {StrainClass::tensionControlled, conv.phiTension};
+    if (c >= depthForStrain(epsTy))
+        return {StrainClass::compressionControlled, phiC};
+    const double epsT = kEpsCu * (dt_ - c) / c;
+    const double phi = phiC + (conv.phiTension - phiC) * (epsT - epsTy) / (limit - epsTy);
+    return {StrainClass::transition, std::clamp(phi, phiC, conv.phiTension)};
+}
+
+std::optional<DesignPoint> DesignSection::designAt(double Pu, double guess) const
+{
+    const Convention& conv = *in_.convention;
+    const double epsTy = this->epsTy();
+    const double phiT = conv.phiTension, phiC = PhiCompression(conv, in_.ties);
+    const double limit = TensionControlledStrain(conv, epsTy);
+    const double cTc = depthForStrain(limit), cBal = depthForStrain(epsTy);
+    const double h = in_.h;
+    // Where the section is tension-controlled φ is φt, where compression-
+    // controlled φc: on each φ·Pn rises with c, so each has at most one point
+    // at Pu, and the transition between them is searched for every crossing.
+    const SectionState tc = at(cTc);
+    if (phiT * tc.P >= Pu) {
+        const auto s = Pu / phiT >= Pt_ ? solveBetween(Pu / phiT, 0, Pt_, uOf(cTc, h), tc.P, guess) : std::nullopt;
+        if (!s)
+            return std::nullopt;
+        return DesignPoint{*s, {StrainClass::tensionControlled, phiT}};
     }
-    if (bestF > 1e-8 * std::max(range, 1e-300)) {
-        if (error)
-            *error = "no equilibrium found for N = " + number(P / 1000, 3) + " kN (residual " + number(bestF) + " N)";
-        return std::nullopt;
+    const SectionState bal = at(cBal);
+    if (phiC * bal.P <= Pu) {
+        const auto s = Pu / phiC <= P0_ ? solveBetween(Pu / phiC, uOf(cBal, h), bal.P, 1, P0_, guess) : std::nullopt;
+        if (!s)
+            return std::nullopt;
+        return DesignPoint{*s, {StrainClass::compressionControlled, phiC}};
+    }
+
+    // φ = A + B/c in the transition, so g = φ·P − Pu has the slope φ'·P + φ·P'.
+    const double tol = 1e-11 * std::max(P0_ - Pt_, 1e-300);
+    const double dPhiDeps = (phiT - phiC) / (limit - epsTy);
+    const auto g = [&](double c, double& slope, SectionState& s, Reduction& r) {
+        double dPdc = 0;
+        s = evaluate(c, &dPdc);
+        r = reductionAt(c);
+        const double dPhi = r.strainClass == StrainClass::transition ? -dPhiDeps * kEpsCu * dt_ / (c * c) : 0;
+        slope = dPhi * s.P + r.phi * dPdc;
+        return r.phi * s.P - Pu;
+    };
+    constexpr int kSamples = 4;
+    double cs[kSamples + 2], gs[kSamples + 2];
+    cs[0] = cTc, gs[0] = phiT * tc.P - Pu;
+    cs[kSamples + 1] = cBal, gs[kSamples + 1] = phiC * bal.P - Pu;
+    for (int j = 1; j <= kSamples; ++j) {
+        cs[j] = cTc + (cBal - cTc) * j / (kSamples + 1);
+        double slope;
+        SectionState s;
+        Reduction r;
+        gs[j] = g(cs[j], slope, s, r);
+    }
+    std::optional<DesignPoint> best;
+    for (int j = 0; j <= kSamples; ++j) {
+        const bool rising = gs[j] < 0 && gs[j + 1] > 0;
+        const bool falling = gs[j] > 0 && gs[j + 1] < 0;
+        if (!rising && !falling)
+            continue;
+        // A falling crossing is found as the root of −g.
+        const double sign = rising ? 1 : -1;
+        DesignPoint found;
+        bool have = false;
+        const auto eval = [&](double c, double& slope) {
+            const double v = g(c, slope, found.state, found.reduction);
+            slope *= sign;
+            return sign * v;
+        };
+        const double start = guess > cs[j] && guess < cs[j + 1] ? guess : -1;
+        risingRoot(cs[j], sign * gs[j], cs[j + 1], sign * gs[j + 1], start, eval, [&](double v) {
+            have = std::fabs(v) <= tol;
+            return have;
+        });
+        if (!have)
+            continue;
+        const double phiMn = found.reduction.phi * found.state.M;
+        if (!best || phiMn < best->reduction.phi * best->state.M)
+            best = found;
     }
     return best;
 }
@@ -173,9 +418,19 @@ template <typename... Parts>
 std::string words(const Parts&... parts)
 {
     std::string out;
-    out.reserve(96);
+    out.reserve(112);
     (out.append(parts), ...);
     return out;
+}
+
+std::string number(double v, int decimals) { return FixedText(v, decimals); }
+
+// " (ACI 318-19 25.2.3)", or nothing for a rule no code names.
+std::string cite(const Convention& conv, std::string_view clause)
+{
+    if (clause.empty())
+        return {};
+    return words(" (", conv.clause.code, " ", clause, ")");
 }
 
 }  // namespace
@@ -183,7 +438,7 @@ std::string words(const Parts&... parts)
 std::vector<Warning> DetailingWarnings(const DesignInput& in)
 {
     std::vector<Warning> out;
-    out.reserve(4);  // a section seldom has more, and most have one or two
+    const Convention& conv = *in.convention;
     const double outerFace = in.h / 2, innerFace = in.h / 2 - in.t;
     const bool hole = in.t < in.h / 2;
     struct Ring {
@@ -193,6 +448,11 @@ std::vector<Warning> DetailingWarnings(const DesignInput& in)
     const Ring rings[] = {{"outer ring", in.nbar, in.dbar, OuterRingRadius(in)},
                           {"inner ring", in.nbar2, in.dbar2, InnerRingRadius(in)}};
     const int count = in.nbar2 > 0 ? 2 : 1;
+    // Clear cover is to the ties or spiral where their diameter is given.
+    const double tie = in.dtie > 0 ? in.dtie : 0;
+    const std::string measured =
+        tie > 0 ? words(" (to the ties, ", number(tie, 1), " mm)") : std::string(" (to the longitudinal bars)");
+    const std::string minimum = words(number(in.coverMin, 1), " mm", cite(conv, conv.clause.cover));
     double Ast = 0;
     for (int k = 0; k < count; ++k) {
         const Ring& r = rings[k];
@@ -202,25 +462,27 @@ std::vector<Warning> DetailingWarnings(const DesignInput& in)
         if (toOuter < 0)
             out.push_back({"placement", words("bars of the ", r.name, " reach ", number(-toOuter, 1),
                                               " mm outside the outer face")});
-        else if (toOuter < 40)
-            out.push_back({"cover", words("clear cover of the ", r.name, " to the outer face is ", number(toOuter, 1),
-                                          " mm, under 40 mm")});
+        else if (k == 0 && toOuter - tie < in.coverMin)
+            out.push_back({"cover", words("clear cover of the ", r.name, " to the outer face is ",
+                                          number(toOuter - tie, 1), " mm", measured, ", under ", minimum)});
         if (toInner < 0)
             out.push_back(
                 {"placement", words("bars of the ", r.name, " reach ", number(-toInner, 1), " mm into the hole")});
-        else if (toInner < 40)
-            out.push_back({"cover", words("clear cover of the ", r.name, " to the inner face is ", number(toInner, 1),
-                                          " mm, under 40 mm")});
+        else if (k == count - 1 && toInner - tie < in.coverMin)
+            out.push_back({"cover", words("clear cover of the ", r.name, " to the inner face is ",
+                                          number(toInner - tie, 1), " mm", measured, ", under ", minimum)});
         if (r.n >= 2) {
             const double pitch = 2 * r.R * std::sin(std::numbers::pi / r.n);
             const double clear = pitch - r.dbar;
-            const double needed = std::max(1.5 * r.dbar, 40.0);
+            const double needed = std::max(conv.spacingBars * r.dbar, conv.spacingMin);
             if (clear < 0)
                 out.push_back({"spacing", words("bars of the ", r.name, " overlap: centres ", number(pitch, 1),
                                                 " mm apart, dbar ", number(r.dbar, 1), " mm")});
             else if (clear < needed)
-                out.push_back({"spacing", words("clear spacing of the ", r.name, " is ", number(clear, 1),
-                                                " mm, under max(1.5 dbar, 40 mm) = ", number(needed, 1), " mm")});
+                out.push_back(
+                    {"spacing", words("clear spacing of the ", r.name, " is ", number(clear, 1), " mm, under max(",
+                                      number(conv.spacingBars, 1), " dbar, ", number(conv.spacingMin, 0),
+                                      " mm) = ", number(needed, 1), " mm", cite(conv, conv.clause.spacing))});
         }
     }
     if (count == 2) {
@@ -230,12 +492,32 @@ std::vector<Warning> DetailingWarnings(const DesignInput& in)
     }
     const double Ag = std::numbers::pi * (in.h * in.h - (in.h - 2 * in.t) * (in.h - 2 * in.t)) / 4;
     const double rho = Ast / Ag;
-    if (rho < 0.01)
-        out.push_back({"ratio", words("reinforcement ratio Ast/Ag is ", number(100 * rho, 2),
-                                      " %, under the column minimum of 1 %")});
-    else if (rho > 0.08)
-        out.push_back({"ratio", words("reinforcement ratio Ast/Ag is ", number(100 * rho, 2),
-                                      " %, over the column maximum of 8 %")});
+    if (rho < conv.rhoMin)
+        out.push_back(
+            {"ratio", words("reinforcement ratio Ast/Ag is ", number(100 * rho, 2), " %, under the minimum of ",
+                            number(100 * conv.rhoMin, 0), " %", cite(conv, conv.clause.rho))});
+    else if (rho > conv.rhoMax)
+        out.push_back(
+            {"ratio", words("reinforcement ratio Ast/Ag is ", number(100 * rho, 2), " %, over the maximum of ",
+                            number(100 * conv.rhoMax, 0), " %", cite(conv, conv.clause.rho))});
+    if (!conv.hasPhi)
+        return out;
+    // What the code does not allow, with what the design values take instead.
+    if (in.fy > conv.fyMax)
+        out.push_back({"steel", words("fy ", number(in.fy, 1), " MPa is above the ", number(conv.fyMax, 0),
+                                      " MPa that design may use", cite(conv, conv.clause.fyMax),
+                                      "; the design values use fy = ", number(conv.fyMax, 0), " MPa")});
+    else if (in.fy > conv.fyMaxP0)
+        out.push_back({"steel", words("P0 uses fy = ", number(conv.fyMaxP0, 0), " MPa, not ", number(in.fy, 1), " MPa",
+                                      cite(conv, conv.clause.fyP0))});
+    if (in.fc < conv.fcMin)
+        out.push_back({"concrete", words("fc ", number(in.fc, 1), " MPa is below the least ", number(conv.fcMin, 0),
+                                         " MPa", cite(conv, conv.clause.fcMin))});
+    const int minBars = in.ties == Ties::spiral ? conv.minBarsSpiral : conv.minBarsTied;
+    if (in.nbar < minBars)
+        out.push_back({"bars", words(number(in.nbar, 0), " bars in the outer ring, under the ", std::to_string(minBars),
+                                     in.ties == Ties::spiral ? " a spiral needs" : " ties need",
+                                     cite(conv, conv.clause.minBars))});
     return out;
 }
 
@@ -245,64 +527,154 @@ double PatternPeriod(const DesignInput& in)
     return 360.0 / (n2 > 0 ? std::gcd(n1, n2) : n1);
 }
 
+namespace {
+
+// The strength the weakest direction is the least of, at one rotation: φ·Mn at
+// φ·Pn = Pu under a code, Mn at Pn = N otherwise; the depth found is the
+// next rotation's first guess.
+struct Strength {
+    double value = kNaN;  // kN·m
+    double Mn = kNaN;     // kN·m
+    double phiMn = kNaN;  // kN·m
+};
+
+Strength strengthAt(DesignSection& section, const DesignInput& in, double rotation, double& guess)
+{
+    section.turn(rotation);
+    Strength out;
+    if (in.convention->hasPhi) {
+        const auto p = section.designAt(in.N * 1000, guess);
+        if (!p)
+            return out;
+        guess = p->state.c;
+        out.Mn = p->state.M / 1e6;
+        out.phiMn = p->reduction.phi * out.Mn;
+        out.value = out.phiMn;
+    } else {
+        const auto s = section.solve(in.N * 1000, nullptr, guess);
+        if (!s)
+            return out;
+        guess = s->c;
+        out.Mn = out.value = s->M / 1e6;
+    }
+    return out;
+}
+
+}  // namespace
+
+// The least of f on [lo, hi] near x, by Brent's method: parabolic steps
+// through the three best points where they are safe, golden sections where
+// they are not, to within `tol`.
+template <typename F>
+void brentMinimum(double lo, double hi, double x, double fx, double tol, F f)
+{
+    constexpr double kGolden = 0.3819660112501051;  // (3 − √5)/2
+    double w = x, v = x, fw = fx, fv = fx, d = 0, e = 0;
+    for (int i = 0; i < 60; ++i) {
+        const double mid = (lo + hi) / 2;
+        if (std::fabs(x - mid) <= 2 * tol - (hi - lo) / 2)
+            return;
+        double step;
+        bool golden = true;
+        if (std::fabs(e) > tol) {
+            const double r = (x - w) * (fx - fv), q0 = (x - v) * (fx - fw);
+            double p = (x - v) * q0 - (x - w) * r, q = 2 * (q0 - r);
+            if (q > 0)
+                p = -p;
+            q = std::fabs(q);
+            if (std::fabs(p) < std::fabs(q * e / 2) && p > q * (lo - x) && p < q * (hi - x)) {
+                e = d;
+                step = p / q;
+                golden = false;
+                if (x + step - lo < 2 * tol || hi - (x + step) < 2 * tol)
+                    step = x < mid ? tol : -tol;
+            }
+        }
+        if (golden) {
+            e = (x < mid ? hi : lo) - x;
+            step = kGolden * e;
+        }
+        d = step;
+        const double u = x + (std::fabs(step) >= tol ? step : (step > 0 ? tol : -tol));
+        const double fu = f(u);
+        if (fu <= fx) {
+            (u < x ? hi : lo) = x;
+            v = w, fv = fw, w = x, fw = fx, x = u, fx = fu;
+        } else {
+            (u < x ? lo : hi) = u;
+            if (fu <= fw || w == x) {
+                v = w, fv = fw, w = u, fw = fu;
+            } else if (fu <= fv || v == x || v == w) {
+                v = u, fv = fu;
+            }
+        }
+    }
+}
+
 Weakest WeakestDirection(const DesignInput& in)
 {
     Weakest w;
-    const double P = in.N * 1000;
-    const auto Mn = [&](double rotation) {
+    DesignSection section(in);
+    double guess = -1;
+    double bestR = 0;
+    Strength best;
+    bool failed = false;
+    const auto eval = [&](double rotation) {
         ++w.solves;
-        const auto s = DesignSection(in, rotation).solve(P);
-        return s ? s->M / 1e6 : kNaN;
+        const Strength s = strengthAt(section, in, rotation, guess);
+        failed = failed || !std::isfinite(s.value);
+        // Differences within the solves' own tolerance are no weaker direction.
+        if (std::isfinite(s.value) && !(s.value >= best.value - 1e-9 * std::fabs(best.value)))
+            best = s, bestR = rotation;
+        return std::isfinite(s.value) ? s.value : kInf;
     };
-    // The patterns are symmetric about the bending plane and repeat every
-    // period, so half a period holds every direction.
+    // Mirrored, the patterns turned by θ are those turned by −θ, and they
+    // repeat every period: the strength is an even periodic function of θ, and
+    // half a period holds every direction, both ends stationary. Between the
+    // rotations where a bar yields or the block's edge passes it the strength
+    // is smooth, but those kinks can put the least value anywhere, for one
+    // ring as for two. So the half period is sampled, at least eight times
+    // and four times in each half period of the finer ring, and every sample
+    // lower than its neighbours (an end lower than its one) is refined by
+    // Brent's method between them. A dip narrower than the samples' spacing,
+    // between two higher samples, is what this could miss.
     const double half = PatternPeriod(in) / 2;
-    constexpr int kSamples = 8;
-    double bestR = 0, bestM = kInf;
-    int bestK = 0;
-    for (int k = 0; k <= kSamples; ++k) {
-        const double r = half * k / kSamples;
-        const double m = Mn(r);
-        if (!std::isfinite(m))
+    const double finest = 180.0 / std::max(in.nbar, in.nbar2);
+    const int samples = std::max(8, static_cast<int>(std::ceil(4 * half / finest)));
+    std::vector<double> x(static_cast<std::size_t>(samples) + 1), f(x.size());
+    for (std::size_t j = 0; j < x.size(); ++j) {
+        x[j] = half * static_cast<double>(j) / samples;
+        f[j] = eval(x[j]);
+    }
+    if (failed)
+        return w;
+    for (std::size_t j = 0; j < x.size(); ++j) {
+        const bool low = (j == 0 || f[j] <= f[j - 1]) && (j + 1 == x.size() || f[j] <= f[j + 1]);
+        if (!low)
+            continue;
+        const double lo = x[j == 0 ? 0 : j - 1], hi = x[std::min(j + 1, x.size() - 1)];
+        guess = -1;
+        brentMinimum(lo, hi, x[j], f[j], 1e-4 * half / samples, eval);
+        if (failed)
             return w;
-        if (m < bestM)
-            bestM = m, bestR = r, bestK = k;
     }
-    // Golden-section search between the best sample's neighbours.
-    constexpr double kGolden = 0.6180339887498949;
-    double lo = half * std::max(bestK - 1, 0) / kSamples;
-    double hi = half * std::min(bestK + 1, kSamples) / kSamples;
-    double x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
-    double m1 = Mn(x1), m2 = Mn(x2);
-    while (w.solves < 36 && hi - lo > 1e-9 * half) {
-        if (m1 < m2) {
-            hi = x2, x2 = x1, m2 = m1;
-            x1 = hi - kGolden * (hi - lo);
-            m1 = Mn(x1);
-        } else {
-            lo = x1, x1 = x2, m1 = m2;
-            x2 = lo + kGolden * (hi - lo);
-            m2 = Mn(x2);
-        }
-    }
-    for (const auto& [r, m] : {std::pair{x1, m1}, std::pair{x2, m2}}) {
-        if (m < bestM)
-            bestM = m, bestR = r;
-    }
-    w.Mn = bestM;
-    w.rotation = bestR;  // from the window's layout, within half a period
+    w.Mn = best.Mn;
+    w.phiMn = best.phiMn;
+    w.rotation = bestR;
     w.ok = true;
     return w;
 }
 
 namespace {
 
-std::vector<BarGroup> groupByDepth(const DesignSection& section, const SectionState& s, double fy, double h)
+std::vector<BarGroup> groupByDepth(const DesignSection& section, const SectionState& s, double h)
 {
-    std::vector<Bar> bars = section.bars();
-    std::sort(bars.begin(), bars.end(), [](const Bar& a, const Bar& b) { return a.depth < b.depth; });
+    std::vector<DesignSection::Group> bars = section.groups();
+    std::sort(bars.begin(), bars.end(), [](const auto& a, const auto& b) { return a.depth < b.depth; });
     std::vector<BarGroup> groups;
-    for (const Bar& b : bars) {
+    groups.reserve(bars.size());
+    const double fy = section.fy();
+    for (const auto& b : bars) {
         if (groups.empty() || std::fabs(b.depth - groups.back().depth) > 1e-9 * h) {
             BarGroup g;
             g.depth = b.depth;
@@ -316,11 +688,17 @@ std::vector<BarGroup> groupByDepth(const DesignSection& section, const SectionSt
             groups.push_back(g);
         }
         BarGroup& g = groups.back();
-        ++g.bars;
+        g.bars += b.count;
         g.area += b.area;
         g.force = g.stress * g.area;
     }
     return groups;
+}
+
+// A check of the axial range: demand ≤ capacity, both in kN.
+Check axialCheck(std::string_view what, double demand, double capacity, const Convention& conv, std::string_view clause)
+{
+    return {what, demand, capacity, "kN", conv.clause.code, clause};
 }
 
 }  // namespace
@@ -334,41 +712,82 @@ SectionResult Design(const DesignInput& in, const DesignOptions& options)
         return r;
     }
     const DesignSection section(in, in.rotation);
-    r.P0 = section.P0() / 1000;
-    r.Ptension = section.Ptension() / 1000;
-    const auto state = section.solve(in.N * 1000, &r.error);
-    if (!state)
-        return r;
-    r.state = *state;
-    r.Mn = state->M / 1e6;
-    const double epsTy = section.epsTy();
-    r.kondisi = std::fabs(state->epsT) >= epsTy ? kUnderReinforced : kOverReinforced;
     const Convention& conv = *in.convention;
-    r.reduction = ReductionFor(conv, in.ties, state->epsT, epsTy);
+    r.P0 = section.P0Code() / 1000;
+    r.Ptension = section.Ptension() / 1000;
+    std::optional<SectionState> state;
     if (conv.hasPhi) {
+        // N is the factored load Pu; every design value is read where φ·Pn = Pu.
         const double cap = AxialCapFactor(conv, in.ties);
         r.PnMax = cap * r.P0;
         r.phiPnMax = cap * PhiCompression(conv, in.ties) * r.P0;
-        r.phiMn = r.reduction.phi * r.Mn;
-        r.phiPn = std::min(r.reduction.phi * in.N, r.phiPnMax);
+        const double phiPnt = conv.phiTension * -r.Ptension;
+        r.checks.push_back(axialCheck("Pu <= phiPn,max", in.N, r.phiPnMax, conv, conv.clause.PnMax));
+        if (in.N < 0)
+            r.checks.push_back(axialCheck("-Pu <= phiPnt", -in.N, phiPnt, conv, conv.clause.tension));
+        const bool inRange = std::all_of(r.checks.begin(), r.checks.end(), [](const Check& c) { return c.ok(); });
+        if (inRange) {
+            const auto point = section.designAt(in.N * 1000);
+            if (!point) {
+                r.error = "no equilibrium found on the design curve for Pu = " + FixedText(in.N, 3) + " kN";
+                return r;
+            }
+            state = point->state;
+            r.reduction = point->reduction;
+            r.phiPn = in.N;
+        }
+    } else {
+        // N is the nominal axial force Pn.
+        state = section.solve(in.N * 1000, &r.error);
+        if (!state)
+            return r;
     }
-    if (options.weakest) {
+    if (state) {
+        r.state = *state;
+        r.Mn = state->M / 1e6;
+        // The axial force the point was solved for: N, or Pu/φ under a code.
+        r.Pn = conv.hasPhi ? in.N / r.reduction.phi : in.N;
+        if (conv.hasPhi)
+            r.phiMn = r.reduction.phi * r.Mn;
+        // The window's question, under- or over-reinforced, is asked at N = 0
+        // under its own rules; otherwise the strain class answers it.
+        if (!conv.hasPhi && in.N == 0)
+            r.kondisi = std::fabs(state->epsT) >= section.epsTy() ? kUnderReinforced : kOverReinforced;
+        r.groups = groupByDepth(section, *state, in.h);
+    } else {
+        r.state = {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
+        r.Mn = kNaN;
+    }
+    if (options.weakest && state) {
         const Weakest w = WeakestDirection(in);
         if (w.ok) {
             r.MnMin = w.Mn;
+            r.phiMnMin = w.phiMn;
             r.rotationMin = w.rotation;
         }
         r.weakestSolves = w.solves;
     }
-    r.groups = groupByDepth(section, *state, in.fy, in.h);
     r.warnings = DetailingWarnings(in);
+    // A result is a number or it is no result.
+    const double reported[] = {r.Mn, r.state.Cc, r.state.yc, r.state.a, r.Pn, conv.hasPhi ? r.phiMn : 0.0};
+    const bool finite =
+        std::all_of(std::begin(reported), std::end(reported), [](double v) { return std::isfinite(v); });
+    // c is infinite at uniform compression, and nowhere else.
+    if (state && (!finite || std::isnan(r.state.c) || r.state.c < 0)) {
+        r.error = "the result is not a finite number for these inputs";
+        return r;
+    }
     r.ok = true;
+    for (const Check& c : r.checks) {
+        if (!c.ok())
+            r.error += (r.error.empty() ? "" : "; ") + c.text();
+    }
     return r;
 }
 
 namespace {
 
-DiagramPoint pointOf(const DesignInput& in, const DesignSection& section, const SectionState& s, std::string name)
+DiagramPoint pointOf(const DesignSection& section, const SectionState& s, std::string name, double phiPnMax)
 {
     DiagramPoint p;
     p.name = std::move(name);
@@ -376,17 +795,15 @@ DiagramPoint pointOf(const DesignInput& in, const DesignSection& section, const 
     p.epsT = s.epsT;
     p.Pn = s.P / 1000;
     p.Mn = s.M / 1e6;
-    const Convention& conv = *in.convention;
-    if (!conv.hasPhi) {
+    const Reduction r = section.reductionAt(s.c);
+    if (std::isnan(r.phi)) {
         p.phi = p.phiPn = p.phiMn = kNaN;
         return p;
     }
-    const double phiC = PhiCompression(conv, in.ties);
-    const double cap = AxialCapFactor(conv, in.ties);
-    p.phi = ReductionFor(conv, in.ties, s.epsT, section.epsTy()).phi;
+    p.phi = r.phi;
     p.phiPn = p.phi * p.Pn;
     if (p.Pn > 0)
-        p.phiPn = std::min(p.phiPn, cap * phiC * section.P0() / 1000);
+        p.phiPn = std::min(p.phiPn, phiPnMax);
     p.phiMn = p.phi * p.Mn;
     return p;
 }
@@ -399,64 +816,81 @@ Diagram InteractionDiagram(const DesignInput& in, int points)
     if (CheckDesignInput(in))
         return d;
     const DesignSection section(in, in.rotation);
-    const double h = in.h;
-    const auto depthAt = [h](double u) { return u >= 1 ? kInf : u <= 0 ? 0 : h * u / (1 - u); };
-
-    // A fine sweep of u from pure compression to pure tension, then points
-    // spaced evenly along the curve's length in P and M scaled to their ranges.
-    constexpr int kSweep = 240;
-    std::vector<double> us(kSweep + 1), length(kSweep + 1, 0);
-    std::vector<SectionState> sweep(kSweep + 1);
-    for (int j = 0; j <= kSweep; ++j) {
-        us[j] = 1 - static_cast<double>(j) / kSweep;
-        sweep[j] = section.at(depthAt(us[j]));
-    }
-    double mMax = 0;
-    for (const SectionState& s : sweep)
-        mMax = std::max(mMax, std::fabs(s.M));
-    const double pScale = std::max(section.P0() - section.Ptension(), 1e-300);
-    const double mScale = std::max(mMax, 1e-300);
-    for (int j = 1; j <= kSweep; ++j) {
-        const double dp = (sweep[j].P - sweep[j - 1].P) / pScale, dm = (sweep[j].M - sweep[j - 1].M) / mScale;
-        length[j] = length[j - 1] + std::hypot(dp, dm);
-    }
-    points = std::max(points, 2);
-    int j = 1;
-    for (int k = 0; k < points; ++k) {
-        const double target = length[kSweep] * k / (points - 1);
-        while (j < kSweep && length[j] < target)
-            ++j;
-        double u;
-        if (k == 0)
-            u = 1;
-        else if (k == points - 1)
-            u = 0;
-        else {
-            const double span = length[j] - length[j - 1];
-            const double f = span > 0 ? (target - length[j - 1]) / span : 0;
-            u = us[j - 1] + f * (us[j] - us[j - 1]);
-        }
-        d.curve.push_back(pointOf(in, section, section.at(depthAt(u)), {}));
-    }
-
     const Convention& conv = *in.convention;
+    const double h = in.h;
+    const double phiPnMax =
+        conv.hasPhi ? AxialCapFactor(conv, in.ties) * PhiCompression(conv, in.ties) * section.P0Code() / 1000 : kNaN;
+
+    // The curve in u = c/(h + c) from pure compression (1) to pure tension
+    // (0): a few even steps, then the longest piece halved, in P and M scaled
+    // to their ranges, until there are `points`. Every point computed is one
+    // of the curve's.
+    points = std::max(points, 2);
+    struct Sample {
+        double u;
+        SectionState s;
+    };
+    std::vector<Sample> curve;
+    const int start = std::min(points, 9);
+    for (int k = 0; k < start; ++k) {
+        const double u = 1 - static_cast<double>(k) / (start - 1);
+        curve.push_back({u, section.at(cOf(u, h))});
+    }
+    const double pScale = std::max(section.P0() - section.Ptension(), 1e-300);
+    double mScale = 1e-300;
+    for (const Sample& s : curve)
+        mScale = std::max(mScale, std::fabs(s.s.M));
+    const auto length = [&](const Sample& a, const Sample& b) {
+        const double dp = (a.s.P - b.s.P) / pScale, dm = (a.s.M - b.s.M) / mScale;
+        return std::sqrt(dp * dp + dm * dm);
+    };
+    std::vector<double> pieces;  // the length of each piece, curve[i] to curve[i + 1]
+    for (std::size_t i = 0; i + 1 < curve.size(); ++i)
+        pieces.push_back(length(curve[i], curve[i + 1]));
+    while (static_cast<int>(curve.size()) < points) {
+        const std::size_t longest =
+            static_cast<std::size_t>(std::max_element(pieces.begin(), pieces.end()) - pieces.begin());
+        const double u = (curve[longest].u + curve[longest + 1].u) / 2;
+        const auto at = curve.begin() + static_cast<std::ptrdiff_t>(longest) + 1;
+        const Sample& added = *curve.insert(at, Sample{u, section.at(cOf(u, h))});
+        pieces[longest] = length(curve[longest], added);
+        pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(longest) + 1, length(added, curve[longest + 2]));
+    }
+    for (const Sample& s : curve)
+        d.curve.push_back(pointOf(section, s.s, {}, phiPnMax));
+
+    // The depth of the curve's points around an axial force, a solve's first guess.
+    const auto near = [&](double P) {
+        for (std::size_t i = 0; i + 1 < curve.size(); ++i) {
+            if (curve[i].s.P >= P && curve[i + 1].s.P <= P)
+                return cOf((curve[i].u + curve[i + 1].u) / 2, h);
+        }
+        return -1.0;
+    };
     const double epsTy = section.epsTy();
-    d.named.push_back(pointOf(in, section, section.at(kInf), "P0"));
+    DiagramPoint p0 = pointOf(section, curve.front().s, "P0", phiPnMax);
+    // The code's P0, with fy as the code limits it there.
+    p0.Pn = section.P0Code() / 1000;
+    if (conv.hasPhi)
+        p0.phiPn = std::min(p0.phi * p0.Pn, phiPnMax);
+    d.named.push_back(p0);
     if (conv.hasPhi) {
-        if (const auto s = section.solve(AxialCapFactor(conv, in.ties) * section.P0()))
-            d.named.push_back(pointOf(in, section, *s, "Pn,max"));
+        const double PnMax = AxialCapFactor(conv, in.ties) * section.P0Code();
+        if (const auto s = section.solve(PnMax, nullptr, near(PnMax)))
+            d.named.push_back(pointOf(section, *s, "Pn,max", phiPnMax));
     }
-    d.named.push_back(pointOf(in, section, section.at(section.depthT()), "fs=0"));
-    d.named.push_back(pointOf(in, section, section.at(section.depthForStrain(0.5 * epsTy)), "fs=-0.5fy"));
-    d.named.push_back(pointOf(in, section, section.at(section.depthForStrain(epsTy)), "balanced"));
+    d.named.push_back(pointOf(section, section.at(section.depthT()), "fs=0", phiPnMax));
+    d.named.push_back(pointOf(section, section.at(section.depthForStrain(0.5 * epsTy)), "fs=-0.5fy", phiPnMax));
+    d.named.push_back(pointOf(section, section.at(section.depthForStrain(epsTy)), "balanced", phiPnMax));
     if (conv.hasPhi) {
-        const double limit = conv.tcYieldFactor * epsTy + conv.tcStrain;
-        d.named.push_back(pointOf(in, section, section.at(section.depthForStrain(limit)), "tension-controlled"));
+        const double limit = TensionControlledStrain(conv, epsTy);
+        d.named.push_back(pointOf(section, section.at(section.depthForStrain(limit)), "tension-controlled", phiPnMax));
     }
-    if (const auto s = section.solve(0))
-        d.named.push_back(pointOf(in, section, *s, "pure bending"));
+    if (const auto s = section.solve(0, nullptr, near(0)))
+        d.named.push_back(pointOf(section, *s, "pure bending", phiPnMax));
     // Uniform tension: the strain is unbounded, so φ is that of tension control.
-    d.named.push_back(pointOf(in, section, section.at(0), "pure tension"));
+    d.named.push_back(pointOf(section, curve.back().s, "pure tension", phiPnMax));
+    d.evaluations = section.evaluations();
     return d;
 }
 

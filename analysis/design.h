@@ -24,34 +24,83 @@ struct Bar {
 // count and turned by `rotation` degrees.
 std::vector<Bar> PlaceBars(const DesignInput& in, double rotation);
 
-// One section with its bars placed, ready to be evaluated at any depth c.
+// A point of the design curve: the neutral axis where φ·Pn is the factored
+// load, with φ there.
+struct DesignPoint {
+    SectionState state;
+    Reduction reduction;
+};
+
+// One section with its bars placed, ready to be evaluated at any depth c. It
+// is built once; turning the bars changes only their depths.
 class DesignSection {
 public:
-    DesignSection(const DesignInput& in, double rotation);
+    explicit DesignSection(const DesignInput& in, double rotation = 0);
+
+    // Turns both bar patterns to `rotation` degrees from the window's layout.
+    void turn(double rotation);
 
     SectionState at(double c) const;
     // Uniform compression (c → ∞) and uniform tension (c → 0), N.
     double P0() const { return P0_; }
     double Ptension() const { return Pt_; }
+    // Pure compression by the code's formula, 0.85·fc·(Ag − Ast) + fy·Ast
+    // with fy limited as the code limits it there, N.
+    double P0Code() const { return P0Code_; }
     double depthT() const { return dt_; }  // of the farthest bar, mm
-    double epsTy() const { return in_.fy / kEs; }
+    double fy() const { return fy_; }      // as design uses it, MPa
+    double epsTy() const { return fy_ / kEs; }
+    double Ast() const { return Ast_; }
     const std::vector<Bar>& bars() const { return bars_; }
 
-    // The neutral axis for an axial force of `P` newtons; the error names the
-    // axial range when there is none.
-    std::optional<SectionState> solve(double P, std::string* error = nullptr) const;
+    // The neutral axis for an axial force of `P` newtons, near `guess` (a
+    // depth, mm) where one is known; the error names the axial range when
+    // there is none.
+    std::optional<SectionState> solve(double P, std::string* error = nullptr, double guess = -1) const;
     // The depth at which the farthest bar has strain epsT (tension positive).
     double depthForStrain(double epsT) const;
+    // φ and the strain class at depth c under the convention.
+    Reduction reductionAt(double c) const;
+    // Under a code: the point of the design curve with φ·Pn = Pu (newtons),
+    // the one with the least φ·Mn where the curve meets Pu more than once;
+    // nothing where Pu lies beyond the design curve's axial range.
+    std::optional<DesignPoint> designAt(double Pu, double guess = -1) const;
+
+    // Evaluations of the section since it was built: what each search costs.
+    long long evaluations() const { return evaluations_; }
+
+    // The bars of one depth and one ring, evaluated together.
+    struct Group {
+        double depth, area, radius;
+        int count;
+    };
+    const std::vector<Group>& groups() const { return groups_; }
 
 private:
+    SectionState evaluate(double c, double* dPdc) const;
+    // P(c) = target on the bracket (uLo, uHi) of u = c/(h + c), P rising with u.
+    std::optional<SectionState> solveBetween(double target, double uLo, double PLo, double uHi, double PHi,
+                                             double guess) const;
+
+    // A bar's angle in the window's layout, degrees, with its cosine and sine.
+    struct Trig {
+        double angle, cos, sin;
+    };
+
     DesignInput in_;
-    std::vector<Bar> bars_;
+    double fy_;
     double beta1_;
+    std::vector<Bar> bars_;
+    std::vector<Trig> trig_;
+    std::vector<Group> groups_;
+    std::vector<std::size_t> order_;
     double Ast_ = 0;
     double P0_ = 0;
+    double P0Code_ = 0;
     double Pt_ = 0;
     double Mt_ = 0;  // moment at uniform tension, N·mm
     double dt_ = 0;
+    mutable long long evaluations_ = 0;
 };
 
 // Detailing checks; the result is computed all the same.
@@ -61,13 +110,16 @@ struct DesignOptions {
     bool weakest = true;  // search the weakest direction
 };
 
+// The section at its axial load N: under a code at φ·Pn = Pu, with the checks
+// of the axial range; under the window's rules at Pn = N.
 SectionResult Design(const DesignInput& in, const DesignOptions& options = {});
 
-// The least Mn over all rotations of the bar patterns at the same N, found by
-// sampling one period and refining the best sample.
+// The least strength over all rotations of the bar patterns at the same
+// axial load: φ·Mn at φ·Pn = Pu under a code, Mn at N otherwise.
 struct Weakest {
-    double Mn = 0;        // kN·m
-    double rotation = 0;  // degrees
+    double Mn = 0;        // kN·m, at the weakest rotation
+    double phiMn = 0;     // kN·m, under a code
+    double rotation = 0;  // degrees from the window's layout
     int solves = 0;
     bool ok = false;
 };
@@ -90,10 +142,11 @@ struct DiagramPoint {
 struct Diagram {
     std::vector<DiagramPoint> curve;  // from pure compression to pure tension
     std::vector<DiagramPoint> named;
+    long long evaluations = 0;  // of the section, for the curve and the named points
 };
 
-// The interaction diagram: at least `points` points spaced along the curve,
-// nominal and, under a code, design; and the named points.
+// The interaction diagram: `points` points spaced along the curve, nominal
+// and, under a code, design; and the named points.
 Diagram InteractionDiagram(const DesignInput& in, int points = 64);
 
 }  // namespace silinder

@@ -2,6 +2,7 @@
 #include "analysis/design_input.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "analysis/input_rules.h"
 #include "analysis/number_text.h"
@@ -36,6 +37,15 @@ GivenDesign GivenDesign::with(const GivenDesign& over) const
     }
     out.given |= over.given;
     return out;
+}
+
+bool GivenDesign::forEngine() const
+{
+    for (std::size_t k = 0; k < kDesignFieldCount; ++k) {
+        if (given[k] && !kDesignFields[k].detailing)
+            return true;
+    }
+    return false;
 }
 
 std::string DesignFieldText(const DesignInput& in, const DesignField& field)
@@ -95,7 +105,16 @@ std::optional<std::string> CheckDesignInput(const DesignInput& in)
             return "d2 is " + number(in.d2) +
                    ": the inner ring's centres must lie in the wall (d2 from 0 to t = " + number(in.t) + ")";
     }
-    return std::nullopt;
+    if (in.dtie < 0)
+        return "dtie is " + number(in.dtie) + ": the tie diameter must not be negative (0 where it is not given)";
+    if (in.coverMin < 0)
+        return "cover_min is " + number(in.coverMin) + ": the least cover must not be negative";
+    return CheckMagnitudes(in);
+}
+
+std::optional<std::string> CheckMagnitudes(const DesignInput& in)
+{
+    return CheckForces(in.h, in.fc, in.fy, in.nbar, in.dbar, in.nbar2, in.dbar2);
 }
 
 }  // namespace silinder

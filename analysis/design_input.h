@@ -28,9 +28,13 @@ struct DesignInput {
     double dbar2 = 0;
     double d2 = 0;        // inner face (the hole's surface) to the inner ring's bar centres
     double rotation = 0;  // degrees, of both patterns from the window's layout
-    double N = 0;         // axial load, kN, compression positive
+    // Axial load, kN, compression positive: under a code the factored load
+    // Pu; under the window's rules the nominal axial force Pn.
+    double N = 0;
     const Convention* convention = &kSilinderConvention;
     Ties ties = Ties::tied;
+    double dtie = 0;       // diameter of the ties or spiral, mm; 0 where not given
+    double coverMin = 40;  // the least clear cover to the outermost bars, mm
 };
 
 // Bars a ring may hold: a 20 m caisson holds some thousands. The fuzz build
@@ -59,11 +63,13 @@ struct DesignField {
     std::string_view meaning;
     Kind kind = Kind::number;
     double DesignInput::*member = nullptr;  // for a number
+    bool detailing = false;                 // it changes only the detailing checks, not the analysis
 };
 
 // clang-format off
-inline constexpr std::array<DesignField, 7> kDesignFields{{
-    {"N", "--N", "kN", "axial load, compression positive", DesignField::Kind::number, &DesignInput::N},
+inline constexpr std::array<DesignField, 9> kDesignFields{{
+    {"N", "--N", "kN", "axial load, compression positive: the factored load Pu under a code, the nominal Pn under "
+     "silinder", DesignField::Kind::number, &DesignInput::N},
     {"nbar2", "--inner", "", "bars of the inner ring", DesignField::Kind::number, &DesignInput::nbar2},
     {"dbar2", "--inner", "mm", "their diameter", DesignField::Kind::number, &DesignInput::dbar2},
     {"d2", "--inner", "mm", "inner face to their centres", DesignField::Kind::number, &DesignInput::d2},
@@ -71,6 +77,10 @@ inline constexpr std::array<DesignField, 7> kDesignFields{{
      &DesignInput::rotation},
     {"convention", "--convention", "", "the design convention", DesignField::Kind::convention},
     {"ties", "--ties", "", "transverse reinforcement under a code, tied or spiral", DesignField::Kind::ties},
+    {"dtie", "--dtie", "mm", "diameter of the ties or spiral, so that clear cover is measured to them (0: to the "
+     "longitudinal bars)", DesignField::Kind::number, &DesignInput::dtie, true},
+    {"cover_min", "--cover-min", "mm", "the least clear cover, for example 75 cast against earth",
+     DesignField::Kind::number, &DesignInput::coverMin, true},
 }};
 // clang-format on
 inline constexpr std::size_t kDesignFieldCount = kDesignFields.size();
@@ -80,7 +90,9 @@ struct GivenDesign {
     DesignInput values;
     std::bitset<kDesignFieldCount> given;
 
-    bool any() const { return given.any(); }
+    // Whether a field was given that the window's solver has no part of: the
+    // section then goes to the design engine.
+    bool forEngine() const;
     // `over` where it gives a field, this where it does not.
     GivenDesign with(const GivenDesign& over) const;
 };
@@ -97,5 +109,8 @@ inline double InnerRingRadius(const DesignInput& in) { return in.h / 2 - in.t + 
 
 // The inputs the engine has no answer for, with a message that names the input and the rule.
 std::optional<std::string> CheckDesignInput(const DesignInput& in);
+
+// Inputs whose forces or moments would not be finite numbers, named.
+std::optional<std::string> CheckMagnitudes(const DesignInput& in);
 
 }  // namespace silinder

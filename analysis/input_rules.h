@@ -41,4 +41,10 @@ inline std::optional<std::string> CheckStrengths(double fc, double fy)
     return StrengthMessage(fc, fy);
 }
 
+// Every force and moment of the section must be a finite double: each
+// product is tried, and the input it grows from is named. A ring without
+// bars has nbar2 = 0.
+std::optional<std::string> CheckForces(double h, double fc, double fy, double nbar, double dbar, double nbar2,
+                                       double dbar2);
+
 }  // namespace silinder

@@ -1,10 +1,36 @@
 // SPDX-License-Identifier: MIT
 #include "analysis/result.h"
 
+#include <algorithm>
+
 #include "analysis/material.h"
+#include "analysis/number_text.h"
 #include "analysis/solver.h"
 
 namespace silinder {
+
+std::string Check::text() const
+{
+    const std::size_t op = what.find("<=");
+    const std::string_view lhs = what.substr(0, op), rhs = what.substr(op + 2);
+    std::string out(lhs.substr(0, lhs.find_last_not_of(' ') + 1));
+    out += " = " + FixedText(demand, 1) + " " + std::string(unit) + (ok() ? " <= " : " > ");
+    out +=
+        std::string(rhs.substr(rhs.find_first_not_of(' '))) + " = " + FixedText(capacity, 1) + " " + std::string(unit);
+    if (!clause.empty()) {
+        out += " (";
+        out += code;
+        out += ' ';
+        out += clause;
+        out += ')';
+    }
+    return out;
+}
+
+bool SectionResult::passes() const
+{
+    return ok && std::all_of(checks.begin(), checks.end(), [](const Check& c) { return c.ok(); });
+}
 
 SectionResult WindowResult(const Penampang& p, const Solution& s)
 {
@@ -27,6 +53,7 @@ SectionResult WindowResult(const Penampang& p, const Solution& s)
     const int layers = LayerCount(p);
     r.state.epsT = layers >= 1 ? Strain(p.di[layers], s.c) : SectionResult::kNone;
     r.Mn = p.Mn;
+    r.Pn = 0;
     // The record's text outlives p: it is one of the solver's two.
     r.kondisi = p.kondisi == kUnderReinforced ? kUnderReinforced : p.kondisi == kOverReinforced ? kOverReinforced : "";
     WindowSolve& w = r.window.emplace();

@@ -39,6 +39,21 @@ struct BarGroup {
     double force = 0;   // N, tension positive
 };
 
+// A check of the code, demand ≤ capacity, with both numbers.
+struct Check {
+    std::string_view what;  // "Pu <= phiPn,max": the demand's name, then the capacity's
+    double demand = 0;
+    double capacity = 0;
+    std::string_view unit;
+    std::string_view code;    // "ACI 318-19"
+    std::string_view clause;  // "Table 22.4.2.1"
+
+    // A demand or capacity that is not a number never passes.
+    bool ok() const { return demand <= capacity; }
+    // "Pu = 3500.0 kN > phiPn,max = 3424.7 kN (ACI 318-19 Table 22.4.2.1)"
+    std::string text() const;
+};
+
 // What only the window's solver gives: its bisection trials and its layers.
 struct WindowSolve {
     int trials = 0;
@@ -61,21 +76,27 @@ struct SectionResult {
     // compression face for the window's solver (the same at N = 0, where the
     // window's solver works, within its force tolerance).
     double Mn = 0;
-    std::string_view kondisi;    // the collapse condition; empty without a bar layer
-    Reduction reduction;         // under a code; none otherwise
-    double phiMn = kNone;        // kN·m
-    double phiPn = kNone;        // kN
-    double P0 = kNone;           // pure compression, kN
-    double Ptension = kNone;     // pure tension, kN
-    double PnMax = kNone;        // axial cap, kN
-    double phiPnMax = kNone;     // kN
-    double MnMin = kNone;        // least Mn over the rotations, kN·m
+    std::string_view kondisi;  // the collapse condition; empty without a bar layer
+    Reduction reduction;       // under a code; none otherwise
+    double Pn = kNone;         // nominal axial force at the point, kN: N under the window\'s rules, Pu/φ under a code
+    double phiMn = kNone;      // kN·m
+    double phiPn = kNone;      // kN
+    double P0 = kNone;         // pure compression, kN
+    double Ptension = kNone;   // pure tension, kN
+    double PnMax = kNone;      // axial cap, kN
+    double phiPnMax = kNone;   // kN
+    double MnMin = kNone;      // Mn in the weakest direction, kN·m
+    double phiMnMin = kNone;   // φ·Mn in the weakest direction, kN·m, under a code
     double rotationMin = kNone;  // degrees
     int weakestSolves = 0;
     std::vector<BarGroup> groups;  // the design engine's bars by depth
     std::vector<Warning> warnings;
+    std::vector<Check> checks;  // every check made; the section passes when all pass
 
     std::optional<WindowSolve> window;
+
+    // Computed, and every check passed.
+    bool passes() const;
 };
 
 struct Solution;

@@ -84,11 +84,16 @@ std::optional<std::string> CheckInputs(const Penampang& p)
     }
     if (auto error = CheckRing(p.h, p.t))
         return error;
-    if (p.nbar == 0)
-        return std::string("nbar is 0: the section needs at least one bar");
-    if (MakeBarPattern(p.nbar).n_layer >= Penampang::kMaxLayer + 1)
+    if (!(p.nbar >= 1))
+        return "nbar is " + ShortestText(p.nbar) + ": the section needs at least one bar";
+    const BarPattern pattern = MakeBarPattern(p.nbar);
+    if (!(pattern.n_layer >= 1))
+        return "nbar is " + ShortestText(p.nbar) + ": the layout places no bar for it (whole counts place every bar)";
+    if (pattern.n_layer >= Penampang::kMaxLayer + 1)
         return "nbar is " + ShortestText(p.nbar) + ": at most 20 bars (10 layers) can be analysed";
-    return CheckStrengths(p.fc, p.fy);
+    if (auto error = CheckStrengths(p.fc, p.fy))
+        return error;
+    return CheckForces(p.h, p.fc, p.fy, p.nbar, p.dbar, 0, 0);
 }
 
 Solution HitungMn(Penampang& p, Search search)

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "analysis/design.h"
@@ -64,46 +65,60 @@ BENCHMARK_CAPTURE(BM_SolveWorkedExample, plain, Search::plain);
 
 }  // namespace
 
+// The design engine on a pier of 12 + 8 bars (900 mm, 200 mm wall, fc 35,
+// fy 420, ACI 318-19, tied) and on the 500 mm example ring, beside the
+// window's solve of that ring: what one design row, one weakest direction and
+// one interaction diagram cost.
 namespace {
 
-silinder::DesignInput designPier(int bars)
+silinder::DesignInput pier(bool inner, std::string_view code)
 {
     silinder::DesignInput in;
-    in.h = bars > 20 ? 2400 : 500;
-    in.t = bars > 20 ? 400 : 120;
-    in.fc = 35;
+    in.h = inner ? 900 : 500;
+    in.t = inner ? 200 : 120;
+    in.d1 = 60;
+    in.nbar = 12;
+    in.dbar = inner ? 25 : 19;
     in.fy = 420;
-    in.nbar = bars;
-    in.dbar = bars > 20 ? 32 : 19;
-    in.d1 = bars > 20 ? 75 : 60;
-    if (bars > 20) {
-        in.nbar2 = 40;
-        in.dbar2 = 25;
-        in.d2 = 70;
+    in.fc = 35;
+    if (inner) {
+        in.nbar2 = 8;
+        in.dbar2 = 19;
+        in.d2 = 60;
     }
-    in.convention = silinder::FindConvention("aci318-19");
+    in.convention = silinder::FindConvention(code);
+    // A third of the way up the axial range: a factored load under a code.
+    in.N = silinder::DesignSection(in).P0() / 1000 * (in.convention->hasPhi ? 0.2 : 0.3);
     return in;
 }
 
-// One interaction diagram: 64 points along the curve and the named points.
-void BM_InteractionDiagram(benchmark::State& state)
+// The window's solve of the example ring, 500, 60, 120, 12, 19, 420, 35.
+void BM_WindowSolveOfTheRing(benchmark::State& state)
 {
-    const silinder::DesignInput in = designPier(static_cast<int>(state.range(0)));
-    std::size_t points = 0;
+    const Penampang p = silinder::WithInputs({500, 60, 120, 12, 19, 420, 35});
     for (auto _ : state) {
-        const silinder::Diagram d = silinder::InteractionDiagram(in);
-        points = d.curve.size() + d.named.size();
-        benchmark::DoNotOptimize(d);
+        Penampang q = p;
+        benchmark::DoNotOptimize(silinder::HitungMn(q));
     }
-    state.counters["points"] = static_cast<double>(points);
 }
-BENCHMARK(BM_InteractionDiagram)->Arg(12)->Arg(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowSolveOfTheRing);
 
-// The weakest direction at a fifth of the axial capacity.
-void BM_WeakestDirection(benchmark::State& state)
+// One design row at its N, no direction search: 12 + 8 bars under ACI 318-19,
+// and the example ring under the window's rules.
+void BM_DesignRow(benchmark::State& state, bool inner, std::string_view code)
 {
-    silinder::DesignInput in = designPier(static_cast<int>(state.range(0)));
-    in.N = 0.2 * silinder::DesignSection(in, 0).P0() / 1000;
+    const silinder::DesignInput in = pier(inner, code);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(silinder::Design(in, {.weakest = false}));
+}
+BENCHMARK_CAPTURE(BM_DesignRow, pier_12_8_aci, true, "aci318-19");
+BENCHMARK_CAPTURE(BM_DesignRow, ring_12_silinder, false, "silinder");
+BENCHMARK_CAPTURE(BM_DesignRow, ring_12_aci, false, "aci318-19");
+
+// The weakest direction of one ring and of two.
+void BM_WeakestDirection(benchmark::State& state, bool inner, std::string_view code)
+{
+    const silinder::DesignInput in = pier(inner, code);
     int solves = 0;
     for (auto _ : state) {
         const silinder::Weakest w = silinder::WeakestDirection(in);
@@ -112,6 +127,23 @@ void BM_WeakestDirection(benchmark::State& state)
     }
     state.counters["solves"] = solves;
 }
-BENCHMARK(BM_WeakestDirection)->Arg(12)->Arg(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WeakestDirection, ring_12_silinder, false, "silinder")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WeakestDirection, ring_12_aci, false, "aci318-19")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WeakestDirection, pier_12_8_aci, true, "aci318-19")->Unit(benchmark::kMicrosecond);
+
+// One interaction diagram: 64 points along the curve and the named points.
+void BM_InteractionDiagram(benchmark::State& state, bool inner, std::string_view code)
+{
+    const silinder::DesignInput in = pier(inner, code);
+    silinder::Diagram d;
+    for (auto _ : state) {
+        d = silinder::InteractionDiagram(in);
+        benchmark::DoNotOptimize(d);
+    }
+    state.counters["points"] = static_cast<double>(d.curve.size() + d.named.size());
+    state.counters["evaluations"] = static_cast<double>(d.evaluations);
+}
+BENCHMARK_CAPTURE(BM_InteractionDiagram, ring_12_aci, false, "aci318-19")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_InteractionDiagram, pier_12_8_aci, true, "aci318-19")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

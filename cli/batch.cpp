@@ -76,7 +76,7 @@ public:
     {
     }
 
-    std::string process(const RecordJob& job, std::string& out) override
+    Said process(const RecordJob& job, std::string& out) override
     {
         if (job.tooLong)
             split_.fields.clear();
@@ -100,9 +100,10 @@ public:
             r.error = in.error;
         } else {
             r = ComputeSection(p, in.design, options_.weakest || drawings_);
-            if (!r.ok) {
+            if (!r.passes()) {
                 r.error = RowText(job.row) + ": " + r.error;
-            } else if (drawings_) {
+            }
+            if (r.ok && drawings_) {
                 if (auto error = drawings_->draw(sheetName(header_, rec, job.row), name_, r)) {
                     r.ok = false;
                     r.error = RowText(job.row) + ": " + *error;
@@ -113,17 +114,19 @@ public:
             writeJsonRow(out, header_, rec, r, carried_);
         else
             writeCsvRow(out, header_, rec, r);
-        return r.ok ? std::string() : r.error;
+        if (r.passes())
+            return {};
+        return {r.error, r.ok ? kExitChecks : kExitFailed};
     }
 
 private:
-    std::string diagram(const RowInputs& in, const Penampang& p, long long row, std::string& out) const
+    Said diagram(const RowInputs& in, const Penampang& p, long long row, std::string& out) const
     {
         if (!in.ok())
-            return in.error;
+            return {in.error, kExitFailed};
         const DesignInput design = DesignInputOf(p, in.design.values);
         if (auto error = CheckDesignInput(design))
-            return RowText(row) + ": " + *error;
+            return {RowText(row) + ": " + *error, kExitFailed};
         AppendDiagram(out, std::to_string(row), design, options_.json);
         return {};
     }
@@ -158,10 +161,10 @@ int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawi
 
     Progress progress(options.progress && StandardErrorIsTerminal(), RegularFileSize(in));
     int status = 0;
-    const auto say = [&](const std::string& text) {
+    const auto say = [&](const Said& said) {
         progress.clear();
-        message(text);
-        status = kExitFailed;
+        message(said.text);
+        status = WorseStatus(status, said.status);
     };
     PoolShape shape;
     // Sheets are drawn in input order, one at a time.

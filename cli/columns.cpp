@@ -19,27 +19,29 @@ constexpr Column kColumns[] = {
     {"c", [](const SectionResult& r) -> Value { return r.state.c; }},
     {"Cc", [](const SectionResult& r) -> Value { return r.state.Cc; }},
     {"y0", [](const SectionResult& r) -> Value { return r.state.yc; }},
-    // An error row has always shown 0 trials.
-    {"trials",
-     [](const SectionResult& r) -> Value { return r.ok ? windowOnly(r, r.window ? r.window->trials : 0) : 0; }, true},
+    {"trials", [](const SectionResult& r) -> Value { return windowOnly(r, r.window ? r.window->trials : 0); }},
     {"n_layer", [](const SectionResult& r) -> Value { return windowOnly(r, r.window ? r.window->n_layer : 0); }, false,
      false},
     {"layers", [](const SectionResult&) -> Value { return Nested{Nested::layers}; }, true, false},
-    {"N", [](const SectionResult& r) -> Value { return r.input.N; }},
+    {"Pn", [](const SectionResult& r) -> Value { return r.Pn; }},
     {"eps_t", [](const SectionResult& r) -> Value { return r.state.epsT; }},
     {"class", [](const SectionResult& r) -> Value { return StrainClassName(r.reduction.strainClass); }},
     {"phi", [](const SectionResult& r) -> Value { return r.reduction.phi; }},
     {"phiMn", [](const SectionResult& r) -> Value { return r.phiMn; }},
+    {"phiPn_max", [](const SectionResult& r) -> Value { return r.phiPnMax; }},
     {"Mn_min", [](const SectionResult& r) -> Value { return r.MnMin; }},
+    {"phiMn_min", [](const SectionResult& r) -> Value { return r.phiMnMin; }},
     {"rotation_min", [](const SectionResult& r) -> Value { return r.rotationMin; }},
     {"warnings", [](const SectionResult&) -> Value { return Nested{Nested::warnings}; }, true},
     {"P0", [](const SectionResult& r) -> Value { return r.P0; }, false, false},
-    {"phiPn_max", [](const SectionResult& r) -> Value { return r.phiPnMax; }, false, false},
+    {"Pn_max", [](const SectionResult& r) -> Value { return r.PnMax; }, false, false},
+    {"Pt", [](const SectionResult& r) -> Value { return r.Ptension; }, false, false},
+    {"checks", [](const SectionResult&) -> Value { return Nested{Nested::checks}; }, false, false},
     {"bars", [](const SectionResult&) -> Value { return Nested{Nested::bars}; }, true, false},
-    {"status", [](const SectionResult& r) -> Value { return std::string_view(r.ok ? "ok" : "error"); }, true},
+    {"status", [](const SectionResult& r) -> Value { return StatusName(r); }, true},
     {"error",
      [](const SectionResult& r) -> Value {
-         if (r.ok)
+         if (r.passes())
              return std::monostate{};
          return std::string_view(r.error);
      },
@@ -49,6 +51,7 @@ constexpr Column kColumns[] = {
 // What a column shows for the row: nothing for a result the row does not have.
 Value valueOf(const Column& col, const SectionResult& r)
 {
+    // A failed check keeps what was computed, an error has nothing.
     if (!r.ok && !col.onError)
         return std::monostate{};
     return col.value(r);
@@ -84,6 +87,24 @@ void appendNested(std::string& out, Nested nested, const SectionResult& r)
                                {"stress", g.stress},
                                {"Fs", g.force}});
             out += ',';
+        }
+        if (out.back() == ',')
+            out.pop_back();
+    } else if (nested.kind == Nested::checks) {
+        for (const Check& c : r.checks) {
+            out += "{\"check\":";
+            AppendJsonString(out, c.what);
+            out += ",\"demand\":";
+            AppendJsonNumber(out, c.demand);
+            out += ",\"capacity\":";
+            AppendJsonNumber(out, c.capacity);
+            out += ",\"unit\":";
+            AppendJsonString(out, c.unit);
+            out += ",\"clause\":";
+            AppendJsonString(out, std::string(c.code) + " " + std::string(c.clause));
+            out += ",\"ok\":";
+            out += c.ok() ? "true" : "false";
+            out += "},";
         }
         if (out.back() == ',')
             out.pop_back();
@@ -143,6 +164,13 @@ void appendWarnings(std::string& out, const std::vector<Warning>& warnings, char
 
 std::span<const Column> Columns() { return kColumns; }
 
+std::string_view StatusName(const SectionResult& r)
+{
+    if (!r.ok)
+        return "error";
+    return r.passes() ? "ok" : "fail";
+}
+
 std::string CsvResultHeader(char separator)
 {
     std::string out;
@@ -180,6 +208,15 @@ void AppendJson(std::string& out, const SectionResult& r, std::span<const Carrie
     for (std::size_t i = 0; i < kInputCount; ++i) {
         appendJsonKey(out, kInputs[i].name);
         AppendJsonNumber(out, r.input.*kSectionMembers[i]);
+        out += ',';
+    }
+    // The design inputs the section was computed with, given or not.
+    for (const DesignField& f : kDesignFields) {
+        appendJsonKey(out, f.name);
+        if (f.member)
+            AppendJsonNumber(out, r.input.*f.member);
+        else
+            AppendJsonString(out, DesignFieldText(r.input, f));
         out += ',';
     }
     for (const Carried& c : carried) {

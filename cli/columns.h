@@ -12,7 +12,7 @@ namespace silinder::cli {
 
 // A column written as a JSON array (in CSV, the warnings as one text).
 struct Nested {
-    enum Kind { layers, bars, warnings } kind;
+    enum Kind { layers, bars, warnings, checks } kind;
 };
 
 // A column's value for one section: nothing (an empty CSV cell, JSON null; so
@@ -29,6 +29,10 @@ struct Column {
 };
 
 std::span<const Column> Columns();
+
+// A section's status: "ok" when computed and every check passes, "fail" when
+// computed and a check fails, "error" when it could not be computed.
+std::string_view StatusName(const SectionResult& r);
 
 // The CSV result columns' names, each after the separator: ",Mn,kondisi,…".
 std::string CsvResultHeader(char separator = ',');

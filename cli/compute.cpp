@@ -10,7 +10,7 @@ namespace silinder::cli {
 
 SectionResult ComputeSection(Penampang& p, const GivenDesign& design, bool weakest)
 {
-    if (design.any())
+    if (design.forEngine())
         return Design(DesignInputOf(p, design.values));
     const Solution s = HitungMn(p);
     // What the window's solver refuses, the engine may compute (more than 20 bars, say).

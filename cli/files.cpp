@@ -29,10 +29,9 @@ int RunFiles(const Options& options, Drawings* drawings, Output& out, const Mess
     if (files.empty())
         files.emplace_back("default.txt");
     int status = 0;
-    const auto fail = [&](const std::string& error) {
+    const auto fail = [&](const std::string& error, int code = kExitFailed) {
         message(error);
-        if (status == 0)
-            status = kExitFailed;
+        status = WorseStatus(status, code);
     };
     for (const std::string& file : files) {
         Penampang p;
@@ -56,9 +55,9 @@ int RunFiles(const Options& options, Drawings* drawings, Output& out, const Mess
         SectionResult r;
         if (read.ok()) {
             r = ComputeSection(p, options.design, options.weakest || drawings);
-            if (!r.ok)
+            if (!r.passes())
                 r.error = file + ": " + r.error;
-            else if (drawings) {
+            if (r.ok && drawings) {
                 if (auto error = drawings->draw(FileNameFor(stemOf(file)), file, r)) {
                     r.ok = false;
                     r.error = *error;
@@ -68,8 +67,8 @@ int RunFiles(const Options& options, Drawings* drawings, Output& out, const Mess
             r.input = DesignInputOf(p, options.design.values);
             r.error = read.messageFor(file);
         }
-        if (!r.ok)
-            fail(r.error);
+        if (!r.passes())
+            fail(r.error, r.ok ? kExitChecks : kExitFailed);
         if (options.json)
             AppendJson(out.buf, r);
         else

@@ -76,10 +76,16 @@ the window's solver and its bits. The conventions:
   --help       this text
   --version    the version
 
-Exit status: 0 when every section was computed, 1 when some were not, 2 for a
-usage error or a file that cannot be read (a folder, a FIFO or a device, a
-spreadsheet workbook). A record longer than 1 MiB ends the batch with an error
-row. Messages go to standard error. silinder-cli never writes a file.
+Under a code N is the factored load Pu, and every design value is read where
+the design curve carries it, at phi Pn = Pu: Pn there, Mn, phi and phiMn.
+Under silinder N is the nominal Pn. Pu beyond phiPn,max or the design tension
+capacity fails its check: the row's status is fail, with both numbers.
+
+Exit status: 0 when every section was computed and passed its checks, 1 when
+some were not computed, 2 for a usage error or a file that cannot be read (a
+folder, a FIFO or a device, a spreadsheet workbook), 3 when every section was
+computed but some check fails. A record longer than 1 MiB ends the batch with
+an error row. Messages go to standard error.
 
 examples:
   silinder-cli                          report for ./default.txt

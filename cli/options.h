@@ -13,6 +13,14 @@ namespace silinder::cli {
 
 inline constexpr int kExitFailed = 1;  // some sections were not computed
 inline constexpr int kExitUsage = 2;   // a usage error, or an input that cannot be read
+inline constexpr int kExitChecks = 3;  // every section computed, but some check fails
+
+// The exit status of a run that has seen both.
+constexpr int WorseStatus(int a, int b)
+{
+    const auto rank = [](int s) { return s == kExitUsage ? 3 : s == kExitFailed ? 2 : s == kExitChecks ? 1 : 0; };
+    return rank(a) >= rank(b) ? a : b;
+}
 
 using MessageFn = std::function<void(const std::string&)>;
 

@@ -61,13 +61,13 @@ struct Block {
     std::vector<Entry> entries;
 
     std::string out;
-    std::vector<std::string> messages;
+    std::vector<Said> messages;
     // Set by its worker under the pool's lock; the reader also looks at it
     // without the lock, to write finished blocks early.
     std::atomic<bool> done = false;
 };
 
-void runOne(CsvReader& reader, RecordWorker& worker, Output& out, const std::function<void(const std::string&)>& say,
+void runOne(CsvReader& reader, RecordWorker& worker, Output& out, const std::function<void(const Said&)>& say,
             Progress& progress)
 {
     long long row = 1, rowsDone = 0;
@@ -75,9 +75,9 @@ void runOne(CsvReader& reader, RecordWorker& worker, Output& out, const std::fun
         ++row;
         if (!reader.tooLong() && Trim(*text).empty())
             continue;
-        const std::string message = worker.process({*text, row, reader.unterminated(), reader.tooLong()}, out.buf);
-        if (!message.empty())
-            say(message);
+        const Said said = worker.process({*text, row, reader.unterminated(), reader.tooLong()}, out.buf);
+        if (!said.text.empty())
+            say(said);
         out.flushIfFull();
         progress.update(++rowsDone, reader.consumed());
     }
@@ -86,7 +86,7 @@ void runOne(CsvReader& reader, RecordWorker& worker, Output& out, const std::fun
 }  // namespace
 
 void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& make, Output& out,
-                const std::function<void(const std::string&)>& say, Progress& progress)
+                const std::function<void(const Said&)>& say, Progress& progress)
 {
     const int jobs = std::max(shape.jobs, 1);
     if (jobs == 1) {
@@ -112,9 +112,9 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
                 }
                 for (const Block::Entry& e : block->entries) {
                     const std::string_view text(block->text.data() + e.begin, e.end - e.begin);
-                    std::string message = worker->process({text, e.row, e.unterminated, e.tooLong}, block->out);
-                    if (!message.empty())
-                        block->messages.push_back(std::move(message));
+                    Said said = worker->process({text, e.row, e.unterminated, e.tooLong}, block->out);
+                    if (!said.text.empty())
+                        block->messages.push_back(std::move(said));
                 }
                 {
                     std::lock_guard lock(mutex);
@@ -134,7 +134,7 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
             finished.wait(lock, [&] { return block->done.load(); });
         }
         pending.pop_front();
-        for (const std::string& m : block->messages)
+        for (const Said& m : block->messages)
             say(m);
         out.write(block->out);
         rowsDone += static_cast<long long>(block->entries.size());

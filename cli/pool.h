@@ -40,12 +40,18 @@ struct RecordJob {
     bool unterminated, tooLong;
 };
 
+// What a record has to say: a message, and the exit status it calls for.
+struct Said {
+    std::string text;  // empty when there is nothing to say
+    int status = 0;
+};
+
 // Turns records into output. Each worker thread has one, with its own buffers.
 class RecordWorker {
 public:
     virtual ~RecordWorker() = default;
-    // Appends the record's output to `out`; returns its message, empty when there is none.
-    virtual std::string process(const RecordJob& job, std::string& out) = 0;
+    // Appends the record's output to `out`; returns what it has to say.
+    virtual Said process(const RecordJob& job, std::string& out) = 0;
 };
 using MakeWorker = std::function<std::unique_ptr<RecordWorker>()>;
 
@@ -61,6 +67,6 @@ struct PoolShape {
 // `say`, in input order whatever the number of workers. Memory stays bounded:
 // no more than a few blocks per worker are in flight.
 void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& make, Output& out,
-                const std::function<void(const std::string&)>& say, Progress& progress);
+                const std::function<void(const Said&)>& say, Progress& progress);
 
 }  // namespace silinder::cli

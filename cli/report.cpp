@@ -67,9 +67,13 @@ void appendResults(std::string& out, const SectionResult& r)
     column(out, 16, [&](std::string& c) { c += MomentText(r.Mn); });
     out += r.window ? " kN-m nominal moment (" : " kN-m nominal moment about the centre at N (";
     AppendShortest(out, r.Mn);
-    out += ")\n  ";
-    out += r.kondisi.empty() ? "no bar layer: no collapse condition" : r.kondisi;
-    out += '\n';
+    out += ")\n";
+    // The window's question, under- or over-reinforced; under a load or a code the strain class answers it.
+    if (!r.kondisi.empty()) {
+        out += "  ";
+        out += r.kondisi;
+        out += '\n';
+    }
     line(out, "c", fixed(r.state.c, 3), "mm", "neutral-axis depth");
     line(out, "a", fixed(r.state.a, 3), "mm", "stress-block depth");
     line(out, "Cc", fixed(r.state.Cc / 1000, 3), "kN", "concrete compression");
@@ -80,6 +84,7 @@ void appendResults(std::string& out, const SectionResult& r)
         out += StrainClassName(r.reduction.strainClass);
         out += '\n';
     }
+    const bool code = r.input.convention->hasPhi;
     const struct {
         const char* name;
         double v;
@@ -87,12 +92,13 @@ void appendResults(std::string& out, const SectionResult& r)
         const char* unit;
         const char* meaning;
     } values[] = {
-        {"phi", r.reduction.phi, 3, "", "strength reduction factor"},
-        {"phiMn", r.phiMn, 2, "kN-m", "design moment"},
-        {"phiPn", r.phiPn, 1, "kN", "design axial strength at N"},
+        {"Pn", r.Pn, 1, "kN", code ? "nominal axial force where phi Pn = Pu" : "nominal axial force, N"},
+        {"phi", r.reduction.phi, 3, "", "strength reduction factor there"},
+        {"phiMn", r.phiMn, 2, "kN-m", "design moment at phi Pn = Pu"},
+        {"phiPn", r.phiPn, 1, "kN", "design axial strength there, = Pu"},
         {"Pn,max", r.PnMax, 1, "kN", "axial cap"},
         {"phiPn,max", r.phiPnMax, 1, "kN", "design axial cap"},
-        {"P0", r.P0, 1, "kN", "pure compression"},
+        {"P0", r.P0, 1, "kN", code ? "pure compression, 0.85 fc (Ag - Ast) + fy Ast" : "pure compression"},
         {"Pt", r.Ptension, 1, "kN", "pure tension"},
     };
     for (const auto& v : values) {
@@ -108,7 +114,15 @@ void appendResults(std::string& out, const SectionResult& r)
 
 void appendWeakestAndWarnings(std::string& out, const SectionResult& r)
 {
-    if (std::isfinite(r.MnMin)) {
+    if (std::isfinite(r.phiMnMin)) {
+        out += "  weakest direction: phiMn_min ";
+        AppendFixed(out, r.phiMnMin, 2);
+        out += " kN-m (Mn ";
+        AppendFixed(out, r.MnMin, 2);
+        out += ") with the bars turned ";
+        AppendFixed(out, r.rotationMin, 3);
+        out += " degrees\n";
+    } else if (std::isfinite(r.MnMin)) {
         out += "  weakest direction: Mn_min ";
         AppendFixed(out, r.MnMin, 2);
         out += " kN-m with the bars turned ";
@@ -156,6 +170,18 @@ void appendBars(std::string& out, const SectionResult& r)
 
 }  // namespace
 
+// Every check as its inequality with both numbers, then the verdict.
+void appendChecks(std::string& out, const SectionResult& r)
+{
+    for (const Check& c : r.checks) {
+        out += "  check     ";
+        out += c.text();
+        out += '\n';
+    }
+    if (!r.checks.empty())
+        out += r.passes() ? "  verdict   pass\n" : "  verdict   FAIL\n";
+}
+
 void AppendReport(std::string& out, std::string_view title, const SectionResult& r)
 {
     out += title;
@@ -165,6 +191,12 @@ void AppendReport(std::string& out, std::string_view title, const SectionResult&
         out += "  error: ";
         out += r.error;
         out += "\n\n";
+        return;
+    }
+    appendChecks(out, r);
+    if (!std::isfinite(r.Mn)) {
+        appendWeakestAndWarnings(out, r);
+        out += '\n';
         return;
     }
     appendResults(out, r);

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (fields.size() != header.size() || header.size() < results)
                     std::abort();
                 const std::string& state = fields[fields.size() - 2];
-                if (state != "ok" && state != "error")
+                if (state != "ok" && state != "fail" && state != "error")
                     std::abort();
                 // Mn is the first result column; a computed row has a finite one.
                 const std::size_t mn = header.size() - results;

@@ -88,7 +88,9 @@ std::vector<QStringList> inputRows(const SheetData& d)
     }
     if (in.rotation != 0)
         add("rotation", in.rotation, 3, "deg", "bar patterns turned from the window's layout");
-    add("N", in.N, 1, "kN", "axial load, compression positive");
+    add(in.convention->hasPhi ? "Pu" : "N", in.N, 1, "kN",
+        in.convention->hasPhi ? "factored axial load, compression positive"
+                              : "nominal axial force Pn, compression positive");
     if (d.Mu)
         add("Mu", *d.Mu, 1, "kN-m", "demand moment");
     return rows;
@@ -119,15 +121,18 @@ std::vector<QStringList> resultRows(const SheetData& d)
     add(QStringLiteral("\u03b5t"), FixedQ(r.state.epsT, 6), "", "strain of the farthest bar, tension positive");
     if (r.input.convention->hasPhi) {
         add(QStringLiteral("class"), QString::fromUtf8(StrainClassName(r.reduction.strainClass).data()), "");
-        add(QStringLiteral("\u03c6"), FixedQ(r.reduction.phi, 3), "", "strength reduction factor");
-        add(QStringLiteral("\u03c6Mn"), FixedQ(r.phiMn, 2), "kN-m", "design moment");
+        add(QStringLiteral("Pn"), FixedQ(r.Pn, 1), "kN", "nominal axial force where \u03c6Pn = Pu");
+        add(QStringLiteral("\u03c6"), FixedQ(r.reduction.phi, 3), "", "strength reduction factor there");
+        add(QStringLiteral("\u03c6Mn"), FixedQ(r.phiMn, 2), "kN-m", "design moment at \u03c6Pn = Pu");
         add(QStringLiteral("\u03c6Pn,max"), FixedQ(r.phiPnMax, 1), "kN", "design axial cap");
         if (const auto u = Utilisation(d))
             add(QStringLiteral("utilisation"), FixedQ(*u, 3), "", "demand over design strength, on its ray");
     }
     add(QStringLiteral("P0"), FixedQ(d.diagram.named.empty() ? r.P0 : d.diagram.named.front().Pn, 1), "kN",
         "pure compression");
-    add(QStringLiteral("Mn,min"), FixedQ(r.MnMin, 2), "kN-m", "weakest direction");
+    add(QStringLiteral("Mn,min"), FixedQ(r.MnMin, 2), "kN-m", "in the weakest direction");
+    if (r.input.convention->hasPhi)
+        add(QStringLiteral("\u03c6Mn,min"), FixedQ(r.phiMnMin, 2), "kN-m", "in the weakest direction");
     add(QStringLiteral("rotation"), FixedQ(r.rotationMin, 3), "deg", "of the weakest direction");
     return rows;
 }
@@ -165,6 +170,14 @@ void drawFirstPage(QPainter& p, const SheetData& d, int pages)
         return;
     }
     y = table(p, y, {70, 80, 40, 280}, resultRows(d));
+    for (const Check& c : d.result.checks) {
+        p.setFont(SheetFont(8, !c.ok()));
+        p.setPen(c.ok() ? Qt::black : QColor(200, 0, 0));
+        p.drawText(QRectF(kMargin, y, kPageW - 2 * kMargin, 11), Qt::AlignLeft,
+                   QStringLiteral("check: ") + QString::fromStdString(c.text()));
+        y += 11;
+    }
+    p.setPen(Qt::black);
     if (!d.result.warnings.empty()) {
         y = heading(p, y, QStringLiteral("Warnings"));
         p.setFont(SheetFont(8));

@@ -19,11 +19,13 @@ EMULATOR = os.environ.get("SILINDER_EMULATOR", "")
 # What only a POSIX build of the program can be asked: FIFOs, devices, terminals, address-space limits.
 posix_only = unittest.skipIf(EMULATOR, "a POSIX system's files and terminals")
 INPUTS = ["h", "d1", "t", "nbar", "dbar", "fy", "fc"]
-CSV_RESULTS = ["Mn", "kondisi", "c", "Cc", "y0", "trials", "N", "eps_t", "class", "phi", "phiMn", "Mn_min",
-               "rotation_min", "warnings", "status", "error"]
-RESULT_KEYS = ["Mn", "kondisi", "c", "Cc", "y0", "trials", "n_layer", "layers", "N", "eps_t", "class", "phi", "phiMn",
-               "Mn_min", "rotation_min", "warnings", "P0", "phiPn_max", "bars", "status", "error"]
-KEYS = INPUTS + RESULT_KEYS
+DESIGN_INPUTS = ["N", "nbar2", "dbar2", "d2", "rotation", "convention", "ties", "dtie", "cover_min"]
+CSV_RESULTS = ["Mn", "kondisi", "c", "Cc", "y0", "trials", "Pn", "eps_t", "class", "phi", "phiMn", "phiPn_max",
+               "Mn_min", "phiMn_min", "rotation_min", "warnings", "status", "error"]
+RESULT_KEYS = ["Mn", "kondisi", "c", "Cc", "y0", "trials", "n_layer", "layers", "Pn", "eps_t", "class", "phi", "phiMn",
+               "phiPn_max", "Mn_min", "phiMn_min", "rotation_min", "warnings", "P0", "Pn_max", "Pt", "checks", "bars",
+               "status", "error"]
+KEYS = INPUTS + DESIGN_INPUTS + RESULT_KEYS
 
 
 def cli():
@@ -240,7 +242,7 @@ class Csv(unittest.TestCase):
     def test_json_keeps_the_carried_columns(self):
         res = run("--csv", "--json", stdin="pier,h,d1,t,nbar,dbar,fy,fc,note\nP1,500,60,120,12,19,400,30,12.5\nP2,1\n")
         a, b = [json.loads(line) for line in res.stdout.decode().splitlines()]
-        self.assertEqual(list(a), INPUTS + ["pier", "note"] + RESULT_KEYS)
+        self.assertEqual(list(a), INPUTS + DESIGN_INPUTS + ["pier", "note"] + RESULT_KEYS)
         self.assertEqual((a["pier"], a["note"]), ("P1", "12.5"))
         self.assertEqual((b["pier"], b["note"], b["status"]), ("P2", "", "error"))
 
@@ -304,12 +306,14 @@ class Design(unittest.TestCase):
         a, b, c, d = rows
         self.assertEqual(a["trials"], "35")  # the window's solver, its bits
         self.assertEqual(a["Mn"], "242.04035390292225")
-        self.assertEqual((b["trials"], b["N"], b["class"]), ("", "1500", "transition"))
+        # Under a code N is the factored load Pu: the point read is where phi Pn = Pu.
+        self.assertEqual((b["trials"], b["N"], b["class"]), ("", "1500", "compression-controlled"))
+        self.assertEqual((b["phi"], b["Pn"]), ("0.75", "2000"))
         self.assertAlmostEqual(float(b["phiMn"]), float(b["phi"]) * float(b["Mn"]), places=9)
-        self.assertTrue(0.75 < float(b["phi"]) < 0.9)
-        self.assertLessEqual(float(b["Mn_min"]), float(b["Mn"]) * (1 + 1e-12))
+        self.assertLessEqual(float(b["phiMn_min"]), float(b["phiMn"]) * (1 + 1e-12))
         self.assertEqual(c["class"], "transition")  # 20 MN on a 2.4 m pier
         self.assertTrue(0.65 < float(c["phi"]) < 0.9)
+        self.assertAlmostEqual(float(c["phi"]) * float(c["Pn"]), 20000, places=6)
         self.assertEqual(d["trials"], "")  # 60 bars: beyond the window's limits
         self.assertIn("clear spacing of the outer ring", d["warnings"])
 
@@ -317,7 +321,9 @@ class Design(unittest.TestCase):
         res, rows = self.rows("A,500,60,120,12,19,400,30,,,,,,,", "B,500,60,120,12,19,400,30,0,,,,,silinder,",
                               args=("--N", "800", "--convention=aci318-19"))
         self.assertEqual(res.returncode, 0, res.stderr)
-        self.assertEqual((rows[0]["N"], rows[1]["N"]), ("800", "0"))
+        # The first row takes --N 800 as its Pu; the second its own N 0 under the window's rules.
+        self.assertAlmostEqual(float(rows[0]["phi"]) * float(rows[0]["Pn"]), 800, places=9)
+        self.assertEqual(rows[1]["Pn"], "0")
         self.assertNotEqual(rows[0]["phi"], "")
         self.assertEqual(rows[1]["phi"], "")  # the window's rules carry no phi
         self.assertEqual(rows[1]["class"], "")
@@ -383,9 +389,71 @@ class Design(unittest.TestCase):
             res = run(path, "--N", "1500", "--convention", "aci318-19", "--ties", "spiral")
             self.assertEqual(res.returncode, 0, res.stderr)
             text = res.stdout.decode()
-            for expected in ["convention aci318-19, spiral", "Mn", "class     transition", "phiMn", "P0",
-                             "weakest direction", "depth (mm)  bars"]:
+            for expected in ["convention aci318-19, spiral", "Mn", "class     compression-controlled",
+                             "check     Pu = 1500.0 kN <= phiPn,max = 3141.1 kN (ACI 318-19 Table 22.4.2.1)",
+                             "verdict   pass", "phiMn", "design moment at phi Pn = Pu", "P0", "weakest direction",
+                             "depth (mm)  bars"]:
                 self.assertIn(expected, text)
+
+
+class DesignValues(unittest.TestCase):
+    """Under a code N is the factored load Pu; a check that fails says so, with both numbers."""
+    HEADER = "pier,h,d1,t,nbar,dbar,fy,fc,N,nbar2,dbar2,d2,rotation,convention,ties\n"
+
+    def test_no_result_column_repeats_an_input_column(self):
+        res = run("--csv", stdin=self.HEADER + "A,600,60,100,12,19,400,40,3000,,,,,aci318-19,\n")
+        header = csv_rows(res.stdout)[0]
+        self.assertEqual(len(header), len(set(header)), header)
+
+    def test_a_failed_check_names_both_numbers_and_sets_the_exit_status(self):
+        ok, fail = "A,600,60,100,12,19,400,40,3000,,,,,aci318-19,", "B,600,60,100,12,19,400,40,3500,,,,,aci318-19,"
+        message = "row 3: Pu = 3500.0 kN > phiPn,max = 3424.7 kN (ACI 318-19 Table 22.4.2.1)"
+        res = run("--csv", stdin=self.HEADER + ok + "\n" + fail + "\n")
+        self.assertEqual(res.returncode, 3, res.stderr)
+        self.assertEqual(res.stderr.decode(), "silinder-cli: " + message + "\n")
+        rows = [dict(zip(csv_rows(res.stdout)[0], r)) for r in csv_rows(res.stdout)[1:]]
+        self.assertEqual(rows[0]["status"], "ok")
+        self.assertAlmostEqual(float(rows[0]["phiMn"]), 265.54, delta=0.01)
+        self.assertEqual((rows[1]["status"], rows[1]["error"], rows[1]["Mn"]), ("fail", message, ""))
+        # An error outranks a failed check.
+        both = run("--csv", stdin=self.HEADER + fail + "\nC,0,60,100,12,19,400,40,,,,,,,\n")
+        self.assertEqual(both.returncode, 1)
+        js = json.loads(run("--csv", "--json", stdin=self.HEADER + fail + "\n").stdout)
+        self.assertEqual((js["status"], js["checks"][0]["ok"], js["checks"][0]["capacity"] > 3424), ("fail", False, True))
+
+    def test_json_echoes_every_design_input_used(self):
+        res = run("--csv", "--json", "--ties", "spiral",
+                  stdin=self.HEADER + "A,2400,75,400,60,32,420,35,20000,40,25,70,3,sni2847-2019,\n")
+        obj = json.loads(res.stdout)
+        self.assertEqual([obj[k] for k in DESIGN_INPUTS],
+                         [20000, 40, 25, 70, 3, "sni2847-2019", "spiral", 0, 40])
+
+    def test_kondisi_answers_only_the_windows_question(self):
+        res = run("--csv", stdin=self.HEADER + "A,500,60,120,60,19,400,30,,,,,,,\n"
+                  "B,500,60,120,12,19,400,30,300,,,,,,\nC,500,60,120,12,19,400,30,0,,,,,aci318-19,\n")
+        rows = [dict(zip(csv_rows(res.stdout)[0], r)) for r in csv_rows(res.stdout)[1:]]
+        self.assertEqual(rows[0]["kondisi"], "** Under - Reinforced Section **")  # N = 0, the window's rules
+        self.assertEqual((rows[1]["kondisi"], rows[2]["kondisi"]), ("", ""))
+        self.assertEqual(rows[2]["class"], "tension-controlled")
+
+    def test_inputs_without_a_finite_result_are_error_rows(self):
+        cases = [("A,500,60,120,0.5,19,400,30,,,,,,,",
+                  "row 2: nbar is 0.5: the outer ring needs a whole number of bars from 1 to 10000"),
+                 ("A,500,60,120,-5,19,400,30,,,,,,,",
+                  "row 2: nbar is -5: the outer ring needs a whole number of bars from 1 to 10000"),
+                 ("A,500,60,120,12,19,400,30,,3,1e200,60,,,",
+                  "row 2: dbar2 is 1e+200: the inner ring's steel area is beyond the range of numbers"),
+                 ("A,500,60,120,12,1e154,400,30,,,,,,,",
+                  "row 2: dbar is 1e+154: the outer ring's steel area is beyond the range of numbers")]
+        for line, message in cases:
+            with self.subTest(line=line):
+                res = run("--csv", "--json", stdin=self.HEADER + line + "\n")
+                obj = json.loads(res.stdout)
+                self.assertEqual((obj["status"], obj["error"], obj["Mn"]), ("error", message, None))
+                self.assertEqual(res.returncode, 1)
+        turned = json.loads(run("--csv", "--json", stdin=self.HEADER + "A,500,60,120,12,19,400,30,,,,,1e308,,\n").stdout)
+        self.assertEqual(turned["status"], "ok")
+        self.assertIsInstance(turned["Mn"], float)
 
 
 class Jobs(unittest.TestCase):
@@ -504,7 +572,7 @@ class Json(unittest.TestCase):
         self.assertEqual(len(objects), 6)
         for obj, row in zip(objects, table):
             with self.subTest(row=row):
-                self.assertEqual(list(obj), INPUTS + ["pier", "note"] + RESULT_KEYS)
+                self.assertEqual(list(obj), INPUTS + DESIGN_INPUTS + ["pier", "note"] + RESULT_KEYS)
                 self.assertEqual(obj["pier"], row[0])
                 mn, kondisi, c, cc, y0, trials = row[9:15]
                 if obj["status"] == "ok":

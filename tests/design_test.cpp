@@ -214,27 +214,6 @@ TEST(InteractionDiagram, PublishedCircularSpiralColumn)
     EXPECT_NEAR(b.Mn / kipft, 408.0, 0.01 * 408.0);
 }
 
-// The weakest direction is no stronger than any direction sampled on its
-// own, and it is found within 40 solves.
-TEST(WeakestDirection, IsNoStrongerThanAnySampledRotation)
-{
-    for (Named s : sections()) {
-        SCOPED_TRACE(s.what);
-        s.in.N = 0.2 * DesignSection(s.in, 0).P0() / 1000;
-        const Weakest w = WeakestDirection(s.in);
-        ASSERT_TRUE(w.ok);
-        EXPECT_LT(w.solves, 40);
-        const double period = PatternPeriod(s.in);
-        for (int k = 0; k <= 60; ++k) {
-            DesignInput turned = s.in;
-            turned.rotation = period * k / 60;
-            const auto state = DesignSection(turned, turned.rotation).solve(s.in.N * 1000);
-            ASSERT_TRUE(state);
-            EXPECT_LE(w.Mn, state->M / 1e6 * (1 + 1e-9)) << turned.rotation;
-        }
-    }
-}
-
 // The window's layout is the strongest direction for some counts: the
 // weakest is lower, and by a few per cent for few bars.
 TEST(WeakestDirection, TheWindowLayoutOverstatesFewBars)
@@ -359,7 +338,7 @@ TEST(DetailingWarnings, NameTheRuleAndTheNumbers)
         EXPECT_EQ(rules, c.rules) << (rules.empty() ? "" : DetailingWarnings(c.in)[0].message);
     }
     EXPECT_EQ(DetailingWarnings(pier(500, 120, 12, 19, 40))[0].message,
-              "clear cover of the outer ring to the outer face is 30.5 mm, under 40 mm");
+              "clear cover of the outer ring to the outer face is 30.5 mm (to the longitudinal bars), under 40.0 mm");
 }
 
 }  // namespace

@@ -95,20 +95,6 @@ TEST(HitungMn, NoSteelForceStillNamesTheCondition)
     EXPECT_GT(p.Mn, -1e-9);
 }
 
-TEST(HitungMn, NoLayerHalvesTowardsZeroAndLeavesNoCondition)
-{
-    Penampang p = WithInputs({500, 50, 100, 1.5, 19, 400, 30});
-    p.kondisi = kOverReinforced;  // left by an earlier section
-    const Solution s = HitungMn(p);
-    ASSERT_TRUE(s.ok()) << s.error;
-    EXPECT_LT(p.n_layer, 1);
-    EXPECT_LT(p.Cc, 0.0001);
-    EXPECT_LE(p.Mn, 0);
-    EXPECT_GT(p.Mn, -1e-9);
-    EXPECT_EQ(p.kondisi, "");
-    EXPECT_EQ(s.c, 500 / std::pow(2.0, s.trials));  // c halved on every trial
-}
-
 TEST(HitungMn, FractionalLayerCountProcessesWholeLayersOnly)
 {
     // nbar 4.5 rounds to 4 (even): n_layer 2.25, two layers.
@@ -181,6 +167,12 @@ TEST(HitungMn, RejectsWhatItCannotCompute)
         {WithInputs({500, 50, 0, 12, 19, 400, 30}), "t is 0: the wall thickness must be greater than 0"},
         {WithInputs({500, 50, 250.5, 12, 19, 400, 30}), "t is 250.5: the wall thickness must not exceed h/2 = 250"},
         {WithInputs({500, 50, 100, 0, 19, 400, 30}), "nbar is 0: the section needs at least one bar"},
+        // A section without a bar has no condition, and its "moment" would be the residual's.
+        {WithInputs({500, 50, 100, 0.5, 19, 400, 30}), "nbar is 0.5: the section needs at least one bar"},
+        {WithInputs({500, 50, 100, -2, 19, 400, 30}), "nbar is -2: the section needs at least one bar"},
+        {WithInputs({500, 50, 100, -1e300, 19, 400, 30}), "nbar is -1e+300: the section needs at least one bar"},
+        {WithInputs({500, 50, 100, 1.5, 19, 400, 30}),
+         "nbar is 1.5: the layout places no bar for it (whole counts place every bar)"},
         {WithInputs({500, 50, 100, 21, 19, 400, 30}), "nbar is 21: at most 20 bars (10 layers) can be analysed"},
         {WithInputs({500, 50, 100, 21.4, 19, 400, 30}), "nbar is 21.4: at most 20 bars (10 layers) can be analysed"},
         {WithInputs({500, 50, 100, 12, 19, 400, -1}), "fc is -1: the concrete strength must not be negative"},
@@ -200,13 +192,13 @@ TEST(HitungMn, RejectsWhatItCannotCompute)
 TEST(HitungMn, ComputesEverythingTheRulesDefine)
 {
     const Penampang cases[] = {
-        WithInputs({500, 50, 100, 20.5, 19, 400, 30}),    // 10.25 layers: ten of them
-        WithInputs({500, 50, 100, 3, 19, 400, 30}),       // fewer than four bars
-        WithInputs({500, 50, 100, -2, 19, 400, 30}),      // no layer
-        WithInputs({500, 50, 100, -1e300, 19, 400, 30}),  // no layer, a count beyond any integer
-        WithInputs({500, 50, 250, 12, 19, 400, 30}),      // solid circle
-        WithInputs({500, 150, 100, 12, 19, 400, 30}),     // bars inside the hole
-        WithInputs({500, 50, 100, 12, 19, 0, 0}),         // nothing carries force
+        WithInputs({500, 50, 100, 20.5, 19, 400, 30}),  // 10.25 layers: ten of them
+        WithInputs({500, 50, 100, 3, 19, 400, 30}),     // fewer than four bars
+        WithInputs({500, 50, 100, 1, 19, 400, 30}),     // one bar, at the top
+        WithInputs({500, 50, 100, 1.4, 19, 400, 30}),   // 1.2 layers: one of them
+        WithInputs({500, 50, 250, 12, 19, 400, 30}),    // solid circle
+        WithInputs({500, 150, 100, 12, 19, 400, 30}),   // bars inside the hole
+        WithInputs({500, 50, 100, 12, 19, 0, 0}),       // nothing carries force
     };
     for (Penampang p : cases) {
         SCOPED_TRACE(p.nbar);
@@ -216,14 +208,15 @@ TEST(HitungMn, ComputesEverythingTheRulesDefine)
     }
 }
 
-TEST(HitungMn, EveryCalculationStartsWithoutACondition)
+TEST(HitungMn, EveryCalculationSetsItsOwnCondition)
 {
-    Penampang p = WithInputs({500, 50, 100, 12, 19, 400, 30});
+    Penampang p = WithInputs({400, 50, 80, 20, 40, 700, 20});
     ASSERT_TRUE(HitungMn(p).ok());
-    ASSERT_EQ(p.kondisi, kUnderReinforced);
-    p.nbar = 1.5;  // no layer
+    ASSERT_EQ(p.kondisi, kOverReinforced);
+    p = WithInputs({500, 50, 100, 12, 19, 400, 30});
+    p.kondisi = kOverReinforced;  // left by an earlier section
     ASSERT_TRUE(HitungMn(p).ok());
-    EXPECT_EQ(p.kondisi, "");
+    EXPECT_EQ(p.kondisi, kUnderReinforced);
 }
 
 TEST(HitungMn, LastLayerAtTheNeutralAxisIsOverReinforced)
@@ -239,13 +232,28 @@ TEST(HitungMn, LastLayerAtTheNeutralAxisIsOverReinforced)
     EXPECT_EQ(p.kondisi, kOverReinforced);
 }
 
-TEST(HitungMn, ForcesBeyondDoublesAreNoEquilibrium)
+// Forces beyond the range of doubles are refused before the search, naming
+// the input they grow from, rather than searched for an equilibrium in vain.
+TEST(HitungMn, ForcesBeyondDoublesAreRefused)
 {
-    Penampang p = WithInputs({1e300, 1e299, 1e299, 12, 1e298, 1e300, 1e300});
-    const Solution s = HitungMn(p);
-    EXPECT_EQ(s.status, Solution::Status::no_equilibrium);
-    EXPECT_EQ(s.error.rfind("no equilibrium found", 0), 0u) << s.error;
-    EXPECT_LE(s.trials, kMaxTrials);
+    struct Case {
+        std::array<double, kInputCount> inputs;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {{1e300, 1e299, 1e299, 12, 1e298, 1e300, 1e300},
+         "dbar is 1e+298: the outer ring's steel area is beyond the range of numbers"},
+        {{1e200, 50, 1e199, 12, 19, 400, 30}, "h is 1e+200: the concrete area is beyond the range of numbers"},
+        {{1e100, 50, 1e99, 12, 19, 400, 1e200}, "fc is 1e+200: the concrete's force is beyond the range of numbers"},
+        {{1e150, 50, 1e149, 12, 19, 400, 30}, "h is 1e+150: the section's moment is beyond the range of numbers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Penampang p = WithInputs(c.inputs);
+        const Solution s = HitungMn(p);
+        EXPECT_EQ(s.status, Solution::Status::rejected);
+        EXPECT_EQ(s.error, c.message);
+    }
 }
 
 // The narrowed search skips only trials whose outcome it already knows, so it

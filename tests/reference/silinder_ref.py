@@ -71,6 +71,9 @@ def block(a, h, t, fc):
     return A * 0.85 * fc, h / 2 - ybar
 
 
+REFUSED = "refused"
+
+
 def layers(h, d1, nbar, dbar):
     delta = 360 / nbar
     theta1 = delta / 2
@@ -94,6 +97,8 @@ def layers(h, d1, nbar, dbar):
 
 def solve(h, d1, t, nbar, dbar, fy, fc):
     n_layer, di, As = layers(h, d1, nbar, dbar)
+    if n_layer < 1:
+        return REFUSED  # a section whose layout places no bar has no moment to speak of
     c_max, c_min = h, 0.0
     trials = 0
     while True:
@@ -161,6 +166,9 @@ def main():
     for row, res in zip(rows, got):
         ref = solve(*row)
         if ref is None:
+            continue
+        if ref == REFUSED:
+            assert res["status"] == "error", (row, res)
             continue
         checked += 1
         assert res["status"] == "ok", (row, res["error"])

@@ -1,0 +1,376 @@
+// SPDX-License-Identifier: MIT
+// The design values as the codes define them: N is the factored load Pu and
+// every design value is read where φ·Pn = Pu; the limits of the axial range;
+// β1, φ and the yield strength in P0 from the codes' tables; what the codes
+// do not allow, as warnings; and no result that is not a number.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analysis/design.h"
+#include "fibre_reference.h"
+
+namespace silinder {
+namespace {
+
+DesignInput section(double h, double d1, double t, double nbar, double dbar, double fy, double fc,
+                    std::string_view code = "aci318-19", Ties ties = Ties::tied)
+{
+    DesignInput in;
+    in.h = h, in.d1 = d1, in.t = t, in.nbar = nbar, in.dbar = dbar, in.fy = fy, in.fc = fc;
+    in.convention = FindConvention(code);
+    in.ties = ties;
+    return in;
+}
+
+// ACI 318-19 Table 22.2.2.4.3 and SNI 2847:2019 Tabel 22.2.2.4.3: 0.85 up to
+// 28 MPa, 0.05 less per 7 MPa, 0.65 from 55 MPa; the window's own rule keeps
+// 0.85 to 30 MPa and 0.65 above 58 MPa.
+TEST(Beta1, FromTheCodesTable)
+{
+    const Convention& aci = *FindConvention("aci318-19");
+    const Convention& sni = *FindConvention("sni2847-2019");
+    struct Case {
+        double fc, beta1;
+    };
+    for (const Case c : {Case{17, 0.85},
+                         {28, 0.85},
+                         {35, 0.80},
+                         {42, 0.75},
+                         {49, 0.70},
+                         {54, 0.85 - 0.05 * 26 / 7},
+                         {55, 0.65},
+                         {56, 0.65},
+                         {80, 0.65}}) {
+        SCOPED_TRACE(c.fc);
+        EXPECT_NEAR(Beta1(aci.beta1, c.fc), c.beta1, 1e-12);
+        EXPECT_NEAR(Beta1(sni.beta1, c.fc), c.beta1, 1e-12);
+    }
+    EXPECT_EQ(Beta1(aci.beta1, 55), 0.65);  // the table's step, exactly
+    EXPECT_NEAR(Beta1(kSilinderConvention.beta1, 58), 0.65, 1e-15);
+    EXPECT_EQ(Beta1(kSilinderConvention.beta1, 59), 0.65);
+    // 1200 mm, fc 55 MPa: a = 0.65 c.
+    const SectionResult r = Design(section(1200, 75, 200, 24, 29, 420, 55), {.weakest = false});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_NEAR(r.state.a / r.state.c, 0.65, 1e-12);
+}
+
+// φ by Table 21.2.2 at the limits themselves: tension-controlled from
+// εt = εty + 0.003 (SNI: 0.005) with φ exactly 0.90, compression-controlled
+// up to εty with φ 0.65 tied and 0.75 spiral, linear between; the class and
+// φ of each named point agree.
+TEST(StrengthReduction, ExactAtTheLimits)
+{
+    for (const char* code : {"aci318-19", "sni2847-2019"}) {
+        for (const Ties ties : {Ties::tied, Ties::spiral}) {
+            SCOPED_TRACE(std::string(code) + (ties == Ties::spiral ? " spiral" : " tied"));
+            const DesignInput in = section(600, 60, 150, 12, 25, 420, 35, code, ties);
+            const Diagram d = InteractionDiagram(in);
+            const double phiC = ties == Ties::spiral ? 0.75 : 0.65;
+            for (const DiagramPoint& p : d.named) {
+                if (p.name == "tension-controlled" || p.name == "pure tension") {
+                    EXPECT_EQ(p.phi, 0.90) << p.name;
+                }
+                if (p.name == "balanced" || p.name == "P0" || p.name == "Pn,max") {
+                    EXPECT_EQ(p.phi, phiC) << p.name;
+                }
+            }
+            const DesignSection s(in);
+            const double epsTy = 420.0 / 200000, limit = std::string(code) == "aci318-19" ? epsTy + 0.003 : 0.005;
+            const Reduction tc = s.reductionAt(s.depthForStrain(limit));
+            EXPECT_EQ(tc.strainClass, StrainClass::tensionControlled);
+            EXPECT_EQ(tc.phi, 0.90);
+            const Reduction mid = s.reductionAt(s.depthForStrain((limit + epsTy) / 2));
+            EXPECT_EQ(mid.strainClass, StrainClass::transition);
+            EXPECT_NEAR(mid.phi, (0.90 + phiC) / 2, 1e-12);
+        }
+    }
+}
+
+// Under a code N is Pu and the design moment is read where φ·Pn = Pu, on an
+// independent fibre model of the same section (tests/fibre_reference.h) with
+// φ from Table 21.2.2: tension, tension-controlled, the transition,
+// compression-controlled, and up to the cap.
+TEST(DesignAtPu, AgreesWithAnIndependentFibreModel)
+{
+    struct Case {
+        const char* what;
+        DesignInput in;
+    };
+    DesignInput twoRings = section(2000, 90, 300, 48, 29, 550, 50);
+    twoRings.nbar2 = 32, twoRings.dbar2 = 22, twoRings.d2 = 80;
+    const Case cases[] = {
+        {"600 ring", section(600, 60, 100, 12, 19, 400, 40)},
+        {"pile, spiral", section(800, 70, 150, 16, 22, 420, 35, "aci318-19", Ties::spiral)},
+        {"pier, SNI", section(1500, 75, 250, 30, 29, 420, 30, "sni2847-2019")},
+        {"two rings, turned",
+         [&] {
+             DesignInput in = twoRings;
+             in.rotation = 2.5;
+             return in;
+         }()},
+    };
+    for (const Case& c : cases) {
+        const DesignSection engine(c.in);
+        const double cap = engine.P0Code() * (c.in.ties == Ties::spiral ? 0.85 * 0.75 : 0.80 * 0.65) / 1000;
+        const double Pt = -c.in.fy * engine.Ast() / 1000;
+        const double phiC = c.in.ties == Ties::spiral ? 0.75 : 0.65;
+        const double epsTy = c.in.fy / 200000;
+        const double limit = std::string_view(c.in.convention->name) == "aci318-19" ? epsTy + 0.003 : 0.005;
+        const test::FibreSection fibres(c.in, Beta1(c.in.convention->beta1, c.in.fc), c.in.fy);
+        for (const double share : {-0.8, -0.2, 0.0, 0.05, 0.15, 0.3, 0.5, 0.7, 0.9, 0.999}) {
+            DesignInput in = c.in;
+            in.N = share < 0 ? -share * 0.9 * Pt : share * cap;
+            SCOPED_TRACE(std::string(c.what) + ", Pu " + std::to_string(in.N));
+            const SectionResult r = Design(in, {.weakest = false});
+            ASSERT_TRUE(r.passes()) << r.error;
+            const auto phi = [&](double epsT) { return test::AciPhi(epsT, epsTy, limit, phiC); };
+            const double depth = test::DesignDepth(fibres, in.h, in.N * 1000, phi);
+            const test::FibreState f = fibres.at(depth);
+            EXPECT_NEAR(r.phiPn, in.N, 1e-9 * std::fabs(cap));
+            EXPECT_NEAR(r.reduction.phi * r.Pn, in.N, 1e-6 * cap);
+            EXPECT_NEAR(r.Pn, f.P / 1000, 1e-5 * cap);
+            EXPECT_NEAR(r.reduction.phi, phi(f.epsT), 1e-5);
+            EXPECT_NEAR(r.phiMn, phi(f.epsT) * f.M / 1e6, 2e-5 * std::fabs(r.phiMn) + 1e-6);
+            EXPECT_NEAR(r.phiMn, r.reduction.phi * r.Mn, 1e-9 * std::fabs(r.phiMn));
+        }
+    }
+}
+
+// 600 mm ring, 12 bars of 19 mm, fy 400, fc 40, tied, Pu = 3000 kN: read at
+// φ·Pn = Pu the section is compression-controlled, Pn = Pu/0.65 = 4615.4 kN,
+// and φMn = 265.5 kN-m; the earlier reading at Pn = 3000 kN gave 364.5, 37 %
+// more than the code gives.
+TEST(DesignAtPu, IsNotTheNominalPointTimesPhi)
+{
+    DesignInput in = section(600, 60, 100, 12, 19, 400, 40);
+    in.N = 3000;
+    const SectionResult r = Design(in, {.weakest = false});
+    ASSERT_TRUE(r.passes()) << r.error;
+    EXPECT_EQ(r.reduction.strainClass, StrainClass::compressionControlled);
+    EXPECT_NEAR(r.Pn, 3000 / 0.65, 1e-6);
+    EXPECT_NEAR(r.phiMn, 265.54, 0.01);
+    DesignInput nominal = in;
+    nominal.convention = &kSilinderConvention;
+    EXPECT_GT(Design(nominal, {.weakest = false}).Mn * 0.65, r.phiMn * 1.05);
+}
+
+// A factored load beyond φPn,max (Table 22.4.2.1) or beyond the design tension
+// capacity φ·fy·Ast (22.4.3.1) fails its check, both numbers named; nothing
+// that has no point on the design curve is reported.
+TEST(DesignAtPu, BeyondTheAxialRangeFailsItsCheck)
+{
+    const DesignInput base = section(600, 60, 100, 12, 19, 400, 40);
+    struct Case {
+        double Pu;
+        const char* message;
+    };
+    const Case cases[] = {
+        {5500, "Pu = 5500.0 kN > phiPn,max = 3424.7 kN (ACI 318-19 Table 22.4.2.1)"},
+        {3500, "Pu = 3500.0 kN > phiPn,max = 3424.7 kN (ACI 318-19 Table 22.4.2.1)"},
+        {-1300, "-Pu = 1300.0 kN > phiPnt = 1224.8 kN (ACI 318-19 22.4.3.1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Pu);
+        DesignInput in = base;
+        in.N = c.Pu;
+        const SectionResult r = Design(in, {.weakest = false});
+        EXPECT_TRUE(r.ok);
+        EXPECT_FALSE(r.passes());
+        EXPECT_EQ(r.error, c.message);
+        EXPECT_TRUE(std::isnan(r.Mn));
+        EXPECT_TRUE(std::isnan(r.phiMn));
+        EXPECT_NEAR(r.PnMax, 5268.8, 0.05);
+    }
+    DesignInput inside = base;
+    inside.N = 3424;
+    EXPECT_TRUE(Design(inside, {.weakest = false}).passes());
+}
+
+// ACI 318-19 22.4.2.1 limits fy to 550 MPa in P0: 1200 mm, t 200, 24 bars of
+// 29 mm, fy 690, fc 35, tied: φPn,max = 0.80·0.65·(0.85·35·(Ag − Ast) +
+// 550·Ast) = 14 009 kN. SNI 2847:2019 Tabel 20.2.2.4a lets design use no more
+// than 550 MPa at all, which the design values then use, with a warning.
+TEST(YieldStrength, LimitedAsTheCodesLimitIt)
+{
+    const double pi = std::numbers::pi;
+    const double Ag = pi / 4 * (1200.0 * 1200 - 800.0 * 800), Ast = 24 * pi / 4 * 29 * 29;
+    const double P0 = 0.85 * 35 * (Ag - Ast) + 550 * Ast;
+    for (const char* code : {"aci318-19", "sni2847-2019"}) {
+        SCOPED_TRACE(code);
+        const SectionResult r = Design(section(1200, 75, 200, 24, 29, 690, 35, code), {.weakest = false});
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_NEAR(r.phiPnMax, 0.80 * 0.65 * P0 / 1000, 1e-6);
+        EXPECT_NEAR(r.phiPnMax, 14009, 0.5);
+        ASSERT_FALSE(r.warnings.empty());
+        EXPECT_EQ(r.warnings.back().rule, "steel");
+    }
+    const SectionResult sni = Design(section(1200, 75, 200, 24, 29, 690, 35, "sni2847-2019"), {.weakest = false});
+    EXPECT_EQ(sni.warnings.back().message, "fy 690.0 MPa is above the 550 MPa that design may use (SNI 2847:2019 "
+                                           "Tabel 20.2.2.4a); the design values use fy = 550 MPa");
+    EXPECT_NEAR(sni.Ptension, -550 * Ast / 1000, 1e-6);
+}
+
+// What the codes do not allow is a warning with its clause: fc under 17 MPa
+// (Table 19.2.1.1), fewer bars than ties (4) or a spiral (6) need
+// (10.7.3.1), fy above the code's limit even where the strain it yields at
+// passes the tension-controlled limit; clear cover to the ties where their
+// diameter is given, against the least cover set.
+TEST(DetailingWarnings, WhatTheCodesDoNotAllow)
+{
+    struct Case {
+        const char* what;
+        DesignInput in;
+        std::string message;
+    };
+    DesignInput tie = section(500, 60, 120, 12, 19, 400, 30);
+    tie.dtie = 12;
+    DesignInput earth = section(500, 60, 120, 12, 19, 400, 30);
+    earth.coverMin = 75;
+    const Case cases[] = {
+        {"low fc", section(500, 60, 120, 12, 19, 400, 15),
+         "fc 15.0 MPa is below the least 17 MPa (ACI 318-19 Table 19.2.1.1)"},
+        {"spiral of five", section(500, 60, 120, 5, 19, 400, 30, "aci318-19", Ties::spiral),
+         "5 bars in the outer ring, under the 6 a spiral needs (ACI 318-19 10.7.3.1)"},
+        {"three tied", section(500, 60, 120, 3, 25, 400, 30),
+         "3 bars in the outer ring, under the 4 ties need (ACI 318-19 10.7.3.1)"},
+        {"fy 1100", section(500, 60, 120, 12, 19, 1100, 30, "sni2847-2019"),
+         "fy 1100.0 MPa is above the 550 MPa that design may use (SNI 2847:2019 Tabel 20.2.2.4a); the design values "
+         "use fy "
+         "= 550 MPa"},
+        {"ties", tie,
+         "clear cover of the outer ring to the outer face is 38.5 mm (to the ties, 12.0 mm), under 40.0 mm (ACI 318-19 "
+         "20.6.1.3.1)"},
+        {"against earth", earth,
+         "clear cover of the outer ring to the outer face is 50.5 mm (to the longitudinal bars), under 75.0 mm (ACI "
+         "318-19 20.6.1.3.1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> messages;
+        for (const Warning& w : DetailingWarnings(c.in))
+            messages.push_back(w.message);
+        EXPECT_NE(std::find(messages.begin(), messages.end(), c.message), messages.end())
+            << (messages.empty() ? "no warning" : messages.front());
+    }
+}
+
+// The weakest direction is the least over every rotation, with two rings as
+// with one: a dense scan of 2000 rotations of the half period finds nothing
+// weaker. The two-ring pier once gave a local minimum at 9.6° though 2.3° was
+// weaker.
+TEST(WeakestDirection, IsTheLeastOfADenseScan)
+{
+    struct Case {
+        const char* what;
+        DesignInput in;
+        double share;  // of the design axial cap, or of P0 without a code
+    };
+    DesignInput twoRings = section(2000, 90, 300, 48, 29, 550, 50);
+    twoRings.nbar2 = 32, twoRings.dbar2 = 22, twoRings.d2 = 80;
+    DesignInput nominal = twoRings;
+    nominal.convention = &kSilinderConvention;
+    const Case cases[] = {
+        {"two rings, ACI", twoRings, 0.6},
+        {"two rings, nominal", nominal, 0.4},
+        {"24 thin bars with a kink", section(307.4, 28.87, 74.05, 24, 8.03, 420, 39.9, "silinder"), 0.2},
+        {"5 bars, spiral", section(500, 60, 120, 5, 25, 420, 35, "aci318-19", Ties::spiral), 0.3},
+        {"8 bars, SNI", section(600, 60, 150, 8, 25, 420, 30, "sni2847-2019"), 0.1},
+        {"12 bars in tension", section(500, 60, 120, 12, 19, 400, 30, "aci318-19"), -0.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesignInput in = c.in;
+        DesignSection s(in);
+        const bool code = in.convention->hasPhi;
+        const double cap = code ? 0.80 * PhiCompression(*in.convention, in.ties) * s.P0Code() : s.P0();
+        in.N = (c.share >= 0 ? c.share * cap : c.share * 0.9 * -s.Ptension()) / 1000;
+        const Weakest w = WeakestDirection(in);
+        ASSERT_TRUE(w.ok);
+        const double half = PatternPeriod(in) / 2;
+        double least = std::numeric_limits<double>::infinity();
+        for (int k = 0; k <= 2000; ++k) {
+            s.turn(half * k / 2000);
+            if (code) {
+                const auto p = s.designAt(in.N * 1000);
+                ASSERT_TRUE(p);
+                least = std::min(least, p->reduction.phi * p->state.M / 1e6);
+            } else {
+                const auto st = s.solve(in.N * 1000);
+                ASSERT_TRUE(st);
+                least = std::min(least, st->M / 1e6);
+            }
+        }
+        EXPECT_LE(code ? w.phiMn : w.Mn, least * (1 + 1e-7)) << w.rotation;
+        EXPECT_GE(w.rotation, 0);
+        EXPECT_LE(w.rotation, half);
+    }
+}
+
+// A rotation is an angle: 1e18° turns the bars as 1e18 mod 360 = 280° does,
+// and 1e308° as its own remainder; inputs whose forces would not be finite
+// numbers are refused, named; and no result that is not a finite number is
+// ever called ok.
+TEST(Design, ResultsAreNumbersOrRefused)
+{
+    DesignInput in = section(500, 60, 120, 12, 19, 400, 30);
+    in.N = 300;
+    DesignInput huge = in, reduced = in;
+    huge.rotation = 1e18;
+    reduced.rotation = std::fmod(1e18, 360.0);
+    EXPECT_EQ(reduced.rotation, 280);
+    EXPECT_EQ(Design(huge, {.weakest = false}).phiMn, Design(reduced, {.weakest = false}).phiMn);
+    huge.rotation = 1e308;
+    reduced.rotation = std::fmod(1e308, 360.0);
+    EXPECT_EQ(Design(huge, {.weakest = false}).phiMn, Design(reduced, {.weakest = false}).phiMn);
+
+    struct Case {
+        std::function<void(DesignInput&)> change;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {[](DesignInput& d) { d.dbar = 1e154; },
+         "dbar is 1e+154: the outer ring's steel area is beyond the range of numbers"},
+        {[](DesignInput& d) { d.nbar2 = 3, d.dbar2 = 1e200, d.d2 = 60; },
+         "dbar2 is 1e+200: the inner ring's steel area is beyond the range of numbers"},
+        {[](DesignInput& d) { d.fc = 1e305; }, "fc is 1e+305: the concrete's force is beyond the range of numbers"},
+        {[](DesignInput& d) { d.fy = 1e305; }, "fy is 1e+305: the steel's force is beyond the range of numbers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        DesignInput bad = in;
+        c.change(bad);
+        const SectionResult r = Design(bad);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, c.message);
+    }
+
+    std::mt19937_64 rng(20);
+    const auto wild = [&] {
+        return std::ldexp(std::uniform_real_distribution<double>(0.5, 1)(rng), int(rng() % 2000) - 1000);
+    };
+    for (int i = 0; i < 3000; ++i) {
+        DesignInput r = section(wild(), 0, 0, 1 + static_cast<double>(rng() % 30), wild(), wild(), wild(),
+                                i % 2 ? "aci318-19" : "silinder");
+        r.t = r.h * std::uniform_real_distribution<double>(0.01, 0.5)(rng);
+        r.d1 = r.h * std::uniform_real_distribution<double>(0, 0.5)(rng);
+        r.rotation = wild();
+        r.N = (rng() % 2 ? 1 : -1) * wild();
+        const SectionResult out = Design(r, {.weakest = i % 10 == 0});
+        if (!out.passes())
+            continue;
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(std::isfinite(out.Mn));
+        if (r.convention->hasPhi) {
+            EXPECT_TRUE(std::isfinite(out.phiMn));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace silinder

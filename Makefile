@@ -33,7 +33,7 @@ test: all
 # Running needs no test tools: the programs alone.
 run: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DSILINDER_TESTS=OFF -DSILINDER_BENCH=OFF
-	cmake --build $(BUILD) -j $(JOBS) --target silinder silinder-cli
+	cmake --build $(BUILD) -j $(JOBS) --target silinder silinder-cli silinder-cli-draw
 	$(BUILD)/bin/silinder
 
 bench: all
@@ -69,9 +69,10 @@ screenshot: all
 sheets: all
 	scripts/sheets.sh $(BUILD)/bin/silinder-cli
 
+# Everything cmake --install installs is built first, the CLI's drawing build among it.
 install: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD) -j $(JOBS) --target silinder silinder-cli
+	cmake --build $(BUILD) -j $(JOBS) --target silinder silinder-cli silinder-cli-draw
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 package: all

@@ -3,9 +3,16 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "ui/form_silinder.h"
 
@@ -21,6 +28,27 @@ bool haveDisplay()
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
 }
+
+#ifndef _WIN32
+// A session without XDG_RUNTIME_DIR (as root, or under a bare ssh or sudo)
+// gets the folder Qt would fall back to itself, made for the user alone, so
+// that Qt has no warning to print on every start.
+void giveARuntimeFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime)
+        return;
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/runtime-" + std::to_string(::getuid());
+    struct stat st;
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return;
+    // Only a folder that is the user's own and no one else's will do.
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
+        return;
+    ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+}
+#endif
 
 }  // namespace
 
@@ -45,6 +73,9 @@ int main(int argc, char** argv)
                              "or set QT_QPA_PLATFORM=offscreen\n");
         return 1;
     }
+#ifndef _WIN32
+    giveARuntimeFolder();
+#endif
     QApplication app(argc, argv);
     silinder::FormSilinder window("default.txt");
     window.show();

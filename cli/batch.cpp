@@ -104,7 +104,7 @@ public:
                 r.error = RowText(job.row) + ": " + r.error;
             }
             if (r.ok && drawings_) {
-                if (auto error = drawings_->draw(sheetName(header_, rec, job.row), name_, r)) {
+                if (auto error = drawings_->draw(sheetName(header_, rec, job.row), name_, r, RowText(job.row))) {
                     r.ok = false;
                     r.error = RowText(job.row) + ": " + *error;
                 }
@@ -140,8 +140,6 @@ private:
     Penampang section_;
 };
 
-constexpr std::size_t kDiagramBlockRecords = 32;  // a diagram writes some 9 KB a row
-
 }  // namespace
 
 int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawings* drawings, Output& out,
@@ -169,8 +167,6 @@ int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawi
     PoolShape shape;
     // Sheets are drawn in input order, one at a time.
     shape.jobs = drawings ? 1 : options.jobs;
-    if (options.pm)
-        shape.blockRecords = kDiagramBlockRecords;
     RunOrdered(
         reader, shape, [&] { return std::make_unique<RowWork>(*header, name, options, drawings); }, out, say, progress);
     progress.clear();

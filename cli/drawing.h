@@ -18,15 +18,23 @@ class Drawings {
 public:
     virtual ~Drawings() = default;
 
-    // Draws the sheet or drawings of one computed section: `name` names its
-    // file in a folder, `source` is the input it came from. The reason on failure.
+    // Draws the sheet or drawings of one computed section: `name` (already
+    // safe for a file) names its file in a folder, `source` is the input it
+    // came from, `where` names the section in a message. The reason on failure;
+    // nothing is left half-written under a file's name.
     virtual std::optional<std::string> draw(const std::string& name, const std::string& source,
-                                            const SectionResult& result) = 0;
+                                            const SectionResult& result, const std::string& where) = 0;
+
+    // Whether a drawing goes to standard output, which the run's other
+    // output then must not.
+    virtual bool usesStandardOutput() const = 0;
 };
 
-// What the run needs to draw as `options` ask. Nothing, after a message, when
-// this build cannot draw; where the drawing build can take the whole run
-// (argv), it does, and this does not return.
-std::unique_ptr<Drawings> StartDrawings(const DrawOptions& options, char** argv, const MessageFn& message);
+// What the run needs to draw as `options` ask, its targets checked first: a
+// target that is one of the inputs, a FIFO or a device is refused before
+// anything is written. Nothing, after a message, when it cannot draw; where
+// the drawing build can take the whole run (argv), it does, and this does
+// not return.
+std::unique_ptr<Drawings> StartDrawings(const Options& options, char** argv, const MessageFn& message);
 
 }  // namespace silinder::cli

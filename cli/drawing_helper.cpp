@@ -5,7 +5,7 @@
 
 namespace silinder::cli {
 
-std::unique_ptr<Drawings> StartDrawings(const DrawOptions&, char** argv, const MessageFn& message)
+std::unique_ptr<Drawings> StartDrawings(const Options&, char** argv, const MessageFn& message)
 {
     // Drawing needs Qt, which the plain runs should not load: the drawing
     // build of this program does the whole run.

@@ -4,7 +4,7 @@
 
 namespace silinder::cli {
 
-std::unique_ptr<Drawings> StartDrawings(const DrawOptions&, char**, const MessageFn& message)
+std::unique_ptr<Drawings> StartDrawings(const Options&, char**, const MessageFn& message)
 {
     message("this silinder-cli was built without the drawings (Qt): --pdf, --svg and --png cannot be used");
     return nullptr;

@@ -2,12 +2,18 @@
 // The drawing build's sheets and drawings, with Qt's painter.
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <tuple>
+#include <vector>
 
 #include "analysis/design.h"
 #include "cli/drawing.h"
+#include "cli/sheet_names.h"
 #include "report/sheet.h"
+#include "store/input_file.h"
 
 namespace silinder::cli {
 namespace {
@@ -28,20 +34,76 @@ std::unique_ptr<QGuiApplication> startQt(char** argv, const MessageFn& message)
     return std::make_unique<QGuiApplication>(qtArgc, qtArgv);
 }
 
-// Where the sheets and drawings go: one file, or a folder of one per section.
+// One place a kind of drawing goes: a file, a folder of one per section, or
+// standard output.
+struct Target {
+    enum class Kind { file, folder, standardOutput };
+    std::string path;
+    Kind kind;
+    const char* ext;
+};
+
+bool isFolder(const std::string& path)
+{
+    std::error_code ec;
+    return path.back() == '/' || std::filesystem::is_directory(path, ec);
+}
+
+// The target a path names; nothing, after a message, where it may not be one.
+std::optional<Target> targetOf(const std::string& option, const std::string& path, const char* ext,
+                               const std::vector<std::string>& inputs, const MessageFn& message)
+{
+    if (path == "-")
+        return Target{path, Target::Kind::standardOutput, ext};
+    if (isFolder(path)) {
+        // A folder that is asked for by its ending slash is made.
+        std::error_code ec;
+        std::filesystem::create_directories(path, ec);
+        if (ec) {
+            message("cannot make the folder " + path + ": " + ec.message());
+            return std::nullopt;
+        }
+        return Target{path, Target::Kind::folder, ext};
+    }
+    for (const std::string& input : inputs) {
+        if (SameFile(path, input)) {
+            message(option + " " + path + " is one of the inputs; it is not written over (give another file)");
+            return std::nullopt;
+        }
+    }
+    // A FIFO, a device or a socket is refused at once, never waited on.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        message("cannot write " + path + ": it is not a regular file (give - for standard output)");
+        return std::nullopt;
+    }
+    return Target{path, Target::Kind::file, ext};
+}
+
+// Where the sheets and drawings go, and what each section's are named.
 class PainterDrawings : public Drawings {
 public:
-    PainterDrawings(const DrawOptions& options, char** argv, const MessageFn& message)
+    PainterDrawings(const Options& options, std::vector<Target> targets, char** argv, const MessageFn& message)
         : app_(startQt(argv, message))
-        , options_(options)
-        , plot_(options.plot == "pm"       ? Plot::pm
-                : options.plot == "window" ? Plot::window
-                                           : Plot::section)
+        , options_(options.draw)
+        , inputs_(options.inputs)
+        , targets_(std::move(targets))
+        , message_(message)
+        , plot_(options.draw.plot == "pm"       ? Plot::pm
+                : options.draw.plot == "window" ? Plot::window
+                                                : Plot::section)
     {
     }
 
-    std::optional<std::string> draw(const std::string& name, const std::string& source,
-                                    const SectionResult& result) override
+    bool usesStandardOutput() const override
+    {
+        return std::any_of(targets_.begin(), targets_.end(),
+                           [](const Target& t) { return t.kind == Target::Kind::standardOutput; });
+    }
+
+    std::optional<std::string> draw(const std::string& name, const std::string& source, const SectionResult& result,
+                                    const std::string& where) override
     {
         SheetData data;
         data.title = name;
@@ -49,50 +111,81 @@ public:
         data.result = result;
         data.diagram = InteractionDiagram(result.input);
         data.Mu = options_.Mu;
-        ++written_;
-        const auto pathFor = [&](const std::string& target, const char* ext) -> std::optional<std::string> {
-            std::error_code ec;
-            if (target.back() == '/' || std::filesystem::is_directory(target, ec))
-                return (std::filesystem::path(target) / (name + ext)).string();
-            if (written_ > 1)
-                return std::nullopt;
-            return target;
-        };
-        const auto several = [](const std::string& target) {
-            return "one file takes one section: give a folder (" + target + "/) for several";
-        };
-        if (!options_.pdf.empty()) {
-            const auto path = pathFor(options_.pdf, ".pdf");
-            if (!path)
-                return several(options_.pdf);
-            if (auto error = WritePdf(*path, data))
-                return error;
-        }
-        for (const auto& [target, format, ext] :
-             {std::tuple{options_.svg, ImageFormat::svg, ".svg"}, std::tuple{options_.png, ImageFormat::png, ".png"}}) {
-            if (target.empty())
-                continue;
-            const auto path = pathFor(target, ext);
-            if (!path)
-                return several(target);
-            if (auto error = WritePlot(*path, plot_, format, data))
+        ++drawn_;
+        bool renamed = false;
+        const std::string file = names_.take(name, renamed);
+        if (renamed && std::any_of(targets_.begin(), targets_.end(),
+                                   [](const Target& t) { return t.kind == Target::Kind::folder; }))
+            message_(where + ": an earlier section's sheet is named " + name + "; this one's is " + file);
+        for (const Target& t : targets_) {
+            std::string bytes;
+            const bool pdf = std::string_view(t.ext) == ".pdf";
+            const auto why =
+                pdf ? RenderPdf(data, bytes)
+                    : RenderPlot(plot_, std::string_view(t.ext) == ".svg" ? ImageFormat::svg : ImageFormat::png, data,
+                                 bytes);
+            if (why)
+                return "cannot draw " + file + t.ext + ": " + *why;
+            if (auto error = write(t, file, bytes))
                 return error;
         }
         return std::nullopt;
     }
 
 private:
+    std::optional<std::string> write(const Target& t, const std::string& file, const std::string& bytes)
+    {
+        if (t.kind != Target::Kind::folder && drawn_ > 1)
+            return "one file takes one section: give a folder (" + t.path + "/) for several";
+        if (t.kind == Target::Kind::standardOutput) {
+            if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
+                return "cannot write the drawing to standard output: " + ErrorText(errno);
+            return std::nullopt;
+        }
+        if (t.kind == Target::Kind::file)
+            return WriteWholeFile(t.path, bytes, {});
+        // A sheet in a folder stays in the folder: a link planted at its path
+        // is refused and left alone, and nothing is written over an input.
+        const std::string path = (std::filesystem::path(t.path) / (file + t.ext)).string();
+        for (const std::string& input : inputs_) {
+            if (SameFile(path, input))
+                return "cannot write " + path + ": it is one of the inputs";
+        }
+        return WriteWholeFile(path, bytes, {.followLinks = false});
+    }
+
     std::unique_ptr<QGuiApplication> app_;
     DrawOptions options_;
+    std::vector<std::string> inputs_;
+    std::vector<Target> targets_;
+    MessageFn message_;
     Plot plot_;
-    int written_ = 0;
+    SheetNames names_;
+    int drawn_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<Drawings> StartDrawings(const DrawOptions& options, char** argv, const MessageFn& message)
+std::unique_ptr<Drawings> StartDrawings(const Options& options, char** argv, const MessageFn& message)
 {
-    return std::make_unique<PainterDrawings>(options, argv, message);
+    std::vector<Target> targets;
+    for (const auto& [option, path, ext] :
+         {std::tuple{"--pdf", options.draw.pdf, ".pdf"}, std::tuple{"--svg", options.draw.svg, ".svg"},
+          std::tuple{"--png", options.draw.png, ".png"}}) {
+        if (path.empty())
+            continue;
+        const auto t = targetOf(option, path, ext, options.inputs, message);
+        if (!t)
+            return nullptr;
+        targets.push_back(*t);
+    }
+    const auto toStdout = std::count_if(targets.begin(), targets.end(),
+                                        [](const Target& t) { return t.kind == Target::Kind::standardOutput; });
+    if (toStdout > 1) {
+        message("standard output (-) takes one drawing or sheet, not " + std::to_string(toStdout));
+        return nullptr;
+    }
+    return std::make_unique<PainterDrawings>(options, std::move(targets), argv, message);
 }
 
 }  // namespace silinder::cli

@@ -25,9 +25,7 @@ std::string stemOf(const std::string& file)
 
 int RunFiles(const Options& options, Drawings* drawings, Output& out, const MessageFn& message)
 {
-    std::vector<std::string> files = options.inputs;
-    if (files.empty())
-        files.emplace_back("default.txt");
+    const std::vector<std::string>& files = options.inputs;
     int status = 0;
     const auto fail = [&](const std::string& error, int code = kExitFailed) {
         message(error);
@@ -58,7 +56,7 @@ int RunFiles(const Options& options, Drawings* drawings, Output& out, const Mess
             if (!r.passes())
                 r.error = file + ": " + r.error;
             if (r.ok && drawings) {
-                if (auto error = drawings->draw(FileNameFor(stemOf(file)), file, r)) {
+                if (auto error = drawings->draw(FileNameFor(stemOf(file)), file, r, file)) {
                     r.ok = false;
                     r.error = *error;
                 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -55,9 +56,11 @@ int main(int argc, char** argv)
     auto options = ParseOptions(Arguments(argc, argv), message);
     if (!options)
         return kExitUsage;
-    options->jobs = options->jobs > 0 ? options->jobs : UsableCores();
+    // More workers than cores run no faster, and each holds a section's working
+    // memory: the output is the same bytes for any number.
+    options->jobs = options->jobs > 0 ? std::min(options->jobs, UsableCores()) : UsableCores();
     std::unique_ptr<Drawings> drawings;
-    if (options->draw.any() && !(drawings = StartDrawings(options->draw, argv, message)))
+    if (options->draw.any() && !(drawings = StartDrawings(*options, argv, message)))
         return kExitUsage;
     if (options->help) {
         const std::string text = HelpText();
@@ -68,7 +71,8 @@ int main(int argc, char** argv)
         std::printf("silinder-cli %s\n", SILINDER_VERSION);
         return 0;
     }
-    Output out(stdout);
+    // A drawing on standard output has it to itself.
+    Output out(drawings && drawings->usesStandardOutput() ? nullptr : stdout);
     const int status =
         options->csv ? runCsv(*options, drawings.get(), out) : RunFiles(*options, drawings.get(), out, message);
     if (!out.finish()) {

@@ -357,6 +357,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
             return std::nullopt;
         }
     }
+    // Without a file, the report is of default.txt in the current folder.
+    if (!o.csv && o.inputs.empty())
+        o.inputs.emplace_back("default.txt");
     return o;
 }
 

@@ -5,6 +5,8 @@ namespace silinder::cli {
 
 void Output::flush()
 {
+    if (!to_)
+        buf.clear();
     if (!buf.empty() && std::fwrite(buf.data(), 1, buf.size(), to_) != buf.size())
         failed_ = true;
     buf.clear();
@@ -18,14 +20,14 @@ void Output::write(std::string_view text)
         return;
     }
     flush();
-    if (std::fwrite(text.data(), 1, text.size(), to_) != text.size())
+    if (to_ && std::fwrite(text.data(), 1, text.size(), to_) != text.size())
         failed_ = true;
 }
 
 bool Output::finish()
 {
     flush();
-    return std::fflush(to_) == 0 && !failed_;
+    return !to_ || (std::fflush(to_) == 0 && !failed_);
 }
 
 }  // namespace silinder::cli

@@ -7,7 +7,7 @@
 
 namespace silinder::cli {
 
-// What the program writes, buffered, to a stream.
+// What the program writes, buffered, to a stream; to nothing for a null stream.
 class Output {
 public:
     explicit Output(std::FILE* to)

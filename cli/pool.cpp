@@ -93,6 +93,19 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
         runOne(reader, *make(), out, say, progress);
         return;
     }
+    // What the finished blocks wrote a record, for the size of the next: a
+    // block holds as many records as write some 512 KiB, so that the output
+    // in flight stays bounded however much a record writes (a diagram, a
+    // JSON row of 10 000 bars). Until a block is done, a block is one record.
+    std::atomic<long long> recordsDone = 0, bytesDone = 0;
+    constexpr long long kOutputPerBlock = 512 << 10;
+    const auto blockRecords = [&]() -> std::size_t {
+        const long long records = recordsDone.load(), bytes = bytesDone.load();
+        if (records == 0)
+            return 1;
+        const long long fit = kOutputPerBlock * records / std::max(bytes, 1LL);
+        return static_cast<std::size_t>(std::clamp<long long>(fit, 1, static_cast<long long>(shape.blockRecords)));
+    };
     std::mutex mutex;
     std::condition_variable work, finished;
     std::deque<std::shared_ptr<Block>> queue;
@@ -116,6 +129,8 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
                     if (!said.text.empty())
                         block->messages.push_back(std::move(said));
                 }
+                recordsDone += static_cast<long long>(block->entries.size());
+                bytesDone += static_cast<long long>(block->out.size());
                 {
                     std::lock_guard lock(mutex);
                     block->done = true;
@@ -141,6 +156,7 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
         progress.update(rowsDone, reader.consumed());
     };
     auto block = std::make_shared<Block>();
+    std::size_t limit = blockRecords();
     const auto submit = [&] {
         {
             std::lock_guard lock(mutex);
@@ -149,6 +165,7 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
         work.notify_one();
         pending.push_back(block);
         block = std::make_shared<Block>();
+        limit = blockRecords();
         while (pending.size() >= inFlight || (!pending.empty() && pending.front()->done))
             writeFront();
     };
@@ -160,7 +177,7 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
         const std::size_t begin = block->text.size();
         block->text += *text;
         block->entries.push_back({begin, block->text.size(), row, reader.unterminated(), reader.tooLong()});
-        if (block->entries.size() >= shape.blockRecords || block->text.size() >= shape.blockBytes)
+        if (block->entries.size() >= limit || block->text.size() >= shape.blockBytes)
             submit();
     }
     if (!block->entries.empty())

@@ -65,7 +65,8 @@ struct PoolShape {
 // Processes every record `reader` has left after the header (row 1), passing
 // over blank ones, and writes their output to `out` and their messages to
 // `say`, in input order whatever the number of workers. Memory stays bounded:
-// no more than a few blocks per worker are in flight.
+// no more than a few blocks per worker are in flight, and a block holds no
+// more records than write about 512 KiB.
 void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& make, Output& out,
                 const std::function<void(const Said&)>& say, Progress& progress);
 

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -27,14 +29,30 @@ inline std::string Contents(const std::uint8_t* data, std::size_t size, bool one
     return out;
 }
 
-// A path in a folder of this process's own, for the file under test.
+// A folder of this process's own, removed with what is in it when the
+// fuzzer ends.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string tmpl = "/tmp/silinder-fuzz-XXXXXX";
+        if (!::mkdtemp(tmpl.data()))
+            __builtin_trap();
+        path = tmpl;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+// A path in that folder, for the file under test.
 inline std::string ScratchPath(const char* name)
 {
-    static const std::string dir = [] {
-        std::string tmpl = "/tmp/silinder-fuzz-XXXXXX";
-        return std::string(::mkdtemp(tmpl.data()));
-    }();
-    return dir + "/" + name;
+    static const ScratchFolder dir;
+    return dir.path + "/" + name;
 }
 
 inline void WriteFile(const std::string& path, const std::string& bytes)

@@ -2,8 +2,8 @@
 #include "report/sheet.h"
 #include "report/text.h"
 
+#include <QBuffer>
 #include <QDate>
-#include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QPageSize>
@@ -225,29 +225,42 @@ void drawBarPage(QPainter& p, const SheetData& d, int index, int pages)
 
 }  // namespace
 
-std::optional<std::string> WritePdf(const std::string& path, const SheetData& d)
+std::optional<std::string> RenderPdf(const SheetData& d, std::string& bytes)
 {
-    QPdfWriter writer(QString::fromStdString(path));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(kPdfResolution);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setTitle(QString::fromStdString("silinder: " + d.title));
-    writer.setCreator(QStringLiteral("silinder"));
-    QPainter p;
-    if (!p.begin(&writer))
-        return "cannot write " + path;
-    p.scale(kPdfResolution / 72.0, kPdfResolution / 72.0);  // points
-    const int pages = 2 + std::max(barPages(d), 0);
-    drawFirstPage(p, d, pages);
-    writer.newPage();
-    drawDiagramPage(p, d, pages);
-    for (int i = 0; i < barPages(d); ++i) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(kPdfResolution);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setTitle(QString::fromStdString("silinder: " + d.title));
+        writer.setCreator(QStringLiteral("silinder"));
+        QPainter p;
+        if (!p.begin(&writer))
+            return std::string("the PDF writer would not start");
+        p.scale(kPdfResolution / 72.0, kPdfResolution / 72.0);  // points
+        const int pages = 2 + std::max(barPages(d), 0);
+        drawFirstPage(p, d, pages);
         writer.newPage();
-        drawBarPage(p, d, i, pages);
+        drawDiagramPage(p, d, pages);
+        for (int i = 0; i < barPages(d); ++i) {
+            writer.newPage();
+            drawBarPage(p, d, i, pages);
+        }
+        if (!p.end())
+            return std::string("the PDF could not be finished");
     }
-    if (!p.end())
-        return "cannot write " + path;
+    bytes.assign(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size()));
     return std::nullopt;
+}
+
+std::optional<std::string> WritePdf(const std::string& path, const SheetData& d, const ReplaceRules& rules)
+{
+    std::string bytes;
+    if (auto why = RenderPdf(d, bytes))
+        return "cannot write " + path + ": " + *why;
+    return WriteWholeFile(path, bytes, rules);
 }
 
 namespace {
@@ -283,36 +296,46 @@ void drawPlot(QPainter& p, Plot plot, const QSize& size, const SheetData& d)
 
 }  // namespace
 
-std::optional<std::string> WritePlot(const std::string& path, Plot plot, ImageFormat format, const SheetData& d)
+std::optional<std::string> RenderPlot(Plot plot, ImageFormat format, const SheetData& d, std::string& bytes)
 {
     const QSize size = plotSize(plot);
     if (plot == Plot::window && !d.result.window)
-        return "the window's drawing is of the window's sections only (no design inputs, at most 20 bars)";
+        return std::string("the window's drawing is of the window's sections only (no design inputs, at most 20 bars)");
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     if (format == ImageFormat::svg) {
         QSvgGenerator svg;
-        svg.setFileName(QString::fromStdString(path));
+        svg.setOutputDevice(&buffer);
         svg.setSize(size);
         svg.setResolution(90);  // what SVG readers take a pixel to be
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(QString::fromStdString("silinder: " + d.title));
         QPainter p;
         if (!p.begin(&svg))
-            return "cannot write " + path;
+            return std::string("the SVG writer would not start");
         drawPlot(p, plot, size, d);
         p.end();
-        if (!QFile::exists(QString::fromStdString(path)))
-            return "cannot write " + path;
-        return std::nullopt;
+    } else {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            drawPlot(p, plot, size, d);
+        }
+        if (!image.save(&buffer, "PNG"))
+            return std::string("the PNG could not be encoded");
     }
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter p(&image);
-        drawPlot(p, plot, size, d);
-    }
-    if (!image.save(QString::fromStdString(path), "PNG"))
-        return "cannot write " + path;
+    bytes.assign(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size()));
     return std::nullopt;
+}
+
+std::optional<std::string> WritePlot(const std::string& path, Plot plot, ImageFormat format, const SheetData& d,
+                                     const ReplaceRules& rules)
+{
+    std::string bytes;
+    if (auto why = RenderPlot(plot, format, d, bytes))
+        return "cannot write " + path + ": " + *why;
+    return WriteWholeFile(path, bytes, rules);
 }
 
 }  // namespace silinder

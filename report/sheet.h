@@ -9,6 +9,7 @@
 #include "analysis/design.h"
 #include "analysis/penampang.h"
 #include "analysis/result.h"
+#include "store/input_file.h"
 
 class QPainter;
 
@@ -45,13 +46,21 @@ std::vector<BarGroup> BarsByDepth(const SectionResult& r);
 // through (Mu, N); nothing without a demand or a design curve.
 std::optional<double> Utilisation(const SheetData& data);
 
-// A sheet of A4 pages; the reason on failure.
-std::optional<std::string> WritePdf(const std::string& path, const SheetData& data);
+// A sheet of A4 pages, as the bytes of a PDF file; the reason on failure.
+std::optional<std::string> RenderPdf(const SheetData& data, std::string& bytes);
+
+// The sheet written to `path` as the store writes every file: whole or not at
+// all, and only over a regular file; the message names the file and the reason.
+std::optional<std::string> WritePdf(const std::string& path, const SheetData& data, const ReplaceRules& rules = {});
 
 enum class Plot { section, window, pm };
 enum class ImageFormat { svg, png };
 
-// One drawing as SVG or PNG; the reason on failure.
-std::optional<std::string> WritePlot(const std::string& path, Plot plot, ImageFormat format, const SheetData& data);
+// One drawing as the bytes of an SVG or PNG file; the reason on failure.
+std::optional<std::string> RenderPlot(Plot plot, ImageFormat format, const SheetData& data, std::string& bytes);
+
+// The drawing written to `path` as WritePdf writes a sheet.
+std::optional<std::string> WritePlot(const std::string& path, Plot plot, ImageFormat format, const SheetData& data,
+                                     const ReplaceRules& rules = {});
 
 }  // namespace silinder

@@ -37,11 +37,18 @@ OpenedFile OpenForReading(const std::string& path);
 // Replaces the file at `path` with `text` so that the old file stays whole
 // when anything fails: the text goes to a hidden temporary file beside it,
 // written by `write`, flushed to the disk, and put in the old one's place in
-// one step. A link is followed to its file, and only a regular file (or none
-// yet) is replaced; the old file's owner and permissions stay. Temporary files
-// that killed saves left behind are removed once they are old. Returns the
-// reason on failure, without the file's name.
-std::optional<std::string> ReplaceContents(const std::string& path, std::string_view text, WriteFn write);
+// one step. A link is followed to its file where `rules` allow, and only a
+// regular file (or none yet) is replaced; the old file's owner, permissions,
+// access list and extended attributes stay, and what the file system could
+// not keep is said in `note`. Temporary files that killed saves left behind
+// are removed once they are old. Returns the reason on failure, without the
+// file's name.
+std::optional<std::string> ReplaceContents(const std::string& path, std::string_view text, WriteFn write,
+                                           const ReplaceRules& rules = {}, std::string* note = nullptr);
+
+// The identity of the file a path names (links followed), so that two paths
+// of one file can be told; nothing when there is no file.
+std::optional<FileId> IdentifyFile(const std::string& path);
 
 // The temporary files of saves of the file `base`: hidden, recognisable as
 // this program's, and followed by six characters.

@@ -12,7 +12,10 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace silinder::os {
 
@@ -116,9 +119,48 @@ void syncFolder(const std::string& dir)
     }
 }
 
+// Copies the extended attributes of the file at `from` (its access list
+// among them, system.posix_acl_access) onto the open file `fd`; returns what
+// could not be copied, empty when all was.
+std::string copyAttributes(const std::string& from, int fd)
+{
+    const ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
+    if (size <= 0)
+        return size < 0 && errno != ENOTSUP ? "its extended attributes: " + ErrorText(errno) : std::string();
+    std::vector<char> names(static_cast<std::size_t>(size));
+    const ssize_t got = ::listxattr(from.c_str(), names.data(), names.size());
+    if (got < 0)
+        return "its extended attributes: " + ErrorText(errno);
+    std::string lost;
+    int lostErr = 0;
+    std::vector<char> value;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(got); at += std::strlen(names.data() + at) + 1) {
+        const char* name = names.data() + at;
+        const ssize_t n = ::getxattr(from.c_str(), name, nullptr, 0);
+        value.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        if (n < 0 || ::getxattr(from.c_str(), name, value.data(), value.size()) != n ||
+            ::fsetxattr(fd, name, value.data(), value.size(), 0) != 0) {
+            lostErr = errno;
+            lost += (lost.empty() ? "" : ", ") + std::string(name);
+        }
+    }
+    if (lost.empty())
+        return {};
+    return "its extended attributes " + lost + ": " + ErrorText(lostErr);
+}
+
 }  // namespace
 
-std::optional<std::string> ReplaceContents(const std::string& link, std::string_view text, WriteFn write)
+std::optional<FileId> IdentifyFile(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return FileId{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
+std::optional<std::string> ReplaceContents(const std::string& link, std::string_view text, WriteFn write,
+                                           const ReplaceRules& rules, std::string* note)
 {
     // A default.txt that links to a project's copy updates that copy, and
     // nothing but a regular file is ever replaced.
@@ -126,6 +168,8 @@ std::optional<std::string> ReplaceContents(const std::string& link, std::string_
     std::string target;  // what the link names, for messages
     struct stat st;
     if (::lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (!rules.followLinks)
+            return std::string("it is a symbolic link, which is left as it is");
         std::string buf(4096, '\0');
         const ssize_t len = ::readlink(link.c_str(), buf.data(), buf.size());
         target = len > 0 ? buf.substr(0, static_cast<std::size_t>(len)) : link;
@@ -173,6 +217,10 @@ std::optional<std::string> ReplaceContents(const std::string& link, std::string_
         if (::fchown(fd, st.st_uid, st.st_gid) != 0)
             (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
         ::fchmod(fd, st.st_mode & 07777);
+        // After the mode: an access list sets the group bits from its mask.
+        const std::string lost = copyAttributes(path, fd);
+        if (!lost.empty() && note)
+            *note = "not kept: " + lost;
     } else {
         ::fchmod(fd, 0666 & ~currentUmask());
     }

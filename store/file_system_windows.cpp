@@ -269,13 +269,27 @@ OpenedFile OpenForReading(const std::string& path)
     return opened;
 }
 
-std::optional<std::string> ReplaceContents(const std::string& link, std::string_view text, WriteFn write)
+std::optional<FileId> IdentifyFile(const std::string& name)
+{
+    Handle h(
+        ::CreateFileW(widen(name).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!h.ok() || !::GetFileInformationByHandle(h.h, &info))
+        return std::nullopt;
+    return FileId{info.dwVolumeSerialNumber,
+                  (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+std::optional<std::string> ReplaceContents(const std::string& link, std::string_view text, WriteFn write,
+                                           const ReplaceRules& rules, std::string*)
 {
     std::wstring path = widen(link);
     DWORD attributes = ::GetFileAttributesW(path.c_str());
     bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (const DWORD error = exists ? ERROR_SUCCESS : ::GetLastError(); !exists && error != ERROR_FILE_NOT_FOUND)
         return reasonOf(error);
+    if (exists && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !rules.followLinks)
+        return std::string("it is a symbolic link, which is left as it is");
     // A default.txt that links to a project's copy updates that copy.
     if (exists && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
         DWORD error = 0;

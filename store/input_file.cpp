@@ -147,16 +147,30 @@ ReadResult bacaData(const std::string& path, Penampang& p)
     return result;
 }
 
-std::optional<std::string> saveData(const std::string& path, const Penampang& p, WriteFn write)
+std::optional<std::string> saveData(const std::string& path, const Penampang& p, WriteFn write, std::string* note)
 {
     const std::string name = os::FileName(path);
     for (const Input& in : kInputs) {
         if (!std::isfinite(p.*in.member))
             return "cannot save " + name + ": " + std::string(in.name) + " is not a finite number";
     }
-    if (const auto why = os::ReplaceContents(path, FileText(p), write ? write : std::fwrite))
+    if (const auto why = os::ReplaceContents(path, FileText(p), write ? write : std::fwrite, {}, note))
         return "cannot save " + name + ": " + *why;
     return std::nullopt;
+}
+
+std::optional<std::string> WriteWholeFile(const std::string& path, std::string_view bytes, const ReplaceRules& rules,
+                                          std::string* note)
+{
+    if (const auto why = os::ReplaceContents(path, bytes, std::fwrite, rules, note))
+        return "cannot write " + path + ": " + *why;
+    return std::nullopt;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    const auto x = os::IdentifyFile(a), y = os::IdentifyFile(b);
+    return x && y && *x == *y;
 }
 
 }  // namespace silinder

@@ -67,12 +67,39 @@ ReadResult bacaData(const std::string& path, Penampang& p);
 // How saveData puts bytes into its temporary file; a test can pass one that fails.
 using WriteFn = std::size_t (*)(const void* data, std::size_t size, std::size_t count, std::FILE* file);
 
+// How a replace treats the file it finds at its path.
+struct ReplaceRules {
+    // A symbolic link is followed to a regular file; without this any link is
+    // refused (a sheet in a folder replaces only what lies in the folder).
+    bool followLinks = true;
+};
+
+// One file on one system: device and file number (POSIX), or volume and file index (Windows).
+struct FileId {
+    unsigned long long device = 0, number = 0;
+    bool operator==(const FileId&) const = default;
+};
+
 // Replaces the file at `path` with the seven inputs of p. The new text goes to
 // a hidden temporary file beside it that is renamed over the old one, so the
 // old file stays whole when anything fails; the old file's owner and mode
 // stay, and the folder is synced. A symbolic link is followed to its file;
 // only a regular file (or none yet) is replaced. Temporary files that killed
 // saves left behind are removed once they are old. Returns the reason on failure.
-std::optional<std::string> saveData(const std::string& path, const Penampang& p, WriteFn write = nullptr);
+// `note` receives what of the old file could not be kept (an access list on a
+// file system without them, say), where something could not.
+std::optional<std::string> saveData(const std::string& path, const Penampang& p, WriteFn write = nullptr,
+                                    std::string* note = nullptr);
+
+// Writes a file the programs make (a sheet, a drawing) the way saveData
+// replaces default.txt: a hidden temporary file beside it, synced, renamed
+// over; only a regular file is replaced, never anything while a write fails.
+// The message names the file and the reason: "cannot write out/p1.pdf: No
+// space left on device".
+std::optional<std::string> WriteWholeFile(const std::string& path, std::string_view bytes, const ReplaceRules& rules,
+                                          std::string* note = nullptr);
+
+// Whether two paths name one file, through links too.
+bool SameFile(const std::string& a, const std::string& b);
 
 }  // namespace silinder

@@ -564,6 +564,175 @@ class Drawings(unittest.TestCase):
             self.assertEqual(bad.returncode, 2)
 
 
+class SheetFiles(unittest.TestCase):
+    """Sheets and drawings lose nothing: every section its own file, every failure said, nothing half-written,
+    nothing written over an input or outside the folder asked for."""
+    ROW = "500,60,120,12,19,400,30"
+
+    def setUp(self):
+        if not can_draw():
+            self.skipTest("built without the drawings")
+        self.dir = tempfile.TemporaryDirectory()
+        self.addCleanup(self.dir.cleanup)
+        self.d = self.dir.name
+
+    def path(self, *parts):
+        return os.path.join(self.d, *parts)
+
+    def write(self, name, data):
+        with open(self.path(name), "wb") as f:
+            f.write(data.encode() if isinstance(data, str) else data)
+        return self.path(name)
+
+    def complete_pdf(self, path):
+        with open(path, "rb") as f:
+            data = f.read()
+        return data.startswith(b"%PDF-") and data.rstrip().endswith(b"%%EOF")
+
+    def test_every_section_its_own_file(self):
+        names = ["dup", "dup", "a:b", "a/b", "\u67f1\u5b50", "\u6865\u58a9", "DUP", "x" * 150, "x" * 150 + "y"]
+        rows = "name,h,d1,t,nbar,dbar,fy,fc\n" + "".join(f"{n},{self.ROW}\n" for n in names)
+        res = run("--csv", "--pdf", self.path("out") + "/", stdin=rows)
+        self.assertEqual(res.returncode, 0, res.stderr)
+        files = sorted(os.listdir(self.path("out")))
+        self.assertEqual(len(files), len(names))  # nine sections, nine sheets
+        for wanted in ["dup.pdf", "dup-2.pdf", "DUP-3.pdf", "a_b.pdf", "a_b-2.pdf",
+                       "\u67f1\u5b50.pdf", "\u6865\u58a9.pdf"]:
+            self.assertIn(wanted, files)
+        self.assertIn("row 3: an earlier section's sheet is named dup; this one's is dup-2", res.stderr.decode())
+        # The same file twice in two folders: two sheets, each naming its own input.
+        for folder in ["a", "b"]:
+            os.mkdir(self.path(folder))
+            self.write(os.path.join(folder, "pier.txt"), "500,60,120,12,19\r\n400,30\r\n")
+        res = run(self.path("a", "pier.txt"), self.path("b", "pier.txt"), "--pdf", self.path("two") + "/")
+        self.assertEqual(res.returncode, 0, res.stderr)
+        self.assertEqual(sorted(os.listdir(self.path("two"))), ["pier-2.pdf", "pier.pdf"])
+        for sheet, source in [("pier.pdf", "a"), ("pier-2.pdf", "b")]:
+            text = subprocess.run(["pdftotext", self.path("two", sheet), "-"], capture_output=True).stdout.decode()
+            self.assertIn("input " + self.path(source, "pier.txt"), text)
+
+    @posix_only
+    def test_a_failed_write_is_an_error_and_leaves_nothing(self):
+        import resource
+        import signal
+
+        def small_disk():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (32000, 32000))
+        rows = "name,h,d1,t,nbar,dbar,fy,fc\n" + "".join(f"p{i},{500 + 100 * i},60,120,{8 + i},19,400,30\n"
+                                                         for i in range(12))
+        out = self.path("full") + "/"
+        res = capture([*cli(), "--csv", "--pdf", out], input=rows.encode(), preexec_fn=small_disk, timeout=120)
+        self.assertEqual(res.returncode, 1)
+        messages = res.stderr.decode().splitlines()
+        self.assertTrue(messages, "no failure reported")
+        for m in messages:
+            self.assertRegex(m, r"^silinder-cli: row \d+: cannot write .*full/p\d+\.pdf: File too large$")
+        written = os.listdir(self.path("full"))
+        self.assertEqual(len(written) + len(messages), 12)
+        for name in written:  # whole, or not there; no temporary left
+            self.assertTrue(self.complete_pdf(self.path("full", name)), name)
+        for target in ["/dev/full", "/dev/null"]:
+            res = run(self.write("p.txt", "500,60,120,12,19\r\n400,30\r\n"), "--pdf", target)
+            self.assertEqual(res.returncode, 2)
+            self.assertIn("cannot write " + target + ": it is not a regular file", res.stderr.decode())
+
+    @posix_only
+    def test_a_killed_run_leaves_every_sheet_whole(self):
+        import signal
+        import time
+        rows = "name,h,d1,t,nbar,dbar,fy,fc\n" + "".join(f"p{i},{500 + 10 * i},60,120,12,19,400,30\n"
+                                                         for i in range(60))
+        csv_path = self.write("piers.csv", rows)
+        out = self.path("sheets") + "/"
+        self.assertEqual(run("--csv", csv_path, "--pdf", out).returncode, 0)  # good sheets, then re-made
+        for delay in [0.3, 0.6, 0.9]:
+            proc = subprocess.Popen([*cli(), "--csv", csv_path, "--pdf", out], stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+            time.sleep(delay)
+            proc.send_signal(signal.SIGKILL)
+            proc.wait()
+            for name in os.listdir(self.path("sheets")):
+                if not name.startswith("."):
+                    self.assertTrue(self.complete_pdf(self.path("sheets", name)), name)
+
+    @posix_only
+    def test_never_over_an_input(self):
+        pier = self.write("p.txt", "500,60,120,12,19\r\n400,30\r\n")
+        batch = self.write("piers.csv", "h,d1,t,nbar,dbar,fy,fc\n" + self.ROW + "\n")
+        os.symlink(pier, self.path("link.pdf"))
+        os.link(batch, self.path("hard.pdf"))
+        self.write("default.txt", "500,60,120,12,19\r\n400,30\r\n")
+        cases = [((pier, "--pdf", pier), pier), ((pier, "--svg", self.path("link.pdf")), pier),
+                 (("--csv", batch, "--pdf", batch), batch), (("--csv", batch, "--png", self.path("hard.pdf")), batch),
+                 (("--svg", "default.txt"), self.path("default.txt"))]
+        for args, victim in cases:
+            with self.subTest(args=args):
+                with open(victim, "rb") as f:
+                    before = f.read()
+                res = run(*args, cwd=self.d)
+                self.assertEqual(res.returncode, 2)
+                self.assertIn("is one of the inputs; it is not written over", res.stderr.decode())
+                with open(victim, "rb") as f:
+                    self.assertEqual(f.read(), before)
+
+    @posix_only
+    def test_a_folder_target_stays_inside_the_folder(self):
+        victim = self.write("victim", "keep")
+        os.mkdir(self.path("out"))
+        os.symlink("../victim", self.path("out", "pier.pdf"))
+        pier = self.write("pier.txt", "500,60,120,12,19\r\n400,30\r\n")
+        res = run(pier, "--pdf", self.path("out") + "/")
+        self.assertEqual(res.returncode, 1)
+        self.assertIn("out/pier.pdf: it is a symbolic link, which is left as it is", res.stderr.decode())
+        with open(victim, "rb") as f:
+            self.assertEqual(f.read(), b"keep")
+        self.assertTrue(os.path.islink(self.path("out", "pier.pdf")))
+        # A file the user names may be a link to a regular file: that file is written.
+        res = run(pier, "--pdf", self.path("out", "pier.pdf"))
+        self.assertEqual(res.returncode, 0, res.stderr)
+        with open(victim, "rb") as f:
+            self.assertTrue(f.read().startswith(b"%PDF-"))
+
+    @posix_only
+    def test_a_fifo_is_refused_at_once(self):
+        fifo = self.path("fifo")
+        os.mkfifo(fifo)
+        res = run(self.write("p.txt", "500,60,120,12,19\r\n400,30\r\n"), "--pdf", fifo)
+        self.assertEqual(res.returncode, 2)
+        self.assertIn("it is not a regular file", res.stderr.decode())
+        # Standard output takes one drawing, and nothing else.
+        res = run(self.path("p.txt"), "--svg", "-")
+        self.assertEqual(res.returncode, 0, res.stderr)
+        self.assertTrue(res.stdout.startswith(b"<?xml"), res.stdout[:40])
+
+    def test_the_help_says_what_is_written(self):
+        self.assertNotIn("never writes a file", run("--help").stdout.decode())
+
+
+class Memory(unittest.TestCase):
+    @posix_only
+    def test_output_in_flight_is_bounded_at_every_job_count(self):
+        if sanitized() or not os.path.exists("/usr/bin/time"):
+            self.skipTest("the sanitizers' own memory, or no GNU time")
+        # 20 000 carried columns: each JSON row is some 300 KB for 40 KB read.
+        columns = 20000
+        header = "h,d1,t,nbar,dbar,fy,fc," + ",".join(f"c{i}" for i in range(columns)) + "\n"
+        row = "500,60,120,12,19,400,30," + "," * (columns - 1) + "\n"
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "wide.csv")
+            with open(path, "w") as f:
+                f.write(header + row * 600)
+            for jobs in ["1", "4", "64"]:
+                with self.subTest(jobs=jobs):
+                    # GNU time reports the run's own peak, in KB.
+                    res = subprocess.run(["/usr/bin/time", "-f", "%M", CLI, "--csv", "--json", "-j", jobs, path],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=300)
+                    self.assertEqual(res.returncode, 0)
+                    peak = int(res.stderr.decode().split()[-1])
+                    self.assertLess(peak, 100 * 1024, f"{peak} KB")
+
+
 class Json(unittest.TestCase):
     def test_objects_read_back_and_numbers_round_trip(self):
         table = csv_rows(run("--csv", os.path.join(DATA, "piers.csv")).stdout)[1:]

@@ -5,16 +5,20 @@
 #include <windows.h>
 #else
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "comma_locale.h"
@@ -344,6 +348,69 @@ TEST_F(InputFile, SaveReplacesOnlyARegularFile)
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
     }
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+// The access list (a POSIX ACL, kept as the attribute system.posix_acl_access)
+// and the user's own extended attributes survive a save, as the owner and mode do.
+TEST_F(InputFile, SaveKeepsTheAccessListAndExtendedAttributes)
+{
+    writeFile(path, kExample);
+    const std::string origin = "pier A, drawing 12";
+    if (::setxattr(path.c_str(), "user.silinder.origin", origin.data(), origin.size(), 0) != 0)
+        GTEST_SKIP() << "no user extended attributes here: " << std::strerror(errno);
+    // An access list that lets user 1234 read: version 2, then (tag, perm, id)
+    // entries by tag: the owner, user 1234, the group, the mask, the others.
+    std::string acl;
+    const auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            acl += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);
+    for (const auto& [tag, perm, id] : {std::tuple{0x01u, 6u, 0xFFFFFFFFu},
+                                        {0x02u, 4u, 1234u},
+                                        {0x04u, 4u, 0xFFFFFFFFu},
+                                        {0x10u, 4u, 0xFFFFFFFFu},
+                                        {0x20u, 0u, 0xFFFFFFFFu}}) {
+        put(tag, 2);
+        put(perm, 2);
+        put(id, 4);
+    }
+    const bool withAcl = ::setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+    std::string note = "untouched";
+    ASSERT_FALSE(saveData(path, example(), nullptr, &note));
+    EXPECT_EQ(note, "untouched");  // nothing to say: all was kept
+    const auto attribute = [&](const char* name) {
+        std::string value(256, '\0');
+        const ssize_t n = ::getxattr(path.c_str(), name, value.data(), value.size());
+        return n < 0 ? std::string("(none)") : value.substr(0, static_cast<std::size_t>(n));
+    };
+    EXPECT_EQ(attribute("user.silinder.origin"), origin);
+    if (withAcl) {
+        EXPECT_EQ(attribute("system.posix_acl_access"), acl);
+    }
+    EXPECT_EQ(readFile(path), kExample);
+}
+
+// A sheet in a folder replaces only what lies in the folder: a link planted
+// at its name is refused and left alone; a file named by the user may be a
+// link to a regular file, which is then written.
+TEST_F(InputFile, WholeFilesFollowLinksOnlyWhereAllowed)
+{
+    const std::string victim = dir.file("victim"), planted = dir.file("pier.pdf");
+    writeFile(victim, "keep");
+    std::filesystem::create_symlink(victim, planted);
+    EXPECT_EQ(WriteWholeFile(planted, "%PDF-", {.followLinks = false}),
+              "cannot write " + planted + ": it is a symbolic link, which is left as it is");
+    EXPECT_EQ(readFile(victim), "keep");
+    EXPECT_TRUE(std::filesystem::is_symlink(planted));
+    EXPECT_FALSE(WriteWholeFile(planted, "%PDF-", {}));
+    EXPECT_EQ(readFile(victim), "%PDF-");
+    // A FIFO is refused at once, never opened.
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(WriteWholeFile(fifo, "x", {}), "cannot write " + fifo + ": it is not a regular file");
+    EXPECT_TRUE(SameFile(planted, victim));
+    EXPECT_FALSE(SameFile(fifo, victim));
 }
 
 TEST_F(InputFile, SaveKeepsTheOwnerGroupAndMode)

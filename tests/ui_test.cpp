@@ -67,9 +67,18 @@ protected:
     QLineEdit* text(int n) const { return get<QLineEdit>(("Text" + std::to_string(n)).c_str()); }
     QString label(int n) const { return get<QLabel>(("Label" + std::to_string(n)).c_str())->text(); }
     bool runShown() const { return get<QPushButton>("Command1")->isVisible(); }
+    // The strip's messages in full: what it shows, each on a line, or under
+    // the pointer where a line had to be cut.
     QString message() const
     {
         const QLabel* m = get<QLabel>("Message");
+        return m->isVisible() ? m->toolTip() : QString();
+    }
+    // What the strip shows, and that it shows it inside the window.
+    QString shownMessage() const
+    {
+        const QLabel* m = get<QLabel>("Message");
+        EXPECT_TRUE(!m->isVisible() || form->rect().contains(m->geometry())) << "the strip lies outside the window";
         return m->isVisible() ? m->text() : QString();
     }
     const QImage& drawing() const { return get<PictureBox>("Picture1")->image(); }
@@ -178,14 +187,102 @@ TEST_F(Window, TypingSwitchesToInputModeAndRunComputesSavesAndRedraws)
     EXPECT_NE(drawing(), before);
 }
 
-TEST_F(Window, EmptyingAFieldInResultModeKeepsTheResults)
+// A moment stands only beside the fields it was computed from: any edit
+// clears it, and a value that fails its field's test is named in the strip.
+TEST_F(Window, AnEditClearsTheResultAndAFailingFieldIsNamed)
 {
     writeFile(path(), kExample);
     open();
     retype(1, QString());
     EXPECT_EQ(form->penampang().h, 0);
     EXPECT_FALSE(runShown());
+    EXPECT_EQ(label(8), QString());
+    EXPECT_EQ(label(9), QString());
+    EXPECT_EQ(message(), QStringLiteral("Dia. Balok (mm) is empty: it is not accepted (must be greater than 0)"));
+    // Emptied, then 0 there and in the bar count: both named, nothing shown.
+    retype(1, QStringLiteral("500"));
+    retype(7, QString());
+    retype(7, QStringLiteral("0"));
+    retype(4, QStringLiteral("0"));
+    EXPECT_EQ(label(8), QString());
+    EXPECT_EQ(message(), QStringLiteral("Jumlah Tul.: 0 is not accepted (at least 4)\n"
+                                        "fc (MPa): 0 is not accepted (must not be 0)"));
+}
+
+// A field left empty takes no part in a calculation, even once RUN shows.
+TEST_F(Window, AnEmptyFieldIsNeverComputedWith)
+{
+    writeFile(path(), kExample);
+    open();
+    retype(5, QStringLiteral("12,5"));
+    ASSERT_TRUE(runShown());
+    retype(7, QString());
+    clickRun();
+    EXPECT_EQ(label(8), QString());
+    EXPECT_TRUE(message().startsWith(QStringLiteral("Not calculated: fc (MPa) is empty."))) << message().toStdString();
+    EXPECT_EQ(file(), kExample);
+}
+
+// A field read loosely keeps its note beside the result it took part in,
+// where the user can see it: in result mode the strip lies in the drawing's foot.
+TEST_F(Window, ALooseFieldKeepsItsNoteBesideTheResult)
+{
+    writeFile(path(), kExample);
+    open();
+    retype(5, QStringLiteral("12,5"));
+    clickRun();
+    ASSERT_FALSE(runShown());
+    EXPECT_FALSE(label(8).isEmpty());
+    const QString note = QStringLiteral("Dia. Tul. (mm): \"12,5\" is read as 12; the decimal separator is the period");
+    EXPECT_EQ(message(), note);
+    EXPECT_FALSE(shownMessage().isEmpty());
+}
+
+// However many messages, each one shows on a line of its own or is counted:
+// a line too long is cut with a sign, and the whole text is the tool tip.
+TEST_F(Window, TheStripShowsEveryMessage)
+{
+    writeFile(path(), kExample);
+    open();
+    retype(5, QStringLiteral("12,5"));
+    retype(3, QStringLiteral("22mm"));
+    retype(1, QStringLiteral("5 00"));
+    retype(4, QStringLiteral("0"));
+    for (const bool run : {false, true}) {
+        SCOPED_TRACE(run ? "result mode" : "input mode");
+        if (run) {
+            retype(4, QStringLiteral("12"));
+            clickRun();
+        }
+        const QLabel* strip = get<QLabel>("Message");
+        const QFontMetrics fm(strip->font());
+        const QStringList lines = shownMessage().split(QLatin1Char('\n'));
+        EXPECT_LE(lines.size() * fm.lineSpacing(), strip->height() + 1);
+        for (const QString& line : lines)
+            EXPECT_LE(fm.horizontalAdvance(line), strip->width()) << line.toStdString();
+        const QStringList all = message().split(QLatin1Char('\n'));
+        EXPECT_EQ(all.size(), run ? 3 : 4);
+        if (all.size() > lines.size()) {
+            EXPECT_TRUE(lines.back().contains(QStringLiteral("%1 more").arg(all.size() - lines.size() + 1)))
+                << lines.back().toStdString();
+        }
+    }
+}
+
+// A spreadsheet workbook saved as default.txt is reported, may be computed
+// with, and is never replaced.
+TEST_F(Window, AWorkbookNamedDefaultTxtIsKept)
+{
+    const std::string book = std::string("PK\x03\x04\x14\x00\x06\x00", 8) + std::string(200, '\0');
+    writeFile(path(), book);
+    open();
+    EXPECT_TRUE(message().contains(QStringLiteral("the file is kept"))) << message().toStdString();
+    for (int n = 1; n <= 7; ++n)
+        text(n)->setText(QStringLiteral("500,60,120,12,19,400,30").split(QLatin1Char(','))[n - 1]);
+    clickRun();
     EXPECT_EQ(label(8), QStringLiteral("242.04"));
+    EXPECT_TRUE(message().contains(QStringLiteral("the workbook is kept"))) << message().toStdString();
+    EXPECT_EQ(file(), book);
 }
 
 TEST_F(Window, FieldTests)
@@ -212,7 +309,7 @@ TEST_F(Window, FieldTests)
         const double stored[] = {p.h, p.d1, p.t, p.nbar, p.dbar, p.fy, p.fc};
         EXPECT_EQ(stored[c.field - 1], c.stored);
         EXPECT_EQ(runShown(), c.showsRun);
-        EXPECT_EQ(label(8).isEmpty(), c.showsRun);
+        EXPECT_TRUE(label(8).isEmpty());  // an edit leaves no result beside the fields
     }
 }
 
@@ -562,9 +659,12 @@ TEST_F(Window, RandomEditsNeverLeaveAHalfState)
             else
                 text(field)->setText(randomText(field));
         }
+        // Input mode, or result mode with the result of the fields as they
+        // are, or with none and the strip saying which field fails its test.
         const bool inputMode = runShown() && form->height() == FormSilinder::kInputHeight;
-        const bool resultMode = !runShown() && form->height() == FormSilinder::kResultHeight && !label(8).isEmpty();
-        ASSERT_TRUE(inputMode || resultMode);
+        const bool resultMode = !runShown() && form->height() == FormSilinder::kResultHeight &&
+                                (!label(8).isEmpty() || message().contains(QStringLiteral("not accepted")));
+        ASSERT_TRUE(inputMode || resultMode) << message().toStdString();
     }
     // The walk went through both outcomes many times.
     EXPECT_GT(computed, 50);

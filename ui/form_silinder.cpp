@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/form_silinder.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,12 +175,15 @@ void FormSilinder::createCommands()
 
     Message = new QLabel(this);
     Message->setObjectName(QStringLiteral("Message"));
-    Message->setWordWrap(true);
+    Message->setWordWrap(false);
     Message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Message->setTextFormat(Qt::PlainText);
     QPalette pal = Message->palette();
     pal.setColor(QPalette::WindowText, QColor(176, 0, 0));
+    pal.setColor(QPalette::Window, Picture1->backColor());
     Message->setPalette(pal);
-    place(Message, 105, 4980, 5055, 465);
+    Message->setAutoFillBackground(true);
+    placeMessage(false);
 
     // Tab order: Text1, Text2, Text4, Text6, Text7, Text5, RUN, the drawing, Text3.
     QWidget* order[] = {Text[0], Text[1], Text[3], Text[5], Text[6], Text[4], Command1, Picture1, Text[2]};
@@ -201,7 +205,10 @@ void FormSilinder::connectSignals()
 
 void FormSilinder::Form_Load()
 {
+    loading_ = true;
     const ReadResult read = bacaData(inputFile_, p_);
+    // A workbook saved as default.txt is the user's, not this program's to replace.
+    keepFile_ = read.status == ReadResult::Status::workbook;
     if (read.status == ReadResult::Status::missing) {
         // A first start in an empty folder: the example section, which the
         // calculation then saves.
@@ -212,6 +219,7 @@ void FormSilinder::Form_Load()
     // Each fill raises its field's Change event, which stores the value again.
     for (std::size_t i = 0; i < kInputCount; ++i)
         Text[i]->setText(i < filled ? QString::fromStdString(FileNumberText(InputValue(p_, i))) : QString());
+    loading_ = false;
 
     if (read.ok() || read.status == ReadResult::Status::missing) {
         Hitung();
@@ -219,7 +227,53 @@ void FormSilinder::Form_Load()
     }
     // A broken file is left as it is until the user presses RUN.
     ChangeInterface();
-    showMessage(QString::fromStdString(read.message) + QStringLiteral(". Check the fields and press RUN."));
+    showMessage(QString::fromStdString(read.message) +
+                (keepFile_ ? QStringLiteral(". The window may compute, but the file is kept.")
+                           : QStringLiteral(". Check the fields and press RUN.")));
+}
+
+// What the strip says of a field: how its text was read where that is not
+// exactly a number, and that its value is not accepted where it fails its
+// test; empty when there is nothing to say.
+QString FormSilinder::fieldNote(std::size_t field) const
+{
+    const std::string text = Text[field]->text().toStdString();
+    const double value = InputValue(p_, field);
+    const QString label = QString::fromUtf8(kInputs[field].label.data(), static_cast<int>(kInputs[field].label.size()));
+    const bool blank = text.find_first_not_of(" \t") == std::string::npos;
+    const std::optional<double> exact = ParseNumber(text);
+    const bool loose = !blank && !(exact && *exact == value);
+    const bool failing = edited_[field] && !PassesFieldTest(kInputs[field].test, value);
+    QString note;
+    if (blank && failing)
+        return label + QStringLiteral(" is empty: it is not accepted (") + ruleText(kInputs[field].test) +
+               QLatin1Char(')');
+    if (loose) {
+        // The field's rule reads 1,5 as 1 and 22mm as 22; say so rather than
+        // let a wrong number pass unseen.
+        note = label + QStringLiteral(": \"") + Text[field]->text() + QStringLiteral("\" is read as ") +
+               QString::fromStdString(FileNumberText(value));
+        if (text.find(',') != std::string::npos)
+            note += QStringLiteral("; the decimal separator is the period");
+    }
+    if (failing) {
+        note += note.isEmpty() ? label + QStringLiteral(": ") + QString::fromStdString(FileNumberText(value))
+                               : QStringLiteral(", which");
+        note += QStringLiteral(" is not accepted (") + ruleText(kInputs[field].test) + QLatin1Char(')');
+    }
+    return note;
+}
+
+QString FormSilinder::ruleText(FieldTest test)
+{
+    switch (test) {
+    case FieldTest::atLeastFour:
+        return QStringLiteral("at least 4");
+    case FieldTest::nonZero:
+        return QStringLiteral("must not be 0");
+    default:
+        return QStringLiteral("must be greater than 0");
+    }
 }
 
 void FormSilinder::Text_Change(std::size_t field)
@@ -227,17 +281,13 @@ void FormSilinder::Text_Change(std::size_t field)
     const std::string text = Text[field]->text().toStdString();
     const double value = TextToNumber(text);
     InputValue(p_, field) = value;
-    // The field's rule reads 1,5 as 1 and 22mm as 22; say so rather than let
-    // a wrong number pass unseen.
-    QString note;
-    const std::optional<double> exact = ParseNumber(text);
-    if (!(exact && *exact == value) && text.find_first_not_of(" \t") != std::string::npos) {
-        note = QString::fromUtf8(kInputs[field].label.data(), static_cast<int>(kInputs[field].label.size())) +
-               QStringLiteral(": \"") + Text[field]->text() + QStringLiteral("\" is read as ") +
-               QString::fromStdString(FileNumberText(value));
-        if (text.find(',') != std::string::npos)
-            note += QStringLiteral("; the decimal separator is the period");
+    if (!loading_) {
+        edited_[field] = true;
+        // The moment shown was computed from the fields as they were.
+        momentLabel->setText(QString());
+        conditionLabel->setText(QString());
     }
+    const QString note = fieldNote(field);
     if (note != fieldNotes_[field]) {
         fieldNotes_[field] = note;
         refreshMessage();
@@ -252,10 +302,24 @@ void FormSilinder::ChangeInterface()
     resize(width(), kInputHeight);
     momentLabel->setText(QString());
     conditionLabel->setText(QString());
+    placeMessage(false);
 }
 
 void FormSilinder::Hitung()
 {
+    // A field without a number is no input: a moment computed with it as 0
+    // would stand beside an empty field.
+    QStringList empty;
+    for (std::size_t i = 0; i < kInputCount; ++i) {
+        if (Text[i]->text().trimmed().isEmpty())
+            empty << QString::fromUtf8(kInputs[i].label.data(), static_cast<int>(kInputs[i].label.size()));
+    }
+    if (!empty.isEmpty()) {
+        ChangeInterface();
+        showMessage(QStringLiteral("Not calculated: ") + empty.join(QStringLiteral(", ")) +
+                    (empty.size() == 1 ? QStringLiteral(" is empty.") : QStringLiteral(" are empty.")));
+        return;
+    }
     const Solution solution = HitungMn(p_);
     if (!solution.ok()) {
         // Nothing is saved and the last drawing stays; RUN stays to try again.
@@ -265,18 +329,40 @@ void FormSilinder::Hitung()
     }
     momentLabel->setText(QString::fromStdString(MomentText(p_.Mn)));
     conditionLabel->setText(QString::fromStdString(p_.kondisi));
-    const auto saveError = saveData(inputFile_, p_, write_);
+    std::string note;
+    const auto saveError = keepFile_ ? std::nullopt : saveData(inputFile_, p_, write_, &note);
     if (saveError) {
         // The results stand, but RUN stays so that the save can be tried again.
         Command1->show();
         resize(width(), kInputHeight);
+        placeMessage(false);
         showMessage(QString::fromStdString(*saveError) + QStringLiteral(": the inputs were not saved."));
     } else {
-        showMessage(QString());
         Command1->hide();
         resize(width(), kResultHeight);
+        placeMessage(true);
+        if (keepFile_)
+            showMessage(QString::fromStdString(std::string(kWorkbookHint)) +
+                        QStringLiteral("; the workbook is kept and the inputs are not saved."));
+        else if (!note.empty())
+            showMessage(QStringLiteral("Saved, but ") + QString::fromStdString(note) + QLatin1Char('.'));
+        else
+            showMessage(QString());
     }
     Plot_Penampang(*Picture1, p_);
+}
+
+void FormSilinder::placeMessage(bool resultMode)
+{
+    // In result mode the window ends just below the drawing: the strip then
+    // lies in the drawing's own margin at its foot, on its background.
+    // Nothing of the drawing is covered: the strip is clear there.
+    if (resultMode)
+        Message->setGeometry(Picture1->x() + 2, Picture1->y() + Picture1->height() - 27, Picture1->width() - 4, 25);
+    else
+        place(Message, 105, 4980, 5055, 465);
+    Message->setAutoFillBackground(!resultMode);
+    refreshMessage();
 }
 
 void FormSilinder::showMessage(const QString& text)
@@ -294,7 +380,22 @@ void FormSilinder::refreshMessage()
         if (!note.isEmpty())
             lines << note;
     }
-    Message->setText(lines.join(QLatin1Char('\n')));
+    // One line a message, cut at the strip's width with a sign; where there
+    // are more than fit, the last line says how many more. The whole text is
+    // the strip's tool tip.
+    const QFontMetrics fm(Message->font());
+    const int fit = std::max(1, Message->height() / fm.lineSpacing());
+    QStringList shown;
+    for (const QString& line : lines) {
+        if (shown.size() + 1 == fit && lines.size() > fit) {
+            const qsizetype more = lines.size() - shown.size();
+            shown << QStringLiteral("\u2026 %1 more messages: point here to read them all").arg(more);
+            break;
+        }
+        shown << fm.elidedText(line, Qt::ElideRight, Message->width() - 2);
+    }
+    Message->setText(shown.join(QLatin1Char('\n')));
+    Message->setToolTip(lines.join(QLatin1Char('\n')));
     Message->setVisible(!lines.isEmpty());
 }
 

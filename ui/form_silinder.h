@@ -53,6 +53,10 @@ private:
     // text is not exactly a number.
     void showMessage(const QString& text);
     void refreshMessage();
+    // Where the strip stands: below the drawing with RUN, in its foot without.
+    void placeMessage(bool resultMode);
+    QString fieldNote(std::size_t field) const;
+    static QString ruleText(FieldTest test);
 
     Penampang p_;
     std::string inputFile_;
@@ -69,6 +73,9 @@ private:
     QLabel* Message = nullptr;  // what went wrong, under the drawing
     QString status_;
     std::array<QString, kInputCount> fieldNotes_;
+    std::array<bool, kInputCount> edited_{};  // typed by the user, not filled from the file
+    bool loading_ = false;                    // the fields are being filled from the file
+    bool keepFile_ = false;                   // the input file is not in the default.txt form: never replaced
 };
 
 }  // namespace silinder

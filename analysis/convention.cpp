@@ -29,7 +29,19 @@ constexpr Clauses kAci318_19{
     .rho = "10.6.1.1",
     .spacing = "25.2.3",
     .cover = "20.6.1.3.1",
+    .strength = "10.5.1.1",
+    .neglect = "6.2.5.1(b)",
+    .gyration = "6.2.5.2",
+    .secondOrder = "6.2.5.3",
+    .Ec = "19.2.2.1(b)",
+    .stiffness = "6.6.4.4.4",
+    .buckling = "6.6.4.4.2",
+    .magnifier = "6.6.4.5.2",
+    .Cm = "6.6.4.5.3",
+    .M2min = "6.6.4.5.4",
 };
+// ACI 318-14's numbers, which SNI 2847:2019 keeps: the slenderness limits
+// in 6.2.5, the radius of gyration in 6.2.5.1, the 1.4 limit in 6.2.6.
 constexpr Clauses kSni2847_2019{
     .code = "SNI 2847:2019",
     .beta1 = "Tabel 22.2.2.4.3",
@@ -44,6 +56,16 @@ constexpr Clauses kSni2847_2019{
     .rho = "10.6.1.1",
     .spacing = "25.2.3",
     .cover = "20.6.1.3.1",
+    .strength = "10.5.1.1",
+    .neglect = "6.2.5(b)",
+    .gyration = "6.2.5.1",
+    .secondOrder = "6.2.6",
+    .Ec = "19.2.2.1(b)",
+    .stiffness = "6.6.4.4.4",
+    .buckling = "6.6.4.4.2",
+    .magnifier = "6.6.4.5.2",
+    .Cm = "6.6.4.5.3",
+    .M2min = "6.6.4.5.4",
 };
 
 const Convention kConventions[] = {
@@ -65,6 +87,7 @@ const Convention kConventions[] = {
         .fcMin = 17,
         .minBarsTied = 4,
         .minBarsSpiral = 6,
+        .slenderness = true,
         .clause = kAci318_19,
     },
     {
@@ -84,6 +107,7 @@ const Convention kConventions[] = {
         .fcMin = 17,
         .minBarsTied = 4,
         .minBarsSpiral = 6,
+        .slenderness = true,
         .clause = kSni2847_2019,
     },
 };

@@ -26,6 +26,17 @@ struct Clauses {
     std::string_view rho;      // the limits of the reinforcement ratio
     std::string_view spacing;  // the clear spacing of longitudinal bars
     std::string_view cover;    // the concrete cover
+    // Slender members in a frame braced against sidesway, by moment magnification.
+    std::string_view strength;     // phi Mn >= Mu: the design strength of a section
+    std::string_view neglect;      // when slenderness may be neglected, k lu / r
+    std::string_view gyration;     // the radius of gyration
+    std::string_view secondOrder;  // the limit of 1.4 on second-order moments
+    std::string_view Ec;           // the concrete's modulus
+    std::string_view stiffness;    // (EI)eff
+    std::string_view buckling;     // Pc
+    std::string_view magnifier;    // delta
+    std::string_view Cm;           // Cm
+    std::string_view M2min;        // the least end moment
 };
 
 // How a design code turns the strain-compatibility analysis into design
@@ -71,6 +82,16 @@ struct Convention {
     double rhoMax = 0.08;
     double spacingBars = 1.5;
     double spacingMin = 40;
+    // Non-sway slenderness: whether it is checked, the limit on k·lu/r of
+    // slenderLimit + slenderSlope·M1/M2 up to slenderMax, the least end
+    // moment Pu·(m2Base + m2Depth·h) in mm, and the limit on second-order moments.
+    bool slenderness = false;
+    double slenderLimit = 34;
+    double slenderSlope = 12;
+    double slenderMax = 40;
+    double m2Base = 15;
+    double m2Depth = 0.03;
+    double secondOrderMax = 1.4;
 
     Clauses clause;
 };

@@ -411,6 +411,49 @@ std::optional<DesignPoint> DesignSection::designAt(double Pu, double guess) cons
     return best;
 }
 
+double DesignSection::Ise() const
+{
+    double I = 0;
+    for (const Bar& b : bars_) {
+        const double y = in_.h / 2 - b.depth;
+        I += b.area * y * y;
+    }
+    return I;
+}
+
+double DesignSection::rayRatio(double P, double M, double phiPnMax) const
+{
+    if (P == 0 && M == 0)
+        return 0;
+    const bool code = in_.convention->hasPhi;
+    const double target = std::atan2(P, M);
+    double Pc = 0, Mc = 0;
+    // The curve's angle from the origin rises from pure tension (u = 0) to
+    // pure compression (u = 1); where it meets the ray's is found on u.
+    const auto angle = [&](double u, double& slope) {
+        const double c = cOf(u, in_.h);
+        const SectionState st = at(c);
+        const double phi = code ? reductionAt(c).phi : 1.0;
+        Pc = phi * st.P;
+        if (code && Pc > phiPnMax)
+            Pc = phiPnMax;
+        Mc = phi * st.M;
+        slope = std::numeric_limits<double>::quiet_NaN();  // no slope: false position and halving
+        return std::atan2(Pc, Mc) - target;
+    };
+    double slope;
+    constexpr double kTop = 1 - 1e-15;
+    const double lo = angle(0, slope);
+    const double tension = std::hypot(Pc, Mc);
+    const double hi = angle(kTop, slope);
+    // A ray beyond either end of the curve meets it there.
+    if (lo >= 0)
+        return std::hypot(P, M) / tension;
+    if (hi > 0)
+        risingRoot(0, lo, kTop, hi, -1, angle, [](double f) { return std::fabs(f) < 1e-12; });
+    return std::hypot(P, M) / std::hypot(Pc, Mc);
+}
+
 namespace {
 
 // One message from its pieces, in one allocation.

@@ -66,6 +66,16 @@ public:
     // nothing where Pu lies beyond the design curve's axial range.
     std::optional<DesignPoint> designAt(double Pu, double guess = -1) const;
 
+    // The second moment of the bars' area about the centre's horizontal axis,
+    // the one the section bends about, mm⁴.
+    double Ise() const;
+
+    // Where the ray from the origin through (M, P) leaves the design curve
+    // (φ·Mn, φ·Pn), with φ·Pn no more than phiPnMax, under a code; the nominal
+    // curve otherwise: |(M, P)| over the distance to the curve along the ray.
+    // P in N, M in N·mm.
+    double rayRatio(double P, double M, double phiPnMax) const;
+
     // Evaluations of the section since it was built: what each search costs.
     long long evaluations() const { return evaluations_; }
 

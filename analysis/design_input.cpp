@@ -33,6 +33,12 @@ GivenDesign GivenDesign::with(const GivenDesign& over) const
         case DesignField::Kind::ties:
             out.values.ties = over.values.ties;
             break;
+        case DesignField::Kind::stiffness:
+            out.values.ei = over.values.ei;
+            break;
+        case DesignField::Kind::flag:
+            out.values.transverse = over.values.transverse;
+            break;
         }
     }
     out.given |= over.given;
@@ -55,6 +61,10 @@ std::string DesignFieldText(const DesignInput& in, const DesignField& field)
         return std::string(in.convention->name);
     case DesignField::Kind::ties:
         return std::string(TiesName(in.ties));
+    case DesignField::Kind::stiffness:
+        return in.ei == DesignInput::Stiffness::a ? "a" : in.ei == DesignInput::Stiffness::b ? "b" : "c";
+    case DesignField::Kind::flag:
+        return in.transverse ? "yes" : "no";
     default:
         return ShortestText(in.*field.member);
     }
@@ -109,6 +119,12 @@ std::optional<std::string> CheckDesignInput(const DesignInput& in)
         return "dtie is " + number(in.dtie) + ": the tie diameter must not be negative (0 where it is not given)";
     if (in.coverMin < 0)
         return "cover_min is " + number(in.coverMin) + ": the least cover must not be negative";
+    if (in.lu < 0)
+        return "lu is " + number(in.lu) + ": the unbraced length must not be negative (0 for a short member)";
+    if (!(in.k > 0))
+        return "k is " + number(in.k) + ": the effective length factor must be greater than 0";
+    if (!(in.betaDns >= 0 && in.betaDns <= 1))
+        return "beta_dns is " + number(in.betaDns) + ": the sustained share of the load lies from 0 to 1";
     return CheckMagnitudes(in);
 }
 

@@ -35,6 +35,16 @@ struct DesignInput {
     Ties ties = Ties::tied;
     double dtie = 0;       // diameter of the ties or spiral, mm; 0 where not given
     double coverMin = 40;  // the least clear cover to the outermost bars, mm
+
+    // A slender member braced against sidesway: its unbraced length (0 for a
+    // short one), the effective length factor, the sustained share of the
+    // axial load, how (EI)eff is taken, and whether loads act between supports.
+    double lu = 0;  // mm
+    double k = 1;
+    double betaDns = 0.6;
+    enum class Stiffness { a, b, c };
+    Stiffness ei = Stiffness::a;
+    bool transverse = false;
 };
 
 // Bars a ring may hold: a 20 m caisson holds some thousands. The fuzz build
@@ -56,7 +66,7 @@ inline constexpr std::array<double DesignInput::*, kInputCount> kSectionMembers{
 // gives it for every section, its unit and meaning. Fields that share an
 // option take its comma-separated values in the table's order.
 struct DesignField {
-    enum class Kind { number, convention, ties };
+    enum class Kind { number, convention, ties, stiffness, flag };
     std::string_view name;
     std::string_view option;
     std::string_view unit;  // empty for a count or a name
@@ -64,12 +74,13 @@ struct DesignField {
     Kind kind = Kind::number;
     double DesignInput::*member = nullptr;  // for a number
     bool detailing = false;                 // it changes only the detailing checks, not the analysis
+    std::string_view alias = {};            // another name its CSV column may have
 };
 
 // clang-format off
-inline constexpr std::array<DesignField, 9> kDesignFields{{
+inline constexpr std::array<DesignField, 14> kDesignFields{{
     {"N", "--N", "kN", "axial load, compression positive: the factored load Pu under a code, the nominal Pn under "
-     "silinder", DesignField::Kind::number, &DesignInput::N},
+     "silinder", DesignField::Kind::number, &DesignInput::N, false, "Pu"},
     {"nbar2", "--inner", "", "bars of the inner ring", DesignField::Kind::number, &DesignInput::nbar2},
     {"dbar2", "--inner", "mm", "their diameter", DesignField::Kind::number, &DesignInput::dbar2},
     {"d2", "--inner", "mm", "inner face to their centres", DesignField::Kind::number, &DesignInput::d2},
@@ -81,6 +92,15 @@ inline constexpr std::array<DesignField, 9> kDesignFields{{
      "longitudinal bars)", DesignField::Kind::number, &DesignInput::dtie, true},
     {"cover_min", "--cover-min", "mm", "the least clear cover, for example 75 cast against earth",
      DesignField::Kind::number, &DesignInput::coverMin, true},
+    {"lu", "--lu", "mm", "unbraced length of a slender member braced against sidesway (0: not slender)",
+     DesignField::Kind::number, &DesignInput::lu, true},
+    {"k", "--k", "", "its effective length factor", DesignField::Kind::number, &DesignInput::k, true},
+    {"beta_dns", "--beta-dns", "", "the sustained share of the factored axial load", DesignField::Kind::number,
+     &DesignInput::betaDns, true},
+    {"ei", "--ei", "", "(EI)eff by 6.6.4.4.4 (a) 0.4 Ec Ig, (b) 0.2 Ec Ig + Es Ise, or (c) Ec I, over 1 + beta_dns",
+     DesignField::Kind::stiffness, nullptr, true},
+    {"transverse", "--transverse", "", "loads between the supports: Cm = 1 (yes or no)", DesignField::Kind::flag,
+     nullptr, true},
 }};
 // clang-format on
 inline constexpr std::size_t kDesignFieldCount = kDesignFields.size();

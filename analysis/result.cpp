@@ -29,7 +29,23 @@ std::string Check::text() const
 
 bool SectionResult::passes() const
 {
-    return ok && std::all_of(checks.begin(), checks.end(), [](const Check& c) { return c.ok(); });
+    return ok && std::all_of(checks.begin(), checks.end(), [](const Check& c) { return c.ok(); }) &&
+           std::all_of(cases.begin(), cases.end(), [](const CaseResult& c) { return c.passes(); });
+}
+
+bool CaseResult::passes() const
+{
+    return ok() && std::all_of(checks.begin(), checks.end(), [](const Check& c) { return c.ok(); });
+}
+
+std::string CaseResult::failures() const
+{
+    std::string out;
+    for (const Check& c : checks) {
+        if (!c.ok())
+            out += (out.empty() ? "" : "; ") + c.text();
+    }
+    return out;
 }
 
 SectionResult WindowResult(const Penampang& p, const Solution& s)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -61,6 +62,68 @@ struct WindowSolve {
     Penampang::LayerTable di{}, As{}, Fs{};  // slots 1 to n_layer, as in Penampang
 };
 
+// The moment magnification of a slender member braced against sidesway, for
+// one load case, by the convention's clauses (ACI 318-19 6.2.5, 6.6.4.4,
+// 6.6.4.5; SNI 2847:2019 the same after ACI 318-14). Lengths mm, forces kN,
+// moments kN·m.
+struct Slenderness {
+    bool checked = false;   // the member has an unbraced length and carries compression
+    double r = 0;           // radius of gyration of the gross ring, mm
+    double kluR = 0;        // k·lu/r
+    double limit = 0;       // below which slenderness may be neglected
+    bool neglected = true;  // k·lu/r within the limit: δ = 1
+    double Ec = 0;          // MPa
+    double Ig = 0;          // mm⁴
+    double Ise = 0;         // of the bars about the bending axis, mm⁴
+    double EIeff = 0;       // N·mm²
+    double Pc = 0;          // kN
+    double Cm = 1;
+    double M2min = 0;  // kN·m
+    double M2 = 0;     // the larger end moment taken, at least M2min, kN·m
+    double delta = 1;
+    bool buckles = false;  // Pu ≥ 0.75·Pc: no δ exists
+};
+
+// One combination of factored loads on a section: Pu, kN, compression
+// positive; Mux and Muy, kN·m: Mux compresses the section's +y face (the top
+// of the window's drawing), Muy its +x face; M1, the smaller end moment of a
+// slender member, negative in single curvature.
+struct LoadCase {
+    std::string name;
+    double Pu = 0;
+    double Mux = 0;
+    double Muy = 0;
+    std::optional<double> M1;
+};
+
+inline constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+
+// One case checked: its demand, magnified where the member is slender, the
+// capacity at its axial load in its direction, every check with both numbers.
+struct CaseResult {
+    std::string name;
+    double Pu = 0, Mux = 0, Muy = 0;
+    double Mu = 0;         // the resultant, kN·m
+    double direction = 0;  // of the compressed face from +y toward +x, degrees
+    double rotation = 0;   // of the bar patterns against that face, degrees
+    Slenderness slender;
+    double Mc = 0;               // the moment checked, magnified, kN·m
+    double phiPnMax = kNoValue;  // kN, under a code
+    double phiPnt = kNoValue;    // design tension capacity, kN
+    double Mn = kNoValue;        // at the case's point, kN·m
+    Reduction reduction;
+    double phiMn = kNoValue;     // at φ·Pn = Pu, kN·m (Mn without a code)
+    double ratio = kNoValue;     // Mc/φMn; beyond the axial range, the failed check's demand over capacity
+    double rayRatio = kNoValue;  // along the ray through (Mc, Pu)
+    std::vector<Check> checks;
+    std::string error;  // why it could not be checked
+
+    bool ok() const { return error.empty(); }
+    bool passes() const;
+    // The failed checks, each as its inequality, joined by "; ".
+    std::string failures() const;
+};
+
 // The result of one section, whichever analysis computed it. Reports, columns
 // and sheets read this record; they branch only on `window`, for what the
 // window's solver alone gives.
@@ -91,7 +154,10 @@ struct SectionResult {
     int weakestSolves = 0;
     std::vector<BarGroup> groups;  // the design engine's bars by depth
     std::vector<Warning> warnings;
-    std::vector<Check> checks;  // every check made; the section passes when all pass
+    std::vector<Check> checks;      // every check made; the section passes when all pass
+    std::vector<CaseResult> cases;  // its load cases, each checked
+    int governing = -1;             // the case that governs, -1 for none
+    bool casesWeakest = false;      // checked against the weakest direction, not their own
 
     std::optional<WindowSolve> window;
 

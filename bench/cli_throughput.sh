@@ -2,7 +2,7 @@
 # Rows per second and peak memory of `silinder-cli --csv` on varied realistic
 # sections (ring diameters 300–1550 mm, 6–20 bars, common steel and concrete):
 # one core pinned, then 2, 4, 8 workers and every core; memory at 100 000 and
-# 5 000 000 rows.   bench/cli_throughput.sh [SILINDER_CLI] [ROWS]
+# 5 000 000 rows; 10 000 sections with 20 load cases each.   bench/cli_throughput.sh [SILINDER_CLI] [ROWS]
 set -euo pipefail
 cli=${1:-build/bin/silinder-cli}
 rows=${2:-1000000}
@@ -57,3 +57,28 @@ done
 # Interaction diagrams write some 9 KB a section.
 generate 20000 > "$work/pm.csv"
 rows=20000 measure "--pm, 20000 sections" "$cli" --csv --pm "$work/pm.csv"
+
+# Load cases: 10 000 piers under ACI 318-19, some slender, each with 20
+# combinations of Pu, Mux, Muy (and M1), checked on every core with the
+# table of cases written.
+python3 - "$work" <<'PY'
+import random, sys
+rng = random.Random(2)
+work = sys.argv[1]
+sections = ["name,h,d1,t,nbar,dbar,fy,fc,convention,lu"]
+loads = ["section,case,Pu,Mux,Muy,M1"]
+for i in range(10000):
+    h = rng.randrange(500, 2000, 50)
+    sections.append(f"S{i},{h},{rng.choice([60, 75])},{h * rng.choice([0.15, 0.2, 0.5]):g},{rng.randint(8, 40)},"
+                    f"{rng.choice([22, 25, 29, 32])},420,{rng.choice([30, 35, 40])},aci318-19,"
+                    f"{rng.choice(['', '', 4000, 8000])}")
+    for k in range(20):
+        Pu = rng.uniform(-0.05, 0.4) * h * h * 0.02
+        Mux, Muy = rng.uniform(-1, 1) * h * h * 3e-4, rng.uniform(-1, 1) * h * h * 3e-4
+        loads.append(f"S{i},C{k},{Pu:.1f},{Mux:.1f},{Muy:.1f},{rng.choice(['', -0.5 * abs(Mux)])}")
+open(f"{work}/piers.csv", "w").write("\n".join(sections) + "\n")
+open(f"{work}/loads.csv", "w").write("\n".join(loads) + "\n")
+PY
+# Exit status 3 says some case fails, as some of these do.
+rows=200000 measure "load cases, every core" bash -c '"$0" "$@" 2>/dev/null || [ $? -eq 3 ]' "$cli" --csv "$work/piers.csv" \
+  --loads "$work/loads.csv" --cases "$work/cases.csv"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/design.h"
+#include "cli/case_table.h"
 #include "cli/cells.h"
 #include "cli/columns.h"
 #include "cli/compute.h"
@@ -56,27 +57,34 @@ void writeJsonRow(std::string& out, const CsvHeader& header, const Record& rec, 
     AppendJson(out, r, carried);
 }
 
-// The name of a row's sheet: its name or id column where it has one, else "row-N".
-std::string sheetName(const CsvHeader& header, const Record& rec, long long row)
+// The row's own name: its name or id column's cell, empty where it has none.
+std::string_view rowName(const CsvHeader& header, const Record& rec)
 {
     const std::size_t i = header.nameColumn;
-    if (i < rec.fields.size() && !Trim(rec.fields[i]).empty())
-        return FileNameFor(Trim(rec.fields[i]));
-    return "row-" + std::to_string(row);
+    return i < rec.fields.size() ? Trim(rec.fields[i]) : std::string_view();
+}
+
+// The name of a row's sheet: its name where it has one, else "row-N".
+std::string sheetName(const CsvHeader& header, const Record& rec, long long row)
+{
+    const std::string_view name = rowName(header, rec);
+    return name.empty() ? "row-" + std::to_string(row) : FileNameFor(name);
 }
 
 // What one record gives: its output text and its message, if any.
 class RowWork : public RecordWorker {
 public:
-    RowWork(const CsvHeader& header, const std::string& name, const Options& options, Drawings* drawings)
+    RowWork(const CsvHeader& header, const std::string& name, const Options& options, Drawings* drawings,
+            const Loads* loads)
         : header_(header)
         , name_(name)
         , options_(options)
         , drawings_(drawings)
+        , loads_(loads)
     {
     }
 
-    Said process(const RecordJob& job, std::string& out) override
+    Said process(const RecordJob& job, std::string& out, std::string& side) override
     {
         if (job.tooLong)
             split_.fields.clear();
@@ -100,6 +108,22 @@ public:
             r.error = in.error;
         } else {
             r = ComputeSection(p, in.design, options_.weakest || drawings_);
+            // The row's own case, then those the loads file gives its name or its row number.
+            const std::string number = std::to_string(job.row);
+            const std::string_view name = rowName(header_, rec);
+            std::vector<LoadCase> cases;
+            // The row's own case, or the options' where it gives none.
+            if (in.loads)
+                cases.push_back(*in.loads);
+            else if (const CaseOptions& c = options_.cases; c.anyMoment())
+                cases.push_back(OptionsCase(c, r.input.N));
+            if (loads_) {
+                std::vector<LoadCase> more = loads_->casesOf({name, number});
+                cases.insert(cases.end(), more.begin(), more.end());
+            }
+            CheckSectionCases(r, cases, options_.cases.direction);
+            if (!options_.cases.table.empty())
+                AppendCaseRows(side, name.empty() ? number : name, r);
             if (!r.passes()) {
                 r.error = RowText(job.row) + ": " + r.error;
             }
@@ -135,6 +159,7 @@ private:
     const std::string& name_;
     const Options& options_;
     Drawings* drawings_;
+    const Loads* loads_;
     CsvFields split_;
     std::vector<Carried> carried_;
     Penampang section_;
@@ -142,8 +167,8 @@ private:
 
 }  // namespace
 
-int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawings* drawings, Output& out,
-           const MessageFn& message)
+int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawings* drawings, const Loads* loads,
+           Output& out, std::string& cases, const MessageFn& message)
 {
     CsvReader reader(in);
     const auto header = ReadHeader(reader, name, message);
@@ -168,7 +193,8 @@ int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawi
     // Sheets are drawn in input order, one at a time.
     shape.jobs = drawings ? 1 : options.jobs;
     RunOrdered(
-        reader, shape, [&] { return std::make_unique<RowWork>(*header, name, options, drawings); }, out, say, progress);
+        reader, shape, [&] { return std::make_unique<RowWork>(*header, name, options, drawings, loads); }, out, cases,
+        say, progress);
     progress.clear();
     if (reader.failed()) {
         message("cannot read " + name + ": " + ErrorText(errno));

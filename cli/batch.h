@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/drawing.h"
+#include "cli/loads.h"
 #include "cli/options.h"
 #include "cli/output.h"
 
@@ -15,7 +16,9 @@ namespace silinder::cli {
 // `json`), or their interaction diagrams, says what is wrong with a row
 // through `message`, draws each computed section's sheet where `drawings` is
 // given, and returns the exit status.
-int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawings* drawings, Output& out,
-           const MessageFn& message);
+// With `loads`, each section's cases are checked too, and their rows go to
+// `cases` (the table of cases).
+int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawings* drawings, const Loads* loads,
+           Output& out, std::string& cases, const MessageFn& message);
 
 }  // namespace silinder::cli

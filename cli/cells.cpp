@@ -10,9 +10,9 @@
 namespace silinder::cli {
 namespace {
 
-// A header name as it is matched: without case, blanks, or a unit after it
-// in parentheses or brackets ("H (mm)", "fc [MPa]", " Nbar ").
-std::string matchName(std::string_view name)
+}  // namespace
+
+std::string MatchName(std::string_view name)
 {
     name = name.substr(0, name.find_first_of("(["));
     std::string out;
@@ -23,6 +23,8 @@ std::string matchName(std::string_view name)
     }
     return out;
 }
+
+namespace {
 
 // Why a cell is not a number: its text, and the decimal separator where a comma suggests one.
 std::string notANumber(std::string_view text, char decimal)
@@ -65,7 +67,7 @@ std::string InputList()
     return out;
 }
 
-std::optional<CsvHeader> ReadHeader(CsvReader& reader, const std::string& name, const MessageFn& message)
+std::optional<HeaderLine> ReadHeaderLine(CsvReader& reader, const std::string& name, const MessageFn& message)
 {
     const auto line = reader.next();
     if (IsWorkbook(reader.start())) {
@@ -80,24 +82,34 @@ std::optional<CsvHeader> ReadHeader(CsvReader& reader, const std::string& name, 
         message(name + ": no header line");
         return std::nullopt;
     }
-    CsvHeader header;
+    HeaderLine header;
     header.text = *line;
     if (header.text.rfind("\xEF\xBB\xBF", 0) == 0)
         header.text.erase(0, 3);
     header.separator = DetectSeparator(header.text);
     reader.setSeparator(header.separator);
     SplitCsv(header.text, header.separator, header.names);
-    std::vector<std::string> keys;
     for (std::string& n : header.names) {
         n = std::string(Trim(n));
-        keys.push_back(matchName(n));
+        header.keys.push_back(MatchName(n));
     }
+    return header;
+}
+
+std::optional<CsvHeader> ReadHeader(CsvReader& reader, const std::string& name, const MessageFn& message)
+{
+    auto line = ReadHeaderLine(reader, name, message);
+    if (!line)
+        return std::nullopt;
+    CsvHeader header;
+    static_cast<HeaderLine&>(header) = std::move(*line);
+    const std::vector<std::string>& keys = header.keys;
 
     // Where the column named `key` stands, npos when nowhere; false after a
     // message when the header names it twice.
     const auto locate = [&](std::string_view key, std::size_t& at) {
         at = std::string::npos;
-        const std::string wanted = matchName(key);
+        const std::string wanted = MatchName(key);
         for (std::size_t i = 0; i < keys.size(); ++i) {
             if (keys[i] != wanted)
                 continue;
@@ -122,11 +134,28 @@ std::optional<CsvHeader> ReadHeader(CsvReader& reader, const std::string& name, 
     for (std::size_t k = 0; k < kDesignFieldCount; ++k) {
         if (!locate(kDesignFields[k].name, header.design[k]))
             return std::nullopt;
+        const DesignField& f = kDesignFields[k];
+        std::size_t alias = std::string::npos;
+        if (f.alias.empty())
+            continue;
+        if (!locate(f.alias, alias))
+            return std::nullopt;
+        if (alias != std::string::npos && header.design[k] != std::string::npos) {
+            message(name + ": the header gives " + std::string(f.alias) + " beside " + std::string(f.name) +
+                    ": they name one input, give one of them");
+            return std::nullopt;
+        }
+        if (alias != std::string::npos)
+            header.design[k] = alias;
+    }
+    if (auto error = LocateCaseColumns(keys, false, header.cases)) {
+        message(name + ": " + *error);
+        return std::nullopt;
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const bool input = std::find(header.column.begin(), header.column.end(), i) != header.column.end();
         const bool design = std::find(header.design.begin(), header.design.end(), i) != header.design.end();
-        if (input || design)
+        if (input || design || IsCaseColumn(keys[i]))
             continue;
         header.carried.push_back(i);
         if ((keys[i] == "name" || keys[i] == "id") && header.nameColumn == std::string::npos)
@@ -151,6 +180,20 @@ std::optional<std::string> SetDesignField(DesignInput& in, const DesignField& fi
             return std::nullopt;
         }
         return Quoted(text) + " is neither tied nor spiral";
+    case DesignField::Kind::stiffness:
+        if (text == "a" || text == "b" || text == "c") {
+            in.ei = text == "a"   ? DesignInput::Stiffness::a
+                    : text == "b" ? DesignInput::Stiffness::b
+                                  : DesignInput::Stiffness::c;
+            return std::nullopt;
+        }
+        return Quoted(text) + " is none of a, b and c (6.6.4.4.4)";
+    case DesignField::Kind::flag:
+        if (text == "yes" || text == "no" || text == "1" || text == "0") {
+            in.transverse = text == "yes" || text == "1";
+            return std::nullopt;
+        }
+        return Quoted(text) + " is neither yes nor no";
     default:
         if (const auto v = ParseNumber(text, decimal)) {
             in.*field.member = *v;
@@ -209,6 +252,18 @@ RowInputs ReadRow(const CsvHeader& header, const Record& rec, long long row, con
             return out;
         }
         out.design.given.set(k);
+    }
+    // The row's own load case: its N as Pu, its moments, its case's name.
+    std::string error;
+    out.loads = ReadCase(rec.fields, header.cases, decimal, row, error);
+    if (!error.empty()) {
+        out.error = error;
+        return out;
+    }
+    if (out.loads) {
+        out.loads->Pu = out.design.values.N;
+        if (out.loads->name.empty())
+            out.loads->name = RowText(row);
     }
     return out;
 }

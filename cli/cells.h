@@ -10,19 +10,34 @@
 #include "analysis/design_input.h"
 #include "analysis/penampang.h"
 #include "cli/csv.h"
+#include "cli/loads.h"
 #include "cli/options.h"
 
 // Reading a batch: its header, and each row's cells into a section's inputs.
 namespace silinder::cli {
 
-// The header of a batch: its separator, where each input stands, and the
-// columns carried through.
-struct CsvHeader {
+// A header line as read: its separator and its names, as given and as matched.
+struct HeaderLine {
     std::string text;  // as read, without a byte-order mark
     char separator = ',';
-    std::vector<std::string> names;                       // every field, trimmed
+    std::vector<std::string> names;  // every field, trimmed
+    std::vector<std::string> keys;   // the same as they are matched: lower case, no blanks, no unit
+};
+
+// Reads a table's header line, and sets the reader's separator to its own;
+// nothing, after a message, where there is none or the input is no CSV.
+std::optional<HeaderLine> ReadHeaderLine(CsvReader& reader, const std::string& name, const MessageFn& message);
+
+// A header name as it is matched: without case, blanks, or a unit after it
+// in parentheses or brackets ("H (mm)", "fc [MPa]", " Nbar ").
+std::string MatchName(std::string_view name);
+
+// The header of a batch: where each input stands, the columns of a load
+// case the rows may give, and the columns carried through.
+struct CsvHeader : HeaderLine {
     std::array<std::size_t, kInputCount> column{};        // of each of kInputs
     std::array<std::size_t, kDesignFieldCount> design{};  // of each of kDesignFields, npos where absent
+    CaseColumns cases;
     std::vector<std::size_t> carried;
     std::size_t nameColumn = std::string::npos;  // a carried `name` or `id` column
 };
@@ -44,6 +59,7 @@ struct Record {
 // and the column and the text where a cell is at fault.
 struct RowInputs {
     GivenDesign design;
+    std::optional<LoadCase> loads;  // the row's own case, where it gives a moment
     std::string error;
     bool ok() const { return error.empty(); }
 };

@@ -5,6 +5,7 @@
 
 #include "analysis/number_text.h"
 #include "analysis/solver.h"
+#include "cli/case_table.h"
 #include "cli/csv.h"
 
 namespace silinder::cli {
@@ -33,6 +34,29 @@ constexpr Column kColumns[] = {
     {"phiMn_min", [](const SectionResult& r) -> Value { return r.phiMnMin; }},
     {"rotation_min", [](const SectionResult& r) -> Value { return r.rotationMin; }},
     {"warnings", [](const SectionResult&) -> Value { return Nested{Nested::warnings}; }, true},
+    // The load cases: how many, the one that governs and its ratio, and the
+    // verdict of every check; in JSON the cases themselves.
+    {"cases",
+     [](const SectionResult& r) -> Value {
+         return r.cases.empty() ? Value{} : Value{static_cast<int>(r.cases.size())};
+     },
+     false, true, false},
+    {"governing_case",
+     [](const SectionResult& r) -> Value {
+         return r.governing < 0 ? Value{}
+                                : Value{std::string_view(r.cases[static_cast<std::size_t>(r.governing)].name)};
+     }},
+    {"ratio",
+     [](const SectionResult& r) -> Value {
+         return r.governing < 0 ? Value{} : Value{r.cases[static_cast<std::size_t>(r.governing)].ratio};
+     }},
+    {"verdict",
+     [](const SectionResult& r) -> Value {
+         if (r.checks.empty() && r.cases.empty())
+             return std::monostate{};
+         return std::string_view(r.passes() ? "pass" : "fail");
+     }},
+    {"cases", [](const SectionResult&) -> Value { return Nested{Nested::cases}; }, true, false},
     {"P0", [](const SectionResult& r) -> Value { return r.P0; }, false, false},
     {"Pn_max", [](const SectionResult& r) -> Value { return r.PnMax; }, false, false},
     {"Pt", [](const SectionResult& r) -> Value { return r.Ptension; }, false, false},
@@ -77,6 +101,14 @@ void appendObject(std::string& out, std::initializer_list<std::pair<std::string_
 
 void appendNested(std::string& out, Nested nested, const SectionResult& r)
 {
+    if (nested.kind == Nested::cases) {
+        AppendCasesJson(out, r);
+        return;
+    }
+    if (nested.kind == Nested::checks) {
+        AppendChecksJson(out, r.checks);
+        return;
+    }
     out += '[';
     if (nested.kind == Nested::bars) {
         for (const BarGroup& g : r.groups) {
@@ -87,24 +119,6 @@ void appendNested(std::string& out, Nested nested, const SectionResult& r)
                                {"stress", g.stress},
                                {"Fs", g.force}});
             out += ',';
-        }
-        if (out.back() == ',')
-            out.pop_back();
-    } else if (nested.kind == Nested::checks) {
-        for (const Check& c : r.checks) {
-            out += "{\"check\":";
-            AppendJsonString(out, c.what);
-            out += ",\"demand\":";
-            AppendJsonNumber(out, c.demand);
-            out += ",\"capacity\":";
-            AppendJsonNumber(out, c.capacity);
-            out += ",\"unit\":";
-            AppendJsonString(out, c.unit);
-            out += ",\"clause\":";
-            AppendJsonString(out, std::string(c.code) + " " + std::string(c.clause));
-            out += ",\"ok\":";
-            out += c.ok() ? "true" : "false";
-            out += "},";
         }
         if (out.back() == ',')
             out.pop_back();
@@ -161,6 +175,29 @@ void appendWarnings(std::string& out, const std::vector<Warning>& warnings, char
 }
 
 }  // namespace
+
+void AppendChecksJson(std::string& out, std::span<const Check> checks)
+{
+    out += '[';
+    for (const Check& c : checks) {
+        out += "{\"check\":";
+        AppendJsonString(out, c.what);
+        out += ",\"demand\":";
+        AppendJsonNumber(out, c.demand);
+        out += ",\"capacity\":";
+        AppendJsonNumber(out, c.capacity);
+        out += ",\"unit\":";
+        AppendJsonString(out, c.unit);
+        out += ",\"clause\":";
+        AppendJsonString(out, c.code.empty() ? std::string() : std::string(c.code) + " " + std::string(c.clause));
+        out += ",\"ok\":";
+        out += c.ok() ? "true" : "false";
+        out += "},";
+    }
+    if (out.back() == ',')
+        out.pop_back();
+    out += ']';
+}
 
 std::span<const Column> Columns() { return kColumns; }
 
@@ -226,6 +263,8 @@ void AppendJson(std::string& out, const SectionResult& r, std::span<const Carrie
         out += ',';
     }
     for (const Column& col : kColumns) {
+        if (!col.inJson)
+            continue;
         appendJsonKey(out, col.name);
         const Value v = valueOf(col, r);
         if (const double* d = std::get_if<double>(&v))

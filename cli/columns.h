@@ -12,7 +12,7 @@ namespace silinder::cli {
 
 // A column written as a JSON array (in CSV, the warnings as one text).
 struct Nested {
-    enum Kind { layers, bars, warnings, checks } kind;
+    enum Kind { layers, bars, warnings, checks, cases } kind;
 };
 
 // A column's value for one section: nothing (an empty CSV cell, JSON null; so
@@ -26,6 +26,7 @@ struct Column {
     Value (*value)(const SectionResult&);
     bool onError = false;  // also written for a section without results
     bool inCsv = true;     // false: JSON only
+    bool inJson = true;    // false: CSV only
 };
 
 std::span<const Column> Columns();
@@ -33,6 +34,9 @@ std::span<const Column> Columns();
 // A section's status: "ok" when computed and every check passes, "fail" when
 // computed and a check fails, "error" when it could not be computed.
 std::string_view StatusName(const SectionResult& r);
+
+// Checks as a JSON array: each with its demand, capacity, unit, clause and whether it holds.
+void AppendChecksJson(std::string& out, std::span<const Check> checks);
 
 // The CSV result columns' names, each after the separator: ",Mn,kondisi,…".
 std::string CsvResultHeader(char separator = ',');

@@ -17,6 +17,7 @@ SectionResult ComputeSection(Penampang& p, const GivenDesign& design, bool weake
     if (s.status == Solution::Status::rejected)
         return Design(DesignInputOf(p, design.values));
     SectionResult r = WindowResult(p, s);
+    r.input = DesignInputOf(p, design.values);
     const bool wholeCount = std::floor(p.nbar) == p.nbar && p.nbar >= 1;
     if (!r.ok || !wholeCount)
         return r;
@@ -31,6 +32,18 @@ SectionResult ComputeSection(Penampang& p, const GivenDesign& design, bool weake
         r.weakestSolves = w.solves;
     }
     return r;
+}
+
+void CheckSectionCases(SectionResult& r, std::span<const LoadCase> cases, Direction direction)
+{
+    if (!r.ok || cases.empty())
+        return;
+    r.cases = CheckCases(r.input, cases, direction);
+    r.governing = GoverningCase(r.cases);
+    r.casesWeakest = direction == Direction::weakest;
+    const CaseResult& g = r.cases[static_cast<std::size_t>(r.governing)];
+    if (!g.passes() && r.error.empty())
+        r.error = "case " + g.name + ": " + (g.ok() ? g.failures() : g.error);
 }
 
 }  // namespace silinder::cli

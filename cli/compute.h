@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <span>
+
 #include "analysis/design_input.h"
+#include "analysis/load_cases.h"
 #include "analysis/penampang.h"
 #include "analysis/result.h"
 
@@ -13,5 +16,10 @@ namespace silinder::cli {
 // every other section goes to the design engine. `p` holds the seven inputs
 // and receives the window's results.
 SectionResult ComputeSection(Penampang& p, const GivenDesign& design, bool weakest);
+
+// Checks the load cases of a computed section into its result: every case,
+// the governing one, and where one fails, its failed checks as the result's
+// error, naming the case.
+void CheckSectionCases(SectionResult& r, std::span<const LoadCase> cases, Direction direction);
 
 }  // namespace silinder::cli

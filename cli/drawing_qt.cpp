@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <tuple>
@@ -12,6 +13,7 @@
 #include "analysis/design.h"
 #include "cli/drawing.h"
 #include "cli/sheet_names.h"
+#include "cli/targets.h"
 #include "report/sheet.h"
 #include "store/input_file.h"
 
@@ -65,17 +67,8 @@ std::optional<Target> targetOf(const std::string& option, const std::string& pat
         }
         return Target{path, Target::Kind::folder, ext};
     }
-    for (const std::string& input : inputs) {
-        if (SameFile(path, input)) {
-            message(option + " " + path + " is one of the inputs; it is not written over (give another file)");
-            return std::nullopt;
-        }
-    }
-    // A FIFO, a device or a socket is refused at once, never waited on.
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        message("cannot write " + path + ": it is not a regular file (give - for standard output)");
+    if (auto why = RefusedTarget(option, path, inputs)) {
+        message(*why);
         return std::nullopt;
     }
     return Target{path, Target::Kind::file, ext};
@@ -110,7 +103,11 @@ public:
         data.source = source;
         data.result = result;
         data.diagram = InteractionDiagram(result.input);
-        data.Mu = options_.Mu;
+        if (result.governing >= 0) {
+            const CaseResult& g = result.cases[static_cast<std::size_t>(result.governing)];
+            if (g.ok() && std::isfinite(g.Mc))
+                data.demand = Demand{g.name, g.Pu, g.Mc};
+        }
         ++drawn_;
         bool renamed = false;
         const std::string file = names_.take(name, renamed);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/case_table.h"
 #include "cli/columns.h"
 #include "cli/compute.h"
 #include "cli/diagram.h"
@@ -23,7 +24,8 @@ std::string stemOf(const std::string& file)
 
 }  // namespace
 
-int RunFiles(const Options& options, Drawings* drawings, Output& out, const MessageFn& message)
+int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Output& out, std::string& cases,
+             const MessageFn& message)
 {
     const std::vector<std::string>& files = options.inputs;
     int status = 0;
@@ -53,6 +55,18 @@ int RunFiles(const Options& options, Drawings* drawings, Output& out, const Mess
         SectionResult r;
         if (read.ok()) {
             r = ComputeSection(p, options.design, options.weakest || drawings);
+            std::vector<LoadCase> mine;
+            const CaseOptions& c = options.cases;
+            if (c.anyMoment())
+                mine.push_back(OptionsCase(c, r.input.N));
+            if (loads) {
+                const std::string base = file.substr(file.find_last_of('/') + 1);
+                std::vector<LoadCase> more = loads->casesOf({file, base});
+                mine.insert(mine.end(), more.begin(), more.end());
+            }
+            CheckSectionCases(r, mine, c.direction);
+            if (!c.table.empty())
+                AppendCaseRows(cases, file, r);
             if (!r.passes())
                 r.error = file + ": " + r.error;
             if (r.ok && drawings) {

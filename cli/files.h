@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/drawing.h"
+#include "cli/loads.h"
 #include "cli/options.h"
 #include "cli/output.h"
 
@@ -10,6 +11,9 @@ namespace silinder::cli {
 // Files in the default.txt form, each a section: a report each (or a JSON
 // object, or the interaction diagram), a sheet each where `drawings` is
 // given. Returns the exit status.
-int RunFiles(const Options& options, Drawings* drawings, Output& out, const MessageFn& message);
+// Each file's cases are those the options give (with --N as Pu) and those
+// `loads` gives its name; their rows go to `cases`.
+int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Output& out, std::string& cases,
+             const MessageFn& message);
 
 }  // namespace silinder::cli

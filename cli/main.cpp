@@ -3,14 +3,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/batch.h"
+#include "cli/case_table.h"
 #include "cli/drawing.h"
 #include "cli/files.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/system.h"
+#include "cli/targets.h"
 #include "store/input_file.h"
 
 namespace {
@@ -21,7 +25,7 @@ using namespace silinder::cli;
 void message(const std::string& text) { std::fprintf(stderr, "silinder-cli: %s\n", text.c_str()); }
 
 // The CSV batch of the run: from its file, or standard input.
-int runCsv(const Options& options, Drawings* drawings, Output& out)
+int runCsv(const Options& options, Drawings* drawings, const Loads* loads, Output& out, std::string& cases)
 {
     if (options.inputs.size() > 1) {
         message("--csv reads one input, FILE or - (see silinder-cli --help)");
@@ -30,7 +34,7 @@ int runCsv(const Options& options, Drawings* drawings, Output& out)
     const bool useStdin = options.inputs.empty() || options.inputs[0] == "-";
     const std::string name = useStdin ? "standard input" : options.inputs[0];
     if (useStdin)
-        return RunCsv(stdin, name, options, drawings, out, message);
+        return RunCsv(stdin, name, options, drawings, loads, out, cases, message);
     // A FIFO or a device is refused, not waited on; standard input may be anything.
     OpenedFile opened = OpenForReading(name);
     if (!opened.file) {
@@ -43,7 +47,7 @@ int runCsv(const Options& options, Drawings* drawings, Output& out)
         message(why);
         return kExitUsage;
     }
-    const int status = RunCsv(opened.file, name, options, drawings, out, message);
+    const int status = RunCsv(opened.file, name, options, drawings, loads, out, cases, message);
     std::fclose(opened.file);
     return status;
 }
@@ -71,13 +75,44 @@ int main(int argc, char** argv)
         std::printf("silinder-cli %s\n", SILINDER_VERSION);
         return 0;
     }
+    // The loads first, whole: a case of no section is known only at the end.
+    std::optional<Loads> loads;
+    if (!options->cases.loads.empty() && !(loads = Loads::Read(options->cases.loads, message)))
+        return kExitUsage;
+    if (!options->cases.table.empty()) {
+        std::vector<std::string> inputs = options->inputs;
+        inputs.push_back(options->cases.loads);
+        if (auto why = RefusedTarget("--cases", options->cases.table, inputs)) {
+            message(*why);
+            return kExitUsage;
+        }
+    }
     // A drawing on standard output has it to itself.
     Output out(drawings && drawings->usesStandardOutput() ? nullptr : stdout);
-    const int status =
-        options->csv ? runCsv(*options, drawings.get(), out) : RunFiles(*options, drawings.get(), out, message);
+    std::string cases;
+    const Loads* given = loads ? &*loads : nullptr;
+    int status = options->csv ? runCsv(*options, drawings.get(), given, out, cases)
+                              : RunFiles(*options, drawings.get(), given, out, cases, message);
     if (!out.finish()) {
         message("cannot write the output: " + ErrorText(errno));
         return kExitUsage;
+    }
+    // What of the loads could not be read or found no section: error rows, and said.
+    if (loads) {
+        std::vector<std::string> problems = loads->errors();
+        const std::vector<std::string> unmatched = loads->unmatched();
+        problems.insert(problems.end(), unmatched.begin(), unmatched.end());
+        for (const std::string& p : problems) {
+            message(p);
+            AppendCaseError(cases, {}, {}, p);
+            status = WorseStatus(status, kExitFailed);
+        }
+    }
+    if (!options->cases.table.empty()) {
+        if (auto error = WriteWholeFile(options->cases.table, CaseTableHeader() + cases, {})) {
+            message(*error);
+            status = WorseStatus(status, kExitFailed);
+        }
     }
     return status;
 }

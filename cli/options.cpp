@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "cli/case_table.h"
 #include "cli/cells.h"
 #include "cli/columns.h"
 #include "cli/csv.h"
@@ -58,8 +59,43 @@ each named after the file, a name or id column, or row-N):
                      diagram, the bars
   --svg OUT.svg, --png OUT.png  one drawing: --plot section (default), pm (the
                      interaction diagram), or window (the window's own picture)
-  --Mu KN-M          a demand moment with N, drawn on the diagram with its
-                     utilisation
+
+Load cases (each a factored Pu with Mux and Muy, or their resultant Mu; kN and
+kN-m; Mux compresses the section's +y face, the top of the drawing, and Muy
+its +x face, to the right):
+  --Mu KN-M, --Mux KN-M, --Muy KN-M
+                     one case with N as Pu, for every file (a CSV row gives
+                     its own in columns Mu or Mux and Muy, with Pu or N)
+  --M1 KN-M          the smaller end moment of a slender member, negative in
+                     single curvature (default: equal end moments bending it
+                     one way)
+  --loads FILE       the cases of every section, read as a CSV like the
+                     sections: columns section (the sections' name or id, a
+                     row number, or a file's name), case, Pu, Mu or Mux and
+                     Muy, and M1. A row that cannot be read or names no
+                     section is an error row that says why
+  --cases OUT.csv    every case checked, one row each:
+                       {cases}
+                     (direction of the compressed face from +y toward +x,
+                     degrees; klu_r and delta where the member is slender;
+                     phiMn at phi Pn = Pu in the case's direction; ratio
+                     Mc/phiMn, or beyond the axial range the failed check's
+                     demand over its limit; ray_ratio along the ray from the
+                     origin through (Mc, Pu) to the design curve)
+  --direction given|weakest
+                     check each case in its own direction, the bars lying as
+                     rotation says (default), or against the weakest direction
+                     at its Pu, for bars whose orientation is not known
+A case passes when Pu lies within the design axial range, a slender member
+does not buckle (Pu < 0.75 Pc), the magnified moment stays within 1.4 times
+the first-order one, and Mc <= phiMn. The sections' rows gain the number of
+cases, the governing case (the largest ratio; a failing case before any that
+passes), its ratio and the verdict; the report shows the table, JSON an array
+of cases. With lu, a member braced against sidesway is checked for slenderness
+(ACI 318-19 6.2.5, 6.6.4; SNI 2847:2019 6.2.5, 6.6.4): k lu/r against 34 + 12
+M1/M2 <= 40, r of the gross ring, Ec = 4700 sqrt(fc), Pc = pi^2 (EI)eff /
+(k lu)^2, delta = Cm / (1 - Pu/(0.75 Pc)) >= 1, M2 at least Pu (15 + 0.03 h).
+Sway frames need the storey's loads and are not checked.
 
 Design (for every section that does not give its own in a CSV column of the
 same name: {designColumns}):
@@ -81,10 +117,11 @@ the design curve carries it, at phi Pn = Pu: Pn there, Mn, phi and phiMn.
 Under silinder N is the nominal Pn. Pu beyond phiPn,max or the design tension
 capacity fails its check: the row's status is fail, with both numbers.
 
-Exit status: 0 when every section was computed and passed its checks, 1 when
-some were not computed, 2 for a usage error or a file that cannot be read (a
-folder, a FIFO or a device, a spreadsheet workbook), 3 when every section was
-computed but some check fails. A record longer than 1 MiB ends the batch with
+Exit status: 0 when every section was computed and passed its checks and
+every load case passes, 1 when some section or case could not be computed or
+read, 2 for a usage error or a file that cannot be read (a folder, a FIFO or a
+device, a spreadsheet workbook), 3 when all was computed but some check or
+case fails. A record longer than 1 MiB ends the batch with
 an error row. Messages go to standard error.
 
 examples:
@@ -152,6 +189,10 @@ std::string placeholder(const std::vector<const DesignField*>& fields)
         return "tied|spiral";
     if (f.kind == DesignField::Kind::convention)
         return "NAME";
+    if (f.kind == DesignField::Kind::stiffness)
+        return "a|b|c";
+    if (f.kind == DesignField::Kind::flag)
+        return "yes|no";
     return upper(f.unit.empty() ? f.name : f.unit);
 }
 
@@ -230,7 +271,48 @@ bool designOption(std::string_view option, std::string_view value, GivenDesign& 
 
 bool isDrawOption(std::string_view arg)
 {
-    return arg == "--pdf" || arg == "--svg" || arg == "--png" || arg == "--plot" || arg == "--Mu";
+    return arg == "--pdf" || arg == "--svg" || arg == "--png" || arg == "--plot";
+}
+
+bool isCaseOption(std::string_view arg)
+{
+    return arg == "--Mu" || arg == "--Mux" || arg == "--Muy" || arg == "--M1" || arg == "--loads" || arg == "--cases" ||
+           arg == "--direction";
+}
+
+bool caseOption(std::string_view option, std::string_view value, CaseOptions& cases, const MessageFn& message)
+{
+    if (value.empty()) {
+        message(std::string(option) + " needs a value (see silinder-cli --help)");
+        return false;
+    }
+    if (option == "--loads") {
+        cases.loads = value;
+        return true;
+    }
+    if (option == "--cases") {
+        cases.table = value;
+        return true;
+    }
+    if (option == "--direction") {
+        if (value != "given" && value != "weakest") {
+            message("--direction takes given or weakest, not " + std::string(value));
+            return false;
+        }
+        cases.direction = value == "weakest" ? Direction::weakest : Direction::given;
+        return true;
+    }
+    const auto v = ParseNumber(value);
+    if (!v || !std::isfinite(*v)) {
+        message(std::string(option) + " takes a number, not \"" + std::string(value) + "\" (see silinder-cli --help)");
+        return false;
+    }
+    (option == "--Mu" ? cases.Mu : option == "--Mux" ? cases.Mux : option == "--Muy" ? cases.Muy : cases.M1) = *v;
+    if (cases.Mu && (cases.Mux || cases.Muy)) {
+        message("--Mu is the resultant: give it or --Mux and --Muy, not both");
+        return false;
+    }
+    return true;
 }
 
 bool drawOption(std::string_view option, std::string_view value, DrawOptions& draw, const MessageFn& message)
@@ -245,14 +327,7 @@ bool drawOption(std::string_view option, std::string_view value, DrawOptions& dr
         draw.svg = value;
     else if (option == "--png")
         draw.png = value;
-    else if (option == "--Mu") {
-        const auto v = ParseNumber(value);
-        if (!v || !std::isfinite(*v)) {
-            message("--Mu takes a number, not \"" + std::string(value) + "\" (see silinder-cli --help)");
-            return false;
-        }
-        draw.Mu = *v;
-    } else if (value == "section" || value == "pm" || value == "window") {
+    else if (value == "section" || value == "pm" || value == "window") {
         draw.plot = value;
     } else {
         message("--plot takes section, pm or window, not " + std::string(value));
@@ -267,6 +342,8 @@ std::string HelpText()
 {
     std::string json = InputList() + ",...";
     for (const Column& col : Columns()) {
+        if (!col.inJson)
+            continue;
         json += ',';
         json += col.name;
     }
@@ -286,6 +363,9 @@ std::string HelpText()
     std::string diagram = DiagramCsvHeader();
     diagram.pop_back();
     fill("{diagram}", diagram);
+    std::string caseColumns = CaseTableHeader();
+    caseColumns.pop_back();
+    fill("{cases}", caseColumns);
     fill("{designColumns}", designColumns);
     fill("{design}", designHelp());
     fill("{conventions}", conventionHelp());
@@ -328,10 +408,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
                 return std::nullopt;
             }
             o.jobs = static_cast<int>(*jobs);
-        } else if (!optionsDone && (isDrawOption(arg) || design)) {
+        } else if (!optionsDone && (isDrawOption(arg) || isCaseOption(arg) || design)) {
             if (!takeValue("a value"))
                 return std::nullopt;
-            if (design ? !designOption(arg, value, o.design, message) : !drawOption(arg, value, o.draw, message))
+            const bool ok = design              ? designOption(arg, value, o.design, message)
+                            : isCaseOption(arg) ? caseOption(arg, value, o.cases, message)
+                                                : drawOption(arg, value, o.draw, message);
+            if (!ok)
                 return std::nullopt;
         } else if (hasValue) {
             message("option " + std::string(arg) + " takes no value (see silinder-cli --help)");

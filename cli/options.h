@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/design_input.h"
+#include "analysis/load_cases.h"
 
 namespace silinder::cli {
 
@@ -28,9 +29,20 @@ using MessageFn = std::function<void(const std::string&)>;
 struct DrawOptions {
     std::string pdf, svg, png;     // a file, or a folder ending in / for several
     std::string plot = "section";  // what --svg and --png draw: section, pm or window
-    std::optional<double> Mu;      // the demand moment with N, kN·m
 
     bool any() const { return !pdf.empty() || !svg.empty() || !png.empty(); }
+};
+
+// The load cases of a run: a loads file, the table of cases to write, the
+// direction each is checked in, and the one case the options give every
+// file (with --N as its Pu).
+struct CaseOptions {
+    std::string loads;  // --loads FILE
+    std::string table;  // --cases FILE
+    Direction direction = Direction::given;
+    std::optional<double> Mu, Mux, Muy, M1;  // kN·m
+
+    bool anyMoment() const { return Mu || Mux || Muy; }
 };
 
 // What a run of silinder-cli is asked to do.
@@ -43,6 +55,7 @@ struct Options {
     std::vector<std::string> inputs;  // files, or the CSV (- for standard input)
     GivenDesign design;               // for every section that does not give its own
     DrawOptions draw;
+    CaseOptions cases;
     int jobs = 0;          // workers for a batch; 0 for every core
     bool progress = true;  // a progress line when standard error is a terminal
 };

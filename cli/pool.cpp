@@ -60,22 +60,22 @@ struct Block {
     };
     std::vector<Entry> entries;
 
-    std::string out;
+    std::string out, side;
     std::vector<Said> messages;
     // Set by its worker under the pool's lock; the reader also looks at it
     // without the lock, to write finished blocks early.
     std::atomic<bool> done = false;
 };
 
-void runOne(CsvReader& reader, RecordWorker& worker, Output& out, const std::function<void(const Said&)>& say,
-            Progress& progress)
+void runOne(CsvReader& reader, RecordWorker& worker, Output& out, std::string& side,
+            const std::function<void(const Said&)>& say, Progress& progress)
 {
     long long row = 1, rowsDone = 0;
     while (const auto text = reader.next()) {
         ++row;
         if (!reader.tooLong() && Trim(*text).empty())
             continue;
-        const Said said = worker.process({*text, row, reader.unterminated(), reader.tooLong()}, out.buf);
+        const Said said = worker.process({*text, row, reader.unterminated(), reader.tooLong()}, out.buf, side);
         if (!said.text.empty())
             say(said);
         out.flushIfFull();
@@ -85,12 +85,12 @@ void runOne(CsvReader& reader, RecordWorker& worker, Output& out, const std::fun
 
 }  // namespace
 
-void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& make, Output& out,
+void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& make, Output& out, std::string& side,
                 const std::function<void(const Said&)>& say, Progress& progress)
 {
     const int jobs = std::max(shape.jobs, 1);
     if (jobs == 1) {
-        runOne(reader, *make(), out, say, progress);
+        runOne(reader, *make(), out, side, say, progress);
         return;
     }
     // What the finished blocks wrote a record, for the size of the next: a
@@ -125,7 +125,7 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
                 }
                 for (const Block::Entry& e : block->entries) {
                     const std::string_view text(block->text.data() + e.begin, e.end - e.begin);
-                    Said said = worker->process({text, e.row, e.unterminated, e.tooLong}, block->out);
+                    Said said = worker->process({text, e.row, e.unterminated, e.tooLong}, block->out, block->side);
                     if (!said.text.empty())
                         block->messages.push_back(std::move(said));
                 }
@@ -152,6 +152,7 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
         for (const Said& m : block->messages)
             say(m);
         out.write(block->out);
+        side += block->side;
         rowsDone += static_cast<long long>(block->entries.size());
         progress.update(rowsDone, reader.consumed());
     };

@@ -50,8 +50,9 @@ struct Said {
 class RecordWorker {
 public:
     virtual ~RecordWorker() = default;
-    // Appends the record's output to `out`; returns what it has to say.
-    virtual Said process(const RecordJob& job, std::string& out) = 0;
+    // Appends the record's output to `out`, and what goes to a second table
+    // (the load cases') to `side`; returns what it has to say.
+    virtual Said process(const RecordJob& job, std::string& out, std::string& side) = 0;
 };
 using MakeWorker = std::function<std::unique_ptr<RecordWorker>()>;
 
@@ -64,10 +65,10 @@ struct PoolShape {
 
 // Processes every record `reader` has left after the header (row 1), passing
 // over blank ones, and writes their output to `out` and their messages to
-// `say`, in input order whatever the number of workers. Memory stays bounded:
+// `say`, and the second table's to `side`, in input order whatever the number of workers. Memory stays bounded:
 // no more than a few blocks per worker are in flight, and a block holds no
 // more records than write about 512 KiB.
-void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& make, Output& out,
+void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& make, Output& out, std::string& side,
                 const std::function<void(const Said&)>& say, Progress& progress);
 
 }  // namespace silinder::cli

@@ -178,8 +178,74 @@ void appendChecks(std::string& out, const SectionResult& r)
         out += c.text();
         out += '\n';
     }
-    if (!r.checks.empty())
-        out += r.passes() ? "  verdict   pass\n" : "  verdict   FAIL\n";
+    if (r.checks.empty() && r.cases.empty())
+        return;
+    out += r.passes() ? "  verdict   pass" : "  verdict   FAIL";
+    if (r.governing >= 0)
+        out += ", governing case " + r.cases[static_cast<std::size_t>(r.governing)].name;
+    out += '\n';
+}
+
+// The load cases as a table: demand, magnification, capacity at Pu in the
+// case's direction, ratio and verdict, the governing case marked.
+void appendCases(std::string& out, const SectionResult& r)
+{
+    if (r.cases.empty())
+        return;
+    const bool code = r.input.convention->hasPhi;
+    out += "  load cases (kN, kN-m; the capacity ";
+    out += code ? "phiMn at phi Pn = Pu" : "Mn at N";
+    out += r.casesWeakest ? ", against the weakest direction at each Pu)\n" : ", in each case's direction)\n";
+    out += "  case                 Pu       Mux       Muy        Mu  dir (deg)   delta        Mc  capacity   ratio\n";
+    for (std::size_t i = 0; i < r.cases.size(); ++i) {
+        const CaseResult& c = r.cases[i];
+        out += static_cast<int>(i) == r.governing ? "* " : "  ";
+        std::string name = c.name.substr(0, 14);
+        name.append(name.size() < 14 ? 14 - name.size() : 0, ' ');
+        out += name;
+        if (!c.ok()) {
+            out += "  error: " + c.error + '\n';
+            continue;
+        }
+        const auto cell = [&](double v, int decimals, std::size_t width) {
+            column(out, width, [&](std::string& t) { t += fixed(v, decimals); });
+        };
+        cell(c.Pu, 1, 9);
+        cell(c.Mux, 1, 10);
+        cell(c.Muy, 1, 10);
+        cell(c.Mu, 1, 10);
+        cell(c.direction, 1, 11);
+        cell(c.slender.checked ? c.slender.delta : 1.0, 3, 8);
+        cell(c.Mc, 1, 10);
+        cell(c.phiMn, 1, 10);
+        cell(c.ratio, 3, 8);
+        out += c.passes() ? "  pass\n" : "  FAIL: " + c.failures() + '\n';
+    }
+    const CaseResult& g = r.cases[static_cast<std::size_t>(r.governing)];
+    out += "  governing case " + g.name + ": ratio " + fixed(g.ratio, 3) + (g.passes() ? ", pass\n" : ", FAIL\n");
+    // A slender member's magnification, step by step with its clauses.
+    const Clauses& clause = r.input.convention->clause;
+    const auto cite = [&](std::string_view what) { return " (" + std::string(what) + ")"; };
+    for (const CaseResult& c : r.cases) {
+        const Slenderness& s = c.slender;
+        if (!s.checked)
+            continue;
+        out += "  case " + c.name + " (" + std::string(clause.code) + "): k lu/r = " + fixed(s.kluR, 1) +
+               (s.neglected ? " <= " : " > ") + fixed(s.limit, 1) + cite(clause.neglect) + ", r = " + fixed(s.r, 1) +
+               " mm" + cite(clause.gyration);
+        if (s.neglected) {
+            out += ": slenderness neglected\n";
+            continue;
+        }
+        static constexpr std::string_view kStiffness[] = {"(a)", "(b)", "(c)"};
+        out += "\n    Ec = " + fixed(s.Ec, 0) + " MPa" + cite(clause.Ec) + ", (EI)eff " +
+               std::string(kStiffness[static_cast<int>(r.input.ei)]) + " = " + fixed(s.EIeff / 1e9, 0) + " kN-m2" +
+               cite(clause.stiffness) + ", Pc = " + fixed(s.Pc, 1) + " kN" + cite(clause.buckling) +
+               "\n    Cm = " + fixed(s.Cm, 3) + cite(clause.Cm) + ", M2 = " + fixed(s.M2, 1) + " kN-m, at least " +
+               fixed(s.M2min, 1) + cite(clause.M2min) +
+               ", delta = " + (s.buckles ? std::string("none, Pu >= 0.75 Pc") : fixed(s.delta, 3)) +
+               cite(clause.magnifier) + "\n";
+    }
 }
 
 void AppendReport(std::string& out, std::string_view title, const SectionResult& r)
@@ -201,6 +267,7 @@ void AppendReport(std::string& out, std::string_view title, const SectionResult&
     }
     appendResults(out, r);
     appendBars(out, r);
+    appendCases(out, r);
     appendWeakestAndWarnings(out, r);
     out += '\n';
 }

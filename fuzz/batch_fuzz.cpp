@@ -28,9 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t length = 0;
     std::FILE* sink = ::open_memstream(&text, &length);
     cli::Output out(sink);
-    const int status = cli::RunCsv(in.file, path, cli::Options{}, nullptr, out, [](const std::string&) {});
+    std::string cases;
+    const int status =
+        cli::RunCsv(in.file, path, cli::Options{}, nullptr, nullptr, out, cases, [](const std::string&) {});
     std::fclose(in.file);
-    if (!out.finish() || status < 0 || status > cli::kExitUsage)
+    if (!out.finish() || status < 0 || status > cli::kExitChecks)
         std::abort();
     std::fclose(sink);
 

@@ -282,9 +282,9 @@ void DrawStrain(QPainter& painter, const QRectF& area, const SheetData& data)
 
 std::optional<double> Utilisation(const SheetData& data)
 {
-    if (!data.Mu || data.diagram.curve.empty() || !data.result.input.convention->hasPhi)
+    if (!data.demand || data.diagram.curve.empty() || !data.result.input.convention->hasPhi)
         return std::nullopt;
-    const double dm = *data.Mu, dp = data.result.input.N;
+    const double dm = data.demand->M, dp = data.demand->Pu;
     const double demand = std::hypot(dm, dp);
     if (demand == 0)
         return 0.0;
@@ -316,10 +316,12 @@ void DrawInteraction(QPainter& painter, const QRectF& area, const SheetData& dat
         pMin = std::min(pMin, p.Pn);
         pMax = std::max(pMax, p.Pn);
     }
-    if (data.Mu)
-        mMax = std::max(mMax, *data.Mu);
-    pMax = std::max(pMax, data.result.input.N);
-    pMin = std::min(pMin, data.result.input.N);
+    // The demand drawn is the governing case's, or the section's own N.
+    const double demandP = data.demand ? data.demand->Pu : data.result.input.N;
+    if (data.demand)
+        mMax = std::max(mMax, data.demand->M);
+    pMax = std::max(pMax, demandP);
+    pMin = std::min(pMin, demandP);
     mMax = std::max(mMax * 1.1, 1e-9);
     const double pLo = pMin * 1.1, pHi = pMax * 1.08;
     const QRectF plot(area.left() + 48 * unit, area.top() + 14 * unit, area.width() - 60 * unit,
@@ -385,12 +387,16 @@ void DrawInteraction(QPainter& painter, const QRectF& area, const SheetData& dat
     }
     // The demand.
     painter.setPen(QPen(kInk, 1.2 * unit));
-    const QPointF dem = at(data.Mu.value_or(0), data.result.input.N);
+    const QPointF dem = at(data.demand ? data.demand->M : 0, demandP);
     painter.drawLine(dem + QPointF(-4 * unit, -4 * unit), dem + QPointF(4 * unit, 4 * unit));
     painter.drawLine(dem + QPointF(-4 * unit, 4 * unit), dem + QPointF(4 * unit, -4 * unit));
-    QString label = QStringLiteral("N = %1").arg(FixedQ(data.result.input.N, 1));
-    if (data.Mu)
-        label += QStringLiteral(", Mu = %1").arg(FixedQ(*data.Mu, 1));
+    QString label;
+    if (data.demand)
+        label =
+            QStringLiteral("%1: Pu = %2, Mc = %3")
+                .arg(QString::fromStdString(data.demand->name), FixedQ(data.demand->Pu, 1), FixedQ(data.demand->M, 1));
+    else
+        label = QStringLiteral("%1 = %2").arg(code ? "Pu" : "N", FixedQ(data.result.input.N, 1));
     if (const auto u = Utilisation(data))
         label += QStringLiteral(", utilisation %1").arg(FixedQ(*u, 3));
     // The label on the side of the demand that has room for it.

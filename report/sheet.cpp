@@ -91,8 +91,11 @@ std::vector<QStringList> inputRows(const SheetData& d)
     add(in.convention->hasPhi ? "Pu" : "N", in.N, 1, "kN",
         in.convention->hasPhi ? "factored axial load, compression positive"
                               : "nominal axial force Pn, compression positive");
-    if (d.Mu)
-        add("Mu", *d.Mu, 1, "kN-m", "demand moment");
+    if (d.demand) {
+        const std::string what = "the governing load case, " + d.demand->name;
+        add("Pu", d.demand->Pu, 1, "kN", what.c_str());
+        add("Mc", d.demand->M, 1, "kN-m", "its moment, magnified where the member is slender");
+    }
     return rows;
 }
 

@@ -17,12 +17,20 @@ namespace silinder {
 
 // What a calculation sheet is made of: the section's result and its
 // interaction diagram, computed before; the sheet draws them and solves nothing.
+// A point of demand on the interaction diagram: a load case's factored axial
+// load, kN, and its moment, magnified where the member is slender, kN·m.
+struct Demand {
+    std::string name;
+    double Pu = 0;
+    double M = 0;
+};
+
 struct SheetData {
     std::string title;     // the section's name
     std::string source;    // the input file
     SectionResult result;  // at N, by whichever analysis computed it
     Diagram diagram;
-    std::optional<double> Mu;  // demand moment, kN·m, with N the demand axial load
+    std::optional<Demand> demand;  // the governing load case, where there are cases
 };
 
 // The section to scale with its dimensions, bars, compression face, neutral
@@ -43,7 +51,7 @@ void DrawWindowPicture(QPainter& painter, const QRectF& area, const Penampang& p
 std::vector<BarGroup> BarsByDepth(const SectionResult& r);
 
 // The demand's share of the design strength along the ray from the origin
-// through (Mu, N); nothing without a demand or a design curve.
+// through the demand (M, Pu); nothing without a demand or a design curve.
 std::optional<double> Utilisation(const SheetData& data);
 
 // A sheet of A4 pages, as the bytes of a PDF file; the reason on failure.

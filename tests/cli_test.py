@@ -6,6 +6,7 @@ A Windows build is run under the program named by SILINDER_EMULATOR (Wine)."""
 import csv
 import io
 import json
+import math
 import os
 import resource
 import subprocess
@@ -19,11 +20,14 @@ EMULATOR = os.environ.get("SILINDER_EMULATOR", "")
 # What only a POSIX build of the program can be asked: FIFOs, devices, terminals, address-space limits.
 posix_only = unittest.skipIf(EMULATOR, "a POSIX system's files and terminals")
 INPUTS = ["h", "d1", "t", "nbar", "dbar", "fy", "fc"]
-DESIGN_INPUTS = ["N", "nbar2", "dbar2", "d2", "rotation", "convention", "ties", "dtie", "cover_min"]
+DESIGN_INPUTS = ["N", "nbar2", "dbar2", "d2", "rotation", "convention", "ties", "dtie", "cover_min", "lu", "k",
+                 "beta_dns", "ei", "transverse"]
 CSV_RESULTS = ["Mn", "kondisi", "c", "Cc", "y0", "trials", "Pn", "eps_t", "class", "phi", "phiMn", "phiPn_max",
-               "Mn_min", "phiMn_min", "rotation_min", "warnings", "status", "error"]
+               "Mn_min", "phiMn_min", "rotation_min", "warnings", "cases", "governing_case", "ratio", "verdict", "status",
+               "error"]
 RESULT_KEYS = ["Mn", "kondisi", "c", "Cc", "y0", "trials", "n_layer", "layers", "Pn", "eps_t", "class", "phi", "phiMn",
-               "phiPn_max", "Mn_min", "phiMn_min", "rotation_min", "warnings", "P0", "Pn_max", "Pt", "checks", "bars",
+               "phiPn_max", "Mn_min", "phiMn_min", "rotation_min", "warnings", "governing_case", "ratio", "verdict",
+               "cases", "P0", "Pn_max", "Pt", "checks", "bars",
                "status", "error"]
 KEYS = INPUTS + DESIGN_INPUTS + RESULT_KEYS
 
@@ -426,7 +430,7 @@ class DesignValues(unittest.TestCase):
                   stdin=self.HEADER + "A,2400,75,400,60,32,420,35,20000,40,25,70,3,sni2847-2019,\n")
         obj = json.loads(res.stdout)
         self.assertEqual([obj[k] for k in DESIGN_INPUTS],
-                         [20000, 40, 25, 70, 3, "sni2847-2019", "spiral", 0, 40])
+                         [20000, 40, 25, 70, 3, "sni2847-2019", "spiral", 0, 40, 0, 1, 0.6, "a", "no"])
 
     def test_kondisi_answers_only_the_windows_question(self):
         res = run("--csv", stdin=self.HEADER + "A,500,60,120,60,19,400,30,,,,,,,\n"
@@ -454,6 +458,152 @@ class DesignValues(unittest.TestCase):
         turned = json.loads(run("--csv", "--json", stdin=self.HEADER + "A,500,60,120,12,19,400,30,,,,,1e308,,\n").stdout)
         self.assertEqual(turned["status"], "ok")
         self.assertIsInstance(turned["Mn"], float)
+
+
+class LoadCases(unittest.TestCase):
+    """Every combination checked with its ratio and verdict; the exit status says whether all pass."""
+    SECTIONS = ("name,fc,h,d1,t,nbar,dbar,fy,convention,lu\n"
+                "P1,35,600,60,150,12,22,420,aci318-19,6000\n"
+                "P2,35,1200,75,200,24,25,420,aci318-19,\n")
+    PASSING = "section,case,Pu,Mux,Muy,M1\nP1,D,1500,80,40,\nP1,W,-200,100,100,\n3,D,8000,1500,0,\n"
+
+    def files(self, d, loads):
+        with open(os.path.join(d, "piers.csv"), "w") as f:
+            f.write(self.SECTIONS)
+        with open(os.path.join(d, "loads.csv"), "w") as f:
+            f.write(loads)
+        return os.path.join(d, "piers.csv"), os.path.join(d, "loads.csv"), os.path.join(d, "cases.csv")
+
+    def table(self, path):
+        with open(path, newline="") as f:
+            rows = list(csv.reader(f))
+        return [dict(zip(rows[0], r)) for r in rows[1:]]
+
+    def test_cases_by_name_and_row_number_and_the_exit_status(self):
+        with tempfile.TemporaryDirectory() as d:
+            sections, loads, cases = self.files(d, self.PASSING)
+            res = run("--csv", sections, "--loads", loads, "--cases", cases)
+            self.assertEqual((res.returncode, res.stderr), (0, b""))
+            rows = [dict(zip(csv_rows(res.stdout)[0], r)) for r in csv_rows(res.stdout)[1:]]
+            self.assertEqual([(r["cases"], r["governing_case"], r["verdict"]) for r in rows],
+                             [("2", "W", "pass"), ("1", "D", "pass")])
+            table = self.table(cases)
+            self.assertEqual(list(table[0]), ["section", "case", "Pu", "Mux", "Muy", "Mu", "direction", "klu_r",
+                                              "delta", "Mc", "phiPn_max", "phiPnt", "Mn", "phi", "phiMn", "ratio",
+                                              "ray_ratio", "verdict", "status", "error"])
+            self.assertEqual([(c["section"], c["case"], c["verdict"]) for c in table],
+                             [("P1", "D", "pass"), ("P1", "W", "pass"), ("P2", "D", "pass")])
+            d1 = table[0]
+            # δ = 1/(1 − 1500/(0.75·11 366.2)) = 1.21353 by hand (the analysis tests show the steps).
+            self.assertAlmostEqual(float(d1["delta"]), 1.2135337605722665, places=12)
+            self.assertAlmostEqual(float(d1["Mc"]), 1.2135337605722665 * math.hypot(80, 40), places=9)
+            self.assertAlmostEqual(float(d1["ratio"]), float(d1["Mc"]) / float(d1["phiMn"]), places=12)
+            self.assertAlmostEqual(float(d1["direction"]), math.degrees(math.atan2(40, 80)), places=12)
+            self.assertEqual((table[1]["klu_r"], table[1]["delta"]), ("", ""))  # tension: not magnified
+            self.assertAlmostEqual(float(rows[0]["ratio"]), max(float(c["ratio"]) for c in table[:2]), places=15)
+
+            # One case beyond the capacity: computed, so exit status 3, and said with both numbers.
+            sections, loads, cases = self.files(d, self.PASSING + "P2,big,8000,4000,0,\n")
+            res = run("--csv", sections, "--loads", loads, "--cases", cases)
+            self.assertEqual(res.returncode, 3, res.stderr)
+            self.assertRegex(res.stderr.decode(), r"^silinder-cli: row 3: case big: Mc = 4000.0 kN-m > "
+                                                  r"phiMn = \d+\.\d kN-m \(ACI 318-19 10.5.1.1\)\n$")
+            rows = [dict(zip(csv_rows(res.stdout)[0], r)) for r in csv_rows(res.stdout)[1:]]
+            self.assertEqual([(r["governing_case"], r["verdict"], r["status"]) for r in rows],
+                             [("W", "pass", "ok"), ("big", "fail", "fail")])
+            self.assertGreater(float(rows[1]["ratio"]), 1)
+            big = self.table(cases)[-1]
+            self.assertEqual((big["verdict"], big["status"]), ("fail", "fail"))
+
+    def test_a_loads_file_with_error_rows(self):
+        bad = ("section,case,Pu,Mux,Muy\nP1,ok,1000,100,0\nP9,lost,1000,100,0\nP1,text,abc,100,0\n"
+               "P1,empty,1000,,5\n,nameless,1000,5,5\nP1,wide,1,2,3,4\n")
+        with tempfile.TemporaryDirectory() as d:
+            sections, loads, cases = self.files(d, bad)
+            res = run("--csv", sections, "--loads", loads, "--cases", cases)
+            self.assertEqual(res.returncode, 1)
+            errors = [c["error"] for c in self.table(cases) if c["status"] == "error"]
+            expected = [loads + ' row 4, Pu: "abc" is not a number',
+                        loads + " row 5, Mux: the cell is empty",
+                        loads + " row 6, section: the cell is empty",
+                        loads + " row 7 has 6 fields, the header 5",
+                        loads + ' row 3, section: "P9" is no section of the input (1 case)']
+            self.assertEqual(errors, expected)
+            for e in expected:
+                self.assertIn(e.encode(), res.stderr)
+            self.assertEqual([c["case"] for c in self.table(cases) if c["status"] == "ok"], ["ok"])
+        # A loads file without its columns is refused before any section is read.
+        with tempfile.TemporaryDirectory() as d:
+            sections, loads, cases = self.files(d, "section,case,Mux\nP1,a,5\n")
+            res = run("--csv", sections, "--loads", loads)
+            self.assertEqual((res.returncode, res.stdout), (2, b""))
+            self.assertIn(b"section, case, Pu, and Mu or Mux and Muy", res.stderr)
+
+    def test_a_row_gives_its_own_case(self):
+        header = "name,fc,h,d1,t,nbar,dbar,fy,convention,Pu,Mux,Muy\n"
+        res = run("--csv", stdin=header + "A,35,600,60,150,12,22,420,aci318-19,1500,80,40\n"
+                                          "B,35,600,60,150,12,22,420,aci318-19,1500,,\n"
+                                          "C,35,600,60,150,12,22,420,aci318-19,1500,900,0\n"
+                                          "D,35,600,60,150,12,22,420,aci318-19,1500,80,\n")
+        self.assertEqual(res.returncode, 1, res.stderr)
+        rows = [dict(zip(csv_rows(res.stdout)[0], r)) for r in csv_rows(res.stdout)[1:]]
+        self.assertEqual([(r["cases"], r["verdict"], r["status"]) for r in rows],
+                         [("1", "pass", "ok"), ("", "pass", "ok"), ("1", "fail", "fail"), ("", "", "error")])
+        self.assertEqual(rows[0]["governing_case"], "row 2")
+        self.assertEqual(rows[3]["error"], "row 5, Muy: the cell is empty")
+        # Pu is N's other name: one of them.
+        both = run("--csv", stdin="fc,h,d1,t,nbar,dbar,fy,Pu,N\n35,600,60,150,12,22,420,1,1\n")
+        self.assertEqual(both.returncode, 2)
+        self.assertIn(b"Pu beside N", both.stderr)
+        parts = run("--csv", stdin="fc,h,d1,t,nbar,dbar,fy,Mu,Mux\n35,600,60,150,12,22,420,1,1\n")
+        self.assertEqual(parts.returncode, 2)
+        self.assertIn(b"Mu beside Mux or Muy", parts.stderr)
+
+    def test_files_take_their_case_from_the_options(self):
+        with tempfile.TemporaryDirectory() as d:
+            with open(os.path.join(d, "pier.txt"), "w") as f:
+                f.write("600,60,150,12,22\n420,35\n")
+            code = ("--convention", "aci318-19", "--lu", "6000")
+            res = run("pier.txt", *code, "--N", "1500", "--Mux", "80", "--Muy", "40", cwd=d)
+            self.assertEqual(res.returncode, 0, res.stderr)
+            report = res.stdout.decode()
+            self.assertRegex(report, r"\* command line +1500.0 +80.0 +40.0 +89.4 +26.6 +1.214 +108.5 +\d+\.\d +0.2\d\d  pass")
+            self.assertIn("Pc = 11366.2 kN (6.6.4.4.2)", report)
+            self.assertIn("k lu/r = 35.8 > 22.0 (6.2.5.1(b))", report)
+            fails = run("pier.txt", *code, "--lu", "12000", "--N", "2500", "--Mu", "80", cwd=d)
+            self.assertEqual(fails.returncode, 3)
+            self.assertIn(b"Pu = 2500.0 kN > 0.75 Pc = 2131.2 kN (ACI 318-19 6.6.4.5.2)", fails.stderr)
+            with open(os.path.join(d, "l.csv"), "w") as f:
+                f.write("section,case,Pu,Mu\npier.txt,A,1000,200\npier.txt,B,2000,450\n")
+            res = run("pier.txt", "--convention", "aci318-19", "--loads", "l.csv", "--json", cwd=d)
+            obj = json.loads(res.stdout)
+            self.assertEqual([(c["case"], c["verdict"], c["governing"]) for c in obj["cases"]],
+                             [("A", "pass", False), ("B", "fail", True)])
+            self.assertEqual((obj["governing_case"], obj["verdict"], obj["status"], res.returncode),
+                             ("B", "fail", "fail", 3))
+            failed = [c for c in obj["cases"][1]["checks"] if not c["ok"]]
+            self.assertEqual([(c["check"], c["clause"]) for c in failed], [("Mc <= phiMn", "ACI 318-19 10.5.1.1")])
+            for args in [("--Mu", "5", "--Mux", "3"), ("--direction", "sideways"), ("--Mu", "abc")]:
+                with self.subTest(args=args):
+                    self.assertEqual(run("pier.txt", *args, cwd=d).returncode, 2)
+
+    def test_the_case_table_is_never_written_over_an_input(self):
+        with tempfile.TemporaryDirectory() as d:
+            sections, loads, _ = self.files(d, self.PASSING)
+            for target in (loads, sections):
+                with self.subTest(target=target):
+                    with open(target, "rb") as f:
+                        before = f.read()
+                    res = run("--csv", sections, "--loads", loads, "--cases", target)
+                    self.assertEqual((res.returncode, res.stdout), (2, b""))
+                    with open(target, "rb") as f:
+                        self.assertEqual(f.read(), before)
+
+    def test_the_help_names_the_cases_and_the_exit_status(self):
+        text = run("--help").stdout.decode()
+        for words in ["--loads FILE", "--cases OUT.csv", "--direction given|weakest", "--Mux", "--M1",
+                      "3 when all was computed but some check or\ncase fails", "Sway frames"]:
+            self.assertIn(words, text)
 
 
 class Jobs(unittest.TestCase):

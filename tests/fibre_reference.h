@@ -13,7 +13,10 @@
 // own, the bars placed from their angles. It shares no code with the engine,
 // only the rules it checks: the rectangular block 0.85·fc over β1·c, steel
 // elastic–plastic with Es 200 000 MPa, and the concrete a bar displaces in
-// the block deducted. Its strips make it accurate to some 1e-6.
+// the block deducted. Its strips make it accurate to some 1e-6. A bar lies
+// at its angle from +y toward +x (x = R sin, y = R cos); the compressed face
+// is the one at `face` degrees from +y toward +x, each bar's depth below it
+// the projection of its position on that direction.
 namespace silinder::test {
 
 struct FibreState {
@@ -24,7 +27,7 @@ struct FibreState {
 
 class FibreSection {
 public:
-    FibreSection(const DesignInput& in, double beta1, double fy)
+    FibreSection(const DesignInput& in, double beta1, double fy, double face = 0)
         : in_(in)
         , beta1_(beta1)
         , fy_(fy)
@@ -34,7 +37,9 @@ public:
             for (int k = 0; k < static_cast<int>(n); ++k) {
                 const double first = static_cast<int>(n) % 2 == 0 ? 180 / n : 0;
                 const double angle = (first + 360 / n * k + in.rotation) * pi / 180;
-                bars_.push_back({in.h / 2 - R * std::cos(angle), dbar / 2});
+                const double x = R * std::sin(angle), y = R * std::cos(angle);
+                const double along = x * std::sin(face * pi / 180) + y * std::cos(face * pi / 180);
+                bars_.push_back({in.h / 2 - along, dbar / 2});
                 dt_ = std::max(dt_, bars_.back().depth);
             }
         };

@@ -181,13 +181,11 @@ TEST_F(Sheet, UtilisationAlongTheRayOfTheDemand)
     SheetData data = test::SheetOf("pier", "p.txt", pier60(), false, 0);
     // A demand on the design curve itself is fully used.
     const DiagramPoint& on = data.diagram.curve[20];
-    data.result.input.N = on.phiPn;
-    data.Mu = on.phiMn;
+    data.demand = Demand{"on", on.phiPn, on.phiMn};
     const auto u = Utilisation(data);
     ASSERT_TRUE(u);
     EXPECT_NEAR(*u, 1, 1e-9);
-    data.Mu = on.phiMn / 2;
-    data.result.input.N = on.phiPn / 2;
+    data.demand = Demand{"half", on.phiPn / 2, on.phiMn / 2};
     EXPECT_NEAR(*Utilisation(data), 0.5, 1e-9);
 }
 

@@ -18,7 +18,8 @@ inline SheetData SheetOf(std::string title, std::string source, const DesignInpu
     SheetData d;
     d.title = std::move(title);
     d.source = std::move(source);
-    d.Mu = Mu;
+    if (Mu)
+        d.demand = Demand{"demand", in.N, *Mu};
     if (windowSection) {
         Penampang p = WithInputs({in.h, in.d1, in.t, in.nbar, in.dbar, in.fy, in.fc});
         d.result = WindowResult(p, HitungMn(p));

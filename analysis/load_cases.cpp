@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: MIT
+#include "analysis/load_cases.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <utility>
+
+#include "analysis/design.h"
+#include "analysis/number_text.h"
+
+namespace silinder {
+
+namespace {
+
+CaseResult checkCase(DesignSection& section, const DesignInput& in, const LoadCase& lc, Direction direction)
+{
+    const Convention& conv = *in.convention;
+    CaseResult r;
+    r.name = lc.name;
+    r.Pu = lc.Pu, r.Mux = lc.Mux, r.Muy = lc.Muy;
+    r.Mu = std::hypot(lc.Mux, lc.Muy);
+    r.direction = r.Mu > 0 ? std::atan2(lc.Muy, lc.Mux) * 180 / std::numbers::pi : 0;
+    for (const double v : {lc.Pu, lc.Mux, lc.Muy, lc.M1.value_or(0)}) {
+        if (!std::isfinite(v)) {
+            r.error = "the loads must be finite numbers";
+            return r;
+        }
+    }
+    if (lc.M1 && std::fabs(*lc.M1) > r.Mu) {
+        r.error = "M1 = " + FixedText(*lc.M1, 1) + " kN-m is the smaller end moment, but Mu is " + FixedText(r.Mu, 1);
+        return r;
+    }
+    // The bars turned so that the case's compressed face is the top.
+    r.rotation = in.rotation - r.direction;
+    if (direction == Direction::weakest) {
+        DesignInput at = in;
+        at.N = lc.Pu;
+        const Weakest w = WeakestDirection(at);
+        if (!w.ok) {
+            r.error = "no weakest direction at Pu = " + FixedText(lc.Pu, 1) + " kN";
+            return r;
+        }
+        r.rotation = w.rotation;
+    }
+    section.turn(r.rotation);
+    const double P0 = section.P0Code() / 1000;
+    r.slender = MagnifyNonSway(in, lc.Pu, r.Mu, lc.M1, P0, section.Ise());
+    r.Mc = r.slender.checked && !r.slender.neglected ? r.slender.delta * r.slender.M2 : r.Mu;
+    const Clauses& clause = conv.clause;
+    if (conv.hasPhi) {
+        const double cap = AxialCapFactor(conv, in.ties);
+        r.phiPnMax = cap * PhiCompression(conv, in.ties) * P0;
+        r.phiPnt = conv.phiTension * -section.Ptension() / 1000;
+        r.checks.push_back({"Pu <= phiPn,max", lc.Pu, r.phiPnMax, "kN", clause.code, clause.PnMax});
+        if (lc.Pu < 0)
+            r.checks.push_back({"-Pu <= phiPnt", -lc.Pu, r.phiPnt, "kN", clause.code, clause.tension});
+    } else {
+        r.checks.push_back({"N <= P0", lc.Pu, P0, "kN", {}, {}});
+        if (lc.Pu < 0)
+            r.checks.push_back({"-N <= -Pt", -lc.Pu, -section.Ptension() / 1000, "kN", {}, {}});
+    }
+    if (r.slender.checked && !r.slender.neglected)
+        r.checks.push_back({"Pu <= 0.75 Pc", lc.Pu, 0.75 * r.slender.Pc, "kN", clause.code, clause.magnifier});
+    // The section has a design strength at Pu only within the axial range,
+    // and a magnified moment only where the member does not buckle.
+    const bool axial = std::all_of(r.checks.begin(), r.checks.end(), [](const Check& c) { return c.ok(); });
+    if (r.slender.checked && !r.slender.neglected && !r.slender.buckles)
+        r.checks.push_back(
+            {"Mc <= 1.4 M2", r.Mc, conv.secondOrderMax * r.slender.M2, "kN-m", clause.code, clause.secondOrder});
+    if (axial) {
+        if (conv.hasPhi) {
+            const auto p = section.designAt(lc.Pu * 1000);
+            if (!p) {
+                r.error = "no point of the design curve at Pu = " + FixedText(lc.Pu, 3) + " kN";
+                return r;
+            }
+            r.Mn = p->state.M / 1e6;
+            r.reduction = p->reduction;
+            r.phiMn = p->reduction.phi * r.Mn;
+        } else {
+            const auto s = section.solve(lc.Pu * 1000);
+            if (!s) {
+                r.error = "no equilibrium at N = " + FixedText(lc.Pu, 3) + " kN";
+                return r;
+            }
+            r.Mn = r.phiMn = s->M / 1e6;
+        }
+        r.checks.push_back(
+            {conv.hasPhi ? "Mc <= phiMn" : "Mc <= Mn", r.Mc, r.phiMn, "kN-m", clause.code, clause.strength});
+        r.rayRatio = section.rayRatio(lc.Pu * 1000, r.Mc * 1e6, r.phiPnMax * 1000);
+    }
+    // Mc/φMn where the design curve has a point at Pu; otherwise the largest
+    // demand over capacity of the checks that failed (beyond the axial
+    // range, a member that buckles).
+    double ratio = std::isnan(r.phiMn) ? 0 : r.Mc / r.phiMn;
+    if (std::isnan(r.phiMn)) {
+        for (const Check& c : r.checks) {
+            if (!c.ok())
+                ratio = std::max(ratio, c.capacity > 0 ? c.demand / c.capacity : kNoValue);
+        }
+    }
+    r.ratio = ratio;
+    return r;
+}
+
+}  // namespace
+
+std::vector<CaseResult> CheckCases(const DesignInput& in, std::span<const LoadCase> cases, Direction direction)
+{
+    std::vector<CaseResult> out;
+    if (cases.empty() || CheckDesignInput(in))
+        return out;
+    DesignSection section(in, in.rotation);
+    out.reserve(cases.size());
+    for (const LoadCase& lc : cases)
+        out.push_back(checkCase(section, in, lc, direction));
+    return out;
+}
+
+int GoverningCase(std::span<const CaseResult> cases)
+{
+    // A case that cannot be checked governs before any other, then a case
+    // that fails (whatever its ratio: it may fail its limit on δ), then the
+    // largest ratio.
+    const auto rank = [](const CaseResult& c) {
+        const double ratio = std::isnan(c.ratio) ? std::numeric_limits<double>::infinity() : c.ratio;
+        return std::pair{!c.ok() ? 2 : c.passes() ? 0 : 1, ratio};
+    };
+    int best = -1;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (best < 0 || rank(cases[i]) > rank(cases[static_cast<std::size_t>(best)]))
+            best = static_cast<int>(i);
+    }
+    return best;
+}
+
+}  // namespace silinder

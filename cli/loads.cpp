@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: MIT
+#include "cli/loads.h"
+
+#include <algorithm>
+
+#include "cli/cells.h"
+#include "cli/csv.h"
+#include "store/input_file.h"
+#include "store/number_reading.h"
+
+namespace silinder::cli {
+namespace {
+
+// The names a case column is known by, as the header's names are matched.
+struct Name {
+    std::string_view key;
+    std::size_t CaseColumns::*member;
+};
+constexpr Name kNames[] = {
+    {"pu", &CaseColumns::Pu},   {"mu", &CaseColumns::Mu}, {"mux", &CaseColumns::Mux},
+    {"muy", &CaseColumns::Muy}, {"m1", &CaseColumns::M1}, {"case", &CaseColumns::name},
+};
+
+}  // namespace
+
+bool IsCaseColumn(std::string_view key)
+{
+    return std::any_of(std::begin(kNames), std::end(kNames),
+                       [&](const Name& n) { return n.key == key && n.key != "pu"; });
+}
+
+std::optional<std::string> LocateCaseColumns(const std::vector<std::string>& keys, bool withPu, CaseColumns& out)
+{
+    out = {};
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        for (const Name& n : kNames) {
+            const bool pu = n.key == "pu";
+            if (pu && !withPu)
+                continue;
+            if (keys[i] != n.key && !(pu && keys[i] == "n"))
+                continue;
+            std::size_t& at = out.*n.member;
+            if (at != std::string::npos)
+                return "the header names the column " + std::string(n.key == "pu" ? "Pu" : keys[i]) + " twice";
+            at = i;
+        }
+    }
+    if (out.Mu != std::string::npos && (out.Mux != std::string::npos || out.Muy != std::string::npos))
+        return std::string("the header gives Mu beside Mux or Muy: give the resultant or its parts");
+    return std::nullopt;
+}
+
+std::optional<LoadCase> ReadCase(const std::vector<std::string_view>& fields, const CaseColumns& columns, char decimal,
+                                 long long row, std::string& error)
+{
+    const auto cell = [&](std::size_t i) { return i < fields.size() ? Trim(fields[i]) : std::string_view(); };
+    // A row of the sections has a case where it gives a moment; a row of a
+    // loads file is one. Either way every column of the case then needs its
+    // number: an empty cell is never read as 0.
+    const bool loadsFile = columns.Pu != std::string::npos;
+    if (!loadsFile && cell(columns.Mu).empty() && cell(columns.Mux).empty() && cell(columns.Muy).empty())
+        return std::nullopt;
+    const auto number = [&](std::size_t i, std::string_view name, double& into) {
+        if (i == std::string::npos)
+            return true;
+        const std::string_view text = cell(i);
+        if (text.empty()) {
+            error = RowText(row) + ", " + std::string(name) + ": the cell is empty";
+            return false;
+        }
+        const auto v = ParseNumber(text, decimal);
+        if (!v || !std::isfinite(*v)) {
+            error = RowText(row) + ", " + std::string(name) + ": " + Quoted(text) + " is not a number";
+            if (decimal == '.' && text.find(',') != std::string_view::npos)
+                error += " (the decimal separator is the period)";
+            return false;
+        }
+        into = *v;
+        return true;
+    };
+    LoadCase lc;
+    if (!number(columns.Pu, "Pu", lc.Pu) || !number(columns.Mu, "Mu", lc.Mux) || !number(columns.Mux, "Mux", lc.Mux) ||
+        !number(columns.Muy, "Muy", lc.Muy))
+        return std::nullopt;
+    if (!cell(columns.M1).empty()) {
+        double m1 = 0;
+        if (!number(columns.M1, "M1", m1))
+            return std::nullopt;
+        lc.M1 = m1;
+    }
+    lc.name = std::string(cell(columns.name));
+    return lc;
+}
+
+LoadCase OptionsCase(const CaseOptions& options, double Pu)
+{
+    return {"command line", Pu, options.Mu.value_or(options.Mux.value_or(0)), options.Muy.value_or(0), options.M1};
+}
+
+std::optional<Loads> Loads::Read(const std::string& path, const MessageFn& message)
+{
+    OpenedFile opened = OpenForReading(path);
+    if (!opened.file) {
+        ReadResult failed;
+        failed.status = opened.status;
+        failed.detail = opened.detail;
+        message("--loads " + failed.messageFor(path));
+        return std::nullopt;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened.file, &std::fclose);
+    CsvReader reader(file.get());
+    const auto header = ReadHeaderLine(reader, path, message);
+    if (!header)
+        return std::nullopt;
+    CaseColumns columns;
+    if (auto error = LocateCaseColumns(header->keys, true, columns)) {
+        message(path + ": " + *error);
+        return std::nullopt;
+    }
+    const auto section = std::find(header->keys.begin(), header->keys.end(), "section");
+    if (section == header->keys.end() || columns.Pu == std::string::npos || !columns.anyMoment()) {
+        message(path + ": a loads file names its columns section, case, Pu, and Mu or Mux and Muy (M1 optional)");
+        return std::nullopt;
+    }
+    const std::size_t sectionColumn = static_cast<std::size_t>(section - header->keys.begin());
+    Loads loads;
+    loads.path = path;
+    const char decimal = header->separator == ',' ? '.' : ',';
+    CsvFields split;
+    long long row = 1;
+    while (const auto text = reader.next()) {
+        ++row;
+        if (!reader.tooLong() && Trim(*text).empty())
+            continue;
+        const std::string where = path + " " + RowText(row);
+        if (reader.tooLong() || reader.unterminated()) {
+            loads.errors_.push_back(where +
+                                    (reader.tooLong() ? " is longer than 1 MiB" : ": a quoted field is not closed"));
+            if (reader.tooLong())
+                break;
+            continue;
+        }
+        SplitCsv(*text, header->separator, split);
+        if (split.fields.size() > header->names.size()) {
+            loads.errors_.push_back(where + " has " + std::to_string(split.fields.size()) + " fields, the header " +
+                                    std::to_string(header->names.size()));
+            continue;
+        }
+        const std::string key(sectionColumn < split.fields.size() ? Trim(split.fields[sectionColumn]) : "");
+        if (key.empty()) {
+            loads.errors_.push_back(where + ", section: the cell is empty");
+            continue;
+        }
+        std::string error;
+        auto lc = ReadCase(split.fields, columns, decimal, row, error);
+        if (!lc) {
+            loads.errors_.push_back(path + " " + error);
+            continue;
+        }
+        if (lc->name.empty())
+            lc->name = RowText(row);
+        const auto [at, added] = loads.index_.try_emplace(key, loads.cases_.size());
+        if (added) {
+            loads.cases_.emplace_back();
+            loads.firstRow_.push_back(row);
+            loads.keys_.push_back(key);
+        }
+        loads.cases_[at->second].push_back({row, std::move(*lc)});
+    }
+    if (reader.failed()) {
+        message("cannot read " + path + ": " + ErrorText(errno));
+        return std::nullopt;
+    }
+    loads.found_.reset(new std::atomic<bool>[loads.keys_.size()]());
+    return loads;
+}
+
+std::vector<LoadCase> Loads::casesOf(std::initializer_list<std::string_view> keys) const
+{
+    // The cases of every key the section is known by, in the file's order.
+    std::vector<const Row*> rows;
+    std::vector<std::size_t> seen;
+    for (const std::string_view key : keys) {
+        const auto it = index_.find(std::string(key));
+        if (it == index_.end() || std::find(seen.begin(), seen.end(), it->second) != seen.end())
+            continue;
+        seen.push_back(it->second);
+        found_[it->second] = true;
+        for (const Row& r : cases_[it->second])
+            rows.push_back(&r);
+    }
+    if (seen.size() > 1)
+        std::sort(rows.begin(), rows.end(), [](const Row* a, const Row* b) { return a->row < b->row; });
+    std::vector<LoadCase> out;
+    out.reserve(rows.size());
+    for (const Row* r : rows)
+        out.push_back(r->loads);
+    return out;
+}
+
+std::vector<std::string> Loads::unmatched() const
+{
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        if (!found_[i])
+            out.push_back(path + " " + RowText(firstRow_[i]) + ", section: " + Quoted(keys_[i]) +
+                          " is no section of the input (" + std::to_string(cases_[i].size()) +
+                          (cases_[i].size() == 1 ? " case)" : " cases)"));
+    }
+    return out;
+}
+
+}  // namespace silinder::cli

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "analysis/design.h"
+#include "analysis/properties.h"
 
 #include <algorithm>
 #include <cmath>
@@ -482,26 +483,22 @@ std::vector<Warning> DetailingWarnings(const DesignInput& in)
 {
     std::vector<Warning> out;
     const Convention& conv = *in.convention;
-    const double outerFace = in.h / 2, innerFace = in.h / 2 - in.t;
-    const bool hole = in.t < in.h / 2;
+    const SectionProperties props = Properties(in);
     struct Ring {
         const char* name;
-        double n, dbar, R;
+        const RingProperties& p;
     };
-    const Ring rings[] = {{"outer ring", in.nbar, in.dbar, OuterRingRadius(in)},
-                          {"inner ring", in.nbar2, in.dbar2, InnerRingRadius(in)}};
+    const Ring rings[] = {{"outer ring", props.outer}, {"inner ring", props.inner}};
     const int count = in.nbar2 > 0 ? 2 : 1;
     // Clear cover is to the ties or spiral where their diameter is given.
     const double tie = in.dtie > 0 ? in.dtie : 0;
     const std::string measured =
         tie > 0 ? words(" (to the ties, ", number(tie, 1), " mm)") : std::string(" (to the longitudinal bars)");
     const std::string minimum = words(number(in.coverMin, 1), " mm", cite(conv, conv.clause.cover));
-    double Ast = 0;
     for (int k = 0; k < count; ++k) {
         const Ring& r = rings[k];
-        Ast += r.n * std::numbers::pi * r.dbar * r.dbar / 4;
-        const double toOuter = outerFace - (r.R + r.dbar / 2);
-        const double toInner = hole ? (r.R - r.dbar / 2) - innerFace : kInf;
+        const double toOuter = r.p.clearOuter;
+        const double toInner = std::isnan(r.p.clearInner) ? kInf : r.p.clearInner;
         if (toOuter < 0)
             out.push_back({"placement", words("bars of the ", r.name, " reach ", number(-toOuter, 1),
                                               " mm outside the outer face")});
@@ -514,13 +511,13 @@ std::vector<Warning> DetailingWarnings(const DesignInput& in)
         else if (k == count - 1 && toInner - tie < in.coverMin)
             out.push_back({"cover", words("clear cover of the ", r.name, " to the inner face is ",
                                           number(toInner - tie, 1), " mm", measured, ", under ", minimum)});
-        if (r.n >= 2) {
-            const double pitch = 2 * r.R * std::sin(std::numbers::pi / r.n);
-            const double clear = pitch - r.dbar;
-            const double needed = std::max(conv.spacingBars * r.dbar, conv.spacingMin);
+        if (r.p.n >= 2) {
+            const double pitch = r.p.pitch;
+            const double clear = r.p.spacing;
+            const double needed = std::max(conv.spacingBars * r.p.dbar, conv.spacingMin);
             if (clear < 0)
                 out.push_back({"spacing", words("bars of the ", r.name, " overlap: centres ", number(pitch, 1),
-                                                " mm apart, dbar ", number(r.dbar, 1), " mm")});
+                                                " mm apart, dbar ", number(r.p.dbar, 1), " mm")});
             else if (clear < needed)
                 out.push_back(
                     {"spacing", words("clear spacing of the ", r.name, " is ", number(clear, 1), " mm, under max(",
@@ -529,12 +526,11 @@ std::vector<Warning> DetailingWarnings(const DesignInput& in)
         }
     }
     if (count == 2) {
-        const double gap = rings[0].R - rings[1].R - (rings[0].dbar + rings[1].dbar) / 2;
+        const double gap = props.outer.R - props.inner.R - (props.outer.dbar + props.inner.dbar) / 2;
         if (gap < 0)
             out.push_back({"spacing", words("the outer and inner rings overlap by ", number(-gap, 1), " mm")});
     }
-    const double Ag = std::numbers::pi * (in.h * in.h - (in.h - 2 * in.t) * (in.h - 2 * in.t)) / 4;
-    const double rho = Ast / Ag;
+    const double rho = props.rho;
     if (rho < conv.rhoMin)
         out.push_back(
             {"ratio", words("reinforcement ratio Ast/Ag is ", number(100 * rho, 2), " %, under the minimum of ",
@@ -717,6 +713,9 @@ std::vector<BarGroup> groupByDepth(const DesignSection& section, const SectionSt
     std::vector<BarGroup> groups;
     groups.reserve(bars.size());
     const double fy = section.fy();
+    const DesignInput& in = section.input();
+    const Convention::Displaced rule = in.convention->displaced;
+    const double block = rule == Convention::Displaced::kept ? 0 : kBlockIntensity * in.fc;
     for (const auto& b : bars) {
         if (groups.empty() || std::fabs(b.depth - groups.back().depth) > 1e-9 * h) {
             BarGroup g;
@@ -734,6 +733,11 @@ std::vector<BarGroup> groupByDepth(const DesignSection& section, const SectionSt
         g.bars += b.count;
         g.area += b.area;
         g.force = g.stress * g.area;
+        // As the evaluation deducts it: the share of each bar inside the block.
+        if (block > 0 && s.a > b.depth - b.radius)
+            g.displaced += rule == Convention::Displaced::wholeBar
+                               ? (s.a >= b.depth ? block * b.area : 0)
+                               : block * b.area * shareAbove(s.a, b.depth, b.radius);
     }
     return groups;
 }
@@ -756,6 +760,7 @@ SectionResult Design(const DesignInput& in, const DesignOptions& options)
     }
     const DesignSection section(in, in.rotation);
     const Convention& conv = *in.convention;
+    r.properties = Properties(in);
     r.P0 = section.P0Code() / 1000;
     r.Ptension = section.Ptension() / 1000;
     std::optional<SectionState> state;

@@ -51,6 +51,7 @@ public:
     double fy() const { return fy_; }      // as design uses it, MPa
     double epsTy() const { return fy_ / kEs; }
     double Ast() const { return Ast_; }
+    const DesignInput& input() const { return in_; }
     const std::vector<Bar>& bars() const { return bars_; }
 
     // The neutral axis for an axial force of `P` newtons, near `guess` (a

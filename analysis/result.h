@@ -11,6 +11,7 @@
 #include "analysis/convention.h"
 #include "analysis/design_input.h"
 #include "analysis/penampang.h"
+#include "analysis/properties.h"
 
 namespace silinder {
 
@@ -34,10 +35,11 @@ struct Warning {
 struct BarGroup {
     double depth = 0;  // mm
     int bars = 0;
-    double area = 0;    // mm²
-    double strain = 0;  // tension positive
-    double stress = 0;  // MPa, tension positive
-    double force = 0;   // N, tension positive
+    double area = 0;       // mm²
+    double strain = 0;     // tension positive
+    double stress = 0;     // MPa, tension positive
+    double force = 0;      // N, tension positive: As·fs
+    double displaced = 0;  // N, the block's concrete the bars take the place of, where the convention deducts it
 };
 
 // A check of the code, demand ≤ capacity, with both numbers.
@@ -152,6 +154,7 @@ struct SectionResult {
     double phiMnMin = kNone;   // φ·Mn in the weakest direction, kN·m, under a code
     double rotationMin = kNone;  // degrees
     int weakestSolves = 0;
+    SectionProperties properties;  // of the section and its materials, where it could be computed
     std::vector<BarGroup> groups;  // the design engine's bars by depth
     std::vector<Warning> warnings;
     std::vector<Check> checks;      // every check made; the section passes when all pass

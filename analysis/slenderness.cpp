@@ -10,13 +10,6 @@
 
 namespace silinder {
 
-double RadiusOfGyration(double h, double t)
-{
-    const double d = h - 2 * t;
-    // Ig/Ag = (π/64)(h⁴ − d⁴) / ((π/4)(h² − d²)) = (h² + d²)/16.
-    return std::sqrt(h * h + d * d) / 4;
-}
-
 double Magnifier(double Cm, double Pu, double Pc)
 {
     if (!(Pu < 0.75 * Pc))
@@ -43,9 +36,9 @@ Slenderness MagnifyNonSway(const DesignInput& in, double Pu, double Mu, std::opt
     if (s.neglected)
         return s;
 
-    s.Ec = 4700 * std::sqrt(in.fc);
-    const double d = in.h - 2 * in.t;
-    s.Ig = std::numbers::pi / 64 * (in.h * in.h * in.h * in.h - d * d * d * d);
+    const SectionProperties props = Properties(in);
+    s.Ec = props.Ec;
+    s.Ig = props.Ig;
     s.Ise = Ise;
     const double creep = 1 + in.betaDns;
     switch (in.ei) {
@@ -58,10 +51,7 @@ Slenderness MagnifyNonSway(const DesignInput& in, double Pu, double Mu, std::opt
     case DesignInput::Stiffness::c: {
         // Table 6.6.3.1.1(b) for columns: I = (0.80 + 25·Ast/Ag)(1 − Mu/(Pu·h) − 0.5·Pu/Po)·Ig,
         // between 0.35·Ig and 0.875·Ig.
-        const double Ag = std::numbers::pi / 4 * (in.h * in.h - d * d);
-        const double Ast =
-            in.nbar * std::numbers::pi / 4 * in.dbar * in.dbar + in.nbar2 * std::numbers::pi / 4 * in.dbar2 * in.dbar2;
-        const double I = (0.80 + 25 * Ast / Ag) * (1 - s.M2 * 1000 / (Pu * in.h) - 0.5 * Pu / P0) * s.Ig;
+        const double I = (0.80 + 25 * props.rho) * (1 - s.M2 * 1000 / (Pu * in.h) - 0.5 * Pu / P0) * s.Ig;
         s.EIeff = s.Ec * std::clamp(I, 0.35 * s.Ig, 0.875 * s.Ig) / creep;
         break;
     }

@@ -5,14 +5,10 @@
 #include <string_view>
 
 #include "analysis/design_input.h"
+#include "analysis/properties.h"
 #include "analysis/result.h"
 
 namespace silinder {
-
-// The radius of gyration of the ring of outer diameter h and wall t, mm:
-// √(Ig/Ag), which for a solid circle is the quarter of h that ACI 318-19
-// 6.2.5.2 allows.
-double RadiusOfGyration(double h, double t);
 
 // δ = Cm / (1 − Pu/(0.75·Pc)), at least 1; infinite where Pu ≥ 0.75·Pc,
 // where the member buckles. Any consistent units.

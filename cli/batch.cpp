@@ -128,7 +128,8 @@ public:
                 r.error = RowText(job.row) + ": " + r.error;
             }
             if (r.ok && drawings_) {
-                if (auto error = drawings_->draw(sheetName(header_, rec, job.row), name_, r, RowText(job.row))) {
+                if (auto error = drawings_->draw(sheetName(header_, rec, job.row), name_, r, RowText(job.row),
+                                                 identityOf(header_, rec))) {
                     r.ok = false;
                     r.error = RowText(job.row) + ": " + *error;
                 }
@@ -153,6 +154,18 @@ private:
             return {RowText(row) + ": " + *error, kExitFailed};
         AppendDiagram(out, std::to_string(row), design, options_.json);
         return {};
+    }
+
+    // The title block: the options', each field a row's column gives replaced.
+    SheetIdentity identityOf(const CsvHeader& header, const Record& rec) const
+    {
+        SheetIdentity id = options_.draw.identity;
+        for (std::size_t k = 0; k < kIdentityFields.size(); ++k) {
+            const std::size_t i = header.identity[k];
+            if (i < rec.fields.size() && !Trim(rec.fields[i]).empty())
+                id.*kIdentityFields[k].second = std::string(Trim(rec.fields[i]));
+        }
+        return id;
     }
 
     const CsvHeader& header_;

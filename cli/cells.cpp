@@ -160,6 +160,10 @@ std::optional<CsvHeader> ReadHeader(CsvReader& reader, const std::string& name, 
         header.carried.push_back(i);
         if ((keys[i] == "name" || keys[i] == "id") && header.nameColumn == std::string::npos)
             header.nameColumn = i;
+        for (std::size_t k = 0; k < kIdentityFields.size(); ++k) {
+            if (keys[i] == kIdentityFields[k].first && header.identity[k] == std::string::npos)
+                header.identity[k] = i;
+        }
     }
     return header;
 }

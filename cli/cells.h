@@ -40,6 +40,12 @@ struct CsvHeader : HeaderLine {
     CaseColumns cases;
     std::vector<std::size_t> carried;
     std::size_t nameColumn = std::string::npos;  // a carried `name` or `id` column
+    // Carried columns that fill a sheet's title block, npos where absent.
+    std::array<std::size_t, kIdentityFields.size()> identity = [] {
+        std::array<std::size_t, kIdentityFields.size()> none;
+        none.fill(std::string::npos);
+        return none;
+    }();
 };
 
 // Reads the header line; nothing, after a message, when it is not one of a

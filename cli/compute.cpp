@@ -23,6 +23,7 @@ SectionResult ComputeSection(Penampang& p, const GivenDesign& design, bool weake
         return r;
     const DesignInput in = DesignInputOf(p, design.values);
     r.warnings = DetailingWarnings(in);
+    r.properties = Properties(in);
     if (weakest) {
         const Weakest w = WeakestDirection(in);
         if (w.ok) {

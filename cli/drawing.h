@@ -20,10 +20,12 @@ public:
 
     // Draws the sheet or drawings of one computed section: `name` (already
     // safe for a file) names its file in a folder, `source` is the input it
-    // came from, `where` names the section in a message. The reason on failure;
-    // nothing is left half-written under a file's name.
+    // came from, `where` names the section in a message, `identity` fills the
+    // sheet's title block. The reason on failure; nothing is left
+    // half-written under a file's name.
     virtual std::optional<std::string> draw(const std::string& name, const std::string& source,
-                                            const SectionResult& result, const std::string& where) = 0;
+                                            const SectionResult& result, const std::string& where,
+                                            const SheetIdentity& identity) = 0;
 
     // Whether a drawing goes to standard output, which the run's other
     // output then must not.

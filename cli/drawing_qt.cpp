@@ -96,18 +96,14 @@ public:
     }
 
     std::optional<std::string> draw(const std::string& name, const std::string& source, const SectionResult& result,
-                                    const std::string& where) override
+                                    const std::string& where, const SheetIdentity& identity) override
     {
         SheetData data;
         data.title = name;
         data.source = source;
+        data.identity = {identity.project, identity.element, identity.engineer, identity.checker, identity.revision};
         data.result = result;
         data.diagram = InteractionDiagram(result.input);
-        if (result.governing >= 0) {
-            const CaseResult& g = result.cases[static_cast<std::size_t>(result.governing)];
-            if (g.ok() && std::isfinite(g.Mc))
-                data.demand = Demand{g.name, g.Pu, g.Mc};
-        }
         ++drawn_;
         bool renamed = false;
         const std::string file = names_.take(name, renamed);

@@ -70,7 +70,7 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
             if (!r.passes())
                 r.error = file + ": " + r.error;
             if (r.ok && drawings) {
-                if (auto error = drawings->draw(FileNameFor(stemOf(file)), file, r, file)) {
+                if (auto error = drawings->draw(FileNameFor(stemOf(file)), file, r, file, options.draw.identity)) {
                     r.ok = false;
                     r.error = *error;
                 }

@@ -59,6 +59,10 @@ each named after the file, a name or id column, or row-N):
                      diagram, the bars
   --svg OUT.svg, --png OUT.png  one drawing: --plot section (default), pm (the
                      interaction diagram), or window (the window's own picture)
+  --project TEXT, --element TEXT, --engineer TEXT, --checker TEXT,
+  --revision TEXT    the sheet's title block (a CSV row's columns of the same
+                     names take their place); the title names the element,
+                     else the file, the name or id column, or the row
 
 Load cases (each a factored Pu with Mux and Muy, or their resultant Mu; kN and
 kN-m; Mux compresses the section's +y face, the top of the drawing, and Muy
@@ -269,9 +273,19 @@ bool designOption(std::string_view option, std::string_view value, GivenDesign& 
     return true;
 }
 
+// The title block field an option sets, or none.
+std::string SheetIdentity::*identityField(std::string_view arg)
+{
+    for (const auto& [name, member] : kIdentityFields) {
+        if (arg.size() == name.size() + 2 && arg.substr(0, 2) == "--" && arg.substr(2) == name)
+            return member;
+    }
+    return nullptr;
+}
+
 bool isDrawOption(std::string_view arg)
 {
-    return arg == "--pdf" || arg == "--svg" || arg == "--png" || arg == "--plot";
+    return arg == "--pdf" || arg == "--svg" || arg == "--png" || arg == "--plot" || identityField(arg);
 }
 
 bool isCaseOption(std::string_view arg)
@@ -321,7 +335,9 @@ bool drawOption(std::string_view option, std::string_view value, DrawOptions& dr
         message(std::string(option) + " needs a value (see silinder-cli --help)");
         return false;
     }
-    if (option == "--pdf")
+    if (const auto field = identityField(option))
+        draw.identity.*field = value;
+    else if (option == "--pdf")
         draw.pdf = value;
     else if (option == "--svg")
         draw.svg = value;

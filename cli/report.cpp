@@ -65,7 +65,9 @@ void appendResults(std::string& out, const SectionResult& r)
 {
     out += "  Mn    ";
     column(out, 16, [&](std::string& c) { c += MomentText(r.Mn); });
-    out += r.window ? " kN-m nominal moment (" : " kN-m nominal moment about the centre at N (";
+    out += r.window                     ? " kN-m nominal moment ("
+           : r.input.convention->hasPhi ? " kN-m nominal moment about the centre at phi Pn = Pu ("
+                                        : " kN-m nominal moment about the centre at N (";
     AppendShortest(out, r.Mn);
     out += ")\n";
     // The window's question, under- or over-reinforced; under a load or a code the strain class answers it.

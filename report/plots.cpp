@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The drawings of the calculation sheet, one function each, for any painter.
+// The drawings of the calculation sheet, one function each. Every text is
+// placed through the canvas where it is free: inside its drawing, clear of
+// every other text and of every line it could be read against; a label that
+// finds no free place goes to the drawing's caption instead.
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -30,13 +32,23 @@ const QColor kBlockOrange(230, 120, 0);
 const QColor kGrid(200, 200, 200);
 const QColor kDesignRed(200, 0, 0);
 const QColor kNominalBlue(0, 60, 200);
+const QColor kFail(200, 0, 0);
 
-void arrowLine(QPainter& p, QPointF a, QPointF b, double head)
+constexpr int kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr int kCentre = Qt::AlignCenter;
+
+QSizeF sizeOf(const QString& text, const QFont& font)
 {
-    p.drawLine(a, b);
+    return QFontMetricsF(font).boundingRect(QRectF(0, 0, 1e6, 1e6), kLeft, text).size();
+}
+
+// A dimension line with arrow heads at both ends.
+void arrowLine(Canvas& cv, QPointF a, QPointF b, double head)
+{
+    cv.line(QLineF(a, b));
     const QPointF d = b - a;
     const double len = std::hypot(d.x(), d.y());
-    if (len <= 0)
+    if (len <= 0 || !cv.painter())
         return;
     const QPointF u = d / len, n(-u.y(), u.x());
     for (const auto& [tip, dir] : {std::pair{a, u}, std::pair{b, -u}}) {
@@ -44,20 +56,72 @@ void arrowLine(QPainter& p, QPointF a, QPointF b, double head)
         path.lineTo(tip + dir * head + n * head * 0.35);
         path.lineTo(tip + dir * head - n * head * 0.35);
         path.closeSubpath();
-        p.fillPath(path, p.pen().color());
+        cv.painter()->fillPath(path, cv.painter()->pen().color());
     }
 }
 
-// A value and its nice steps for an axis.
+// A nice step for an axis of `span` in about `ticks` steps.
 double niceStep(double span, int ticks)
 {
     const double raw = span / std::max(ticks, 1);
+    if (!(raw > 0) || !std::isfinite(raw))
+        return 1;
     const double mag = std::pow(10.0, std::floor(std::log10(raw)));
     for (const double m : {1.0, 2.0, 2.5, 5.0, 10.0}) {
         if (m * mag >= raw)
             return m * mag;
     }
     return 10 * mag;
+}
+
+// Labels that could not be placed on a drawing, listed in its caption.
+class Caption {
+public:
+    void add(const QString& text) { items_ << text; }
+    // Written under `area`'s bottom edge, wrapped to its width.
+    void write(Canvas& cv, const QRectF& area, const QFont& font, double y)
+    {
+        if (items_.isEmpty())
+            return;
+        const QRectF rect(area.left(), y, area.width(), area.bottom() - y);
+        cv.text(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, items_.join(QStringLiteral("; ")), font);
+    }
+
+private:
+    QStringList items_;
+};
+
+// Labels in a column beside a drawing, each as near its level as the others
+// allow, with a leader from the drawing to it.
+struct SideLabel {
+    double y;  // the level it labels
+    QString text;
+    QColor colour;
+};
+
+void sideLabels(Canvas& cv, std::vector<SideLabel> labels, double x, double width, double from, double lineH,
+                const QFont& font, double top, double bottom)
+{
+    std::sort(labels.begin(), labels.end(), [](const SideLabel& a, const SideLabel& b) { return a.y < b.y; });
+    std::vector<double> at;
+    double next = top;
+    for (const SideLabel& l : labels) {
+        at.push_back(std::max(l.y - lineH / 2, next));
+        next = at.back() + lineH;
+    }
+    // Pushed up from the bottom where they run past it.
+    for (std::size_t i = at.size(); i-- > 0;) {
+        const double limit = (i + 1 < at.size() ? at[i + 1] : bottom) - lineH;
+        at[i] = std::min(at[i], limit);
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const double mid = at[i] + lineH / 2;
+        if (cv.painter())
+            cv.painter()->setPen(QPen(labels[i].colour, 0.5));
+        if (std::fabs(mid - labels[i].y) > 0.5)
+            cv.line(QLineF(QPointF(from, labels[i].y), QPointF(x - 1, mid)));
+        cv.text(QRectF(x, at[i], width, lineH), kLeft, labels[i].text, font, labels[i].colour);
+    }
 }
 
 }  // namespace
@@ -82,6 +146,36 @@ std::vector<BarGroup> BarsByDepth(const SectionResult& r)
     return groups;
 }
 
+std::vector<std::vector<int>> BarNumbers(const SectionResult& r, const std::vector<BarGroup>& groups)
+{
+    std::vector<std::vector<int>> numbers(groups.size());
+    const std::vector<Bar> bars = PlaceBars(r.input, r.input.rotation);
+    const double same = 1e-6 * r.input.h;
+    for (std::size_t k = 0; k < bars.size(); ++k) {
+        // The groups are in order of depth: the nearest one is the bar's.
+        const auto it = std::lower_bound(groups.begin(), groups.end(), bars[k].depth - same,
+                                         [](const BarGroup& g, double d) { return g.depth < d; });
+        if (it != groups.end() && std::fabs(it->depth - bars[k].depth) <= same)
+            numbers[static_cast<std::size_t>(it - groups.begin())].push_back(static_cast<int>(k) + 1);
+    }
+    return numbers;
+}
+
+QString NumberList(const std::vector<int>& numbers)
+{
+    QStringList parts;
+    for (std::size_t i = 0; i < numbers.size();) {
+        std::size_t j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
+            ++j;
+        parts << (j > i + 1    ? QStringLiteral("%1-%2").arg(numbers[i]).arg(numbers[j])
+                  : j == i + 1 ? QStringLiteral("%1, %2").arg(numbers[i]).arg(numbers[j])
+                               : QString::number(numbers[i]));
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 void DrawWindowPicture(QPainter& painter, const QRectF& area, const Penampang& p)
 {
     // The window's own colours: the 3D face behind, the button text for outlines.
@@ -89,195 +183,367 @@ void DrawWindowPicture(QPainter& painter, const QRectF& area, const Penampang& p
     Plot_Penampang(surface, p);
 }
 
-void DrawSection(QPainter& painter, const QRectF& areaIn, const SheetData& data)
+QRectF SectionSquare(const QRectF& area)
+{
+    const double unit = area.height() / 300;
+    const double side = std::max(0.0, std::min(area.width() - 92 * unit, area.height() - 30 * unit));
+    return QRectF(area.left(), area.top(), side, side);
+}
+
+void DrawSection(Canvas& cv, const QRectF& areaIn, const SheetData& data)
 {
     const DesignInput& in = data.result.input;
-    const double side = std::min(areaIn.width(), areaIn.height());
-    const QRectF area(areaIn.center().x() - side / 2, areaIn.top(), side, side);
-    const double unit = side / 300;  // a line or letter of the sheet
     const double h = in.h;
-    if (!(h > 0))
+    const QRectF area = SectionSquare(areaIn);
+    const double side = area.width();
+    if (!(h > 0) || !(side > 0))
         return;
+    const double unit = areaIn.height() / 300;  // a line or letter of the drawing
+    cv.setFrame(areaIn);
     // The window's square of user coordinates: the section takes 1/1.2 of it.
     const double s = 0.6 * h;
     const auto at = [&](double x, double y) {
         return QPointF(area.left() + (x + s) / (2 * s) * side, area.top() + (y + s) / (2 * s) * side);
     };
-    const double mm = side / (2 * s);  // points per mm
+    const double mm = side / (2 * s);  // units per mm
+    QPainter* painter = cv.painter();
 
-    PainterSurface surface(painter, area, Qt::white, kInk);
-    surface.setPixel(0.75 * unit);
-    if (data.result.window) {
-        Plot_Penampang(surface, WithInputs({in.h, in.d1, in.t, in.nbar, in.dbar, in.fy, in.fc}));
-    } else {
-        // The same picture for bars placed one by one.
-        surface.setScale(-s, -s, s, s);
-        surface.clear();
-        surface.setFillColor(Qt::white);
-        surface.setFillSolid(true);
-        surface.setDrawWidth(2);
-        surface.circle(0, 0, static_cast<float>(h / 2));
-        surface.setDrawWidth(1);
-        surface.circle(0, 0, static_cast<float>(OuterRingRadius(in) + in.dbar / 2), kBarCircleBlue);
-        if (in.nbar2 > 0)
-            surface.circle(0, 0, static_cast<float>(InnerRingRadius(in) + in.dbar2 / 2), kBarCircleBlue);
-        surface.setFillColor(Qt::white);
-        surface.setDrawWidth(2);
-        surface.circle(0, 0, static_cast<float>(h / 2 - in.t));
-        surface.setDrawWidth(1);
-        surface.setFillColor(kBarRed);
-        for (const Bar& b : PlaceBars(in, in.rotation)) {
-            const double x = std::sin(b.angle * std::numbers::pi / 180) * b.ringRadius;
-            const double y = b.depth - h / 2;  // y grows downward from the centre
-            surface.circle(static_cast<float>(x), static_cast<float>(y), static_cast<float>(b.radius), kBarRed);
+    // The picture itself: the window's, or the same for bars placed one by one.
+    const std::vector<Bar> bars = PlaceBars(in, in.rotation);
+    if (painter) {
+        PainterSurface surface(*painter, area, Qt::white, kInk);
+        surface.setPixel(0.75 * unit);
+        if (data.result.window) {
+            Plot_Penampang(surface, WithInputs({in.h, in.d1, in.t, in.nbar, in.dbar, in.fy, in.fc}));
+        } else {
+            surface.setScale(-s, -s, s, s);
+            surface.clear();
+            surface.setFillColor(Qt::white);
+            surface.setFillSolid(true);
+            surface.setDrawWidth(2);
+            surface.circle(0, 0, static_cast<float>(h / 2));
+            surface.setDrawWidth(1);
+            surface.circle(0, 0, static_cast<float>(OuterRingRadius(in) + in.dbar / 2), kBarCircleBlue);
+            if (in.nbar2 > 0)
+                surface.circle(0, 0, static_cast<float>(InnerRingRadius(in) + in.dbar2 / 2), kBarCircleBlue);
+            surface.setFillColor(Qt::white);
+            surface.setDrawWidth(2);
+            surface.circle(0, 0, static_cast<float>(h / 2 - in.t));
+            surface.setDrawWidth(1);
+            surface.setFillColor(kBarRed);
+            for (const Bar& b : bars) {
+                const double x = std::sin(b.angle * std::numbers::pi / 180) * b.ringRadius;
+                const double y = b.depth - h / 2;  // y grows downward from the centre
+                surface.circle(static_cast<float>(x), static_cast<float>(y), static_cast<float>(b.radius), kBarRed);
+            }
         }
     }
+    const QPointF centre = at(0, 0);
+    cv.recordCircle(centre, h / 2 * mm, false);
+    cv.recordCircle(centre, (OuterRingRadius(in) + in.dbar / 2) * mm, false);
+    if (in.nbar2 > 0)
+        cv.recordCircle(centre, (InnerRingRadius(in) + in.dbar2 / 2) * mm, false);
+    if (in.t < h / 2)
+        cv.recordCircle(centre, (h / 2 - in.t) * mm, false);
+    for (const Bar& b : bars) {
+        const double x = std::sin(b.angle * std::numbers::pi / 180) * b.ringRadius;
+        cv.recordCircle(at(x, b.depth - h / 2), b.radius * mm, true);
+    }
 
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(SheetFont(7 * unit));
-    const QFontMetricsF fm(painter.font());
+    if (painter) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+    }
+    const QFont font = SheetFont(7 * unit);
+    const double lineH = 9 * unit;
+    const double top = -h / 2;
+    Caption caption;
 
-    // Bar numbers, clockwise from the top, where they fit; a legend otherwise.
-    const std::vector<Bar> bars = PlaceBars(in, in.rotation);
-    double pitch = std::numeric_limits<double>::infinity();
-    if (in.nbar >= 2)
-        pitch = 2 * OuterRingRadius(in) * std::sin(std::numbers::pi / in.nbar) * mm;
-    if (in.nbar2 >= 2)
-        pitch = std::min(pitch, 2 * InnerRingRadius(in) * std::sin(std::numbers::pi / in.nbar2) * mm);
-    painter.setPen(kInk);
-    if (pitch > fm.horizontalAdvance(QStringLiteral("000")) && bars.size() <= 60) {
-        for (std::size_t i = 0; i < bars.size(); ++i) {
-            const Bar& b = bars[i];
-            const double R = b.ringRadius;
-            const double out = b.ring == 1 ? R - b.radius - 5 * unit / mm : R + b.radius + 5 * unit / mm;
-            const double a = b.angle * std::numbers::pi / 180;
-            const QPointF c = at(std::sin(a) * out, -std::cos(a) * out);
-            const QString n = QString::number(i + 1);
-            painter.drawText(QRectF(c.x() - 10 * unit, c.y() - 5 * unit, 20 * unit, 10 * unit), Qt::AlignCenter, n);
+    // Every line first, then the labels where they are free of them: the
+    // compression face, the neutral axis and the stress block across the
+    // section and out to their labels beside it; h above the section, the bar
+    // circles across the hole, t down through the wall at the bottom.
+    const double labelX = area.right() + 4 * unit, labelW = areaIn.right() - labelX;
+    std::vector<SideLabel> labels;
+    if (painter)
+        painter->setPen(QPen(kInk, 0.8 * unit));
+    const QPointF face = at(0, top);
+    if (painter) {
+        QPainterPath tri(face);
+        tri.lineTo(face + QPointF(-4 * unit, -6 * unit));
+        tri.lineTo(face + QPointF(4 * unit, -6 * unit));
+        tri.closeSubpath();
+        painter->fillPath(tri, kInk);
+    }
+    cv.recordLine(QLineF(face + QPointF(-4 * unit, -6 * unit), face + QPointF(4 * unit, -6 * unit)));
+    labels.push_back({face.y(), QStringLiteral("compression face"), kInk});
+    const SectionState& st = data.result.state;
+    const double lineEnd = area.right();
+    cv.setSoft(true);
+    if (data.result.ok && std::isfinite(st.c) && st.c > 0 && st.c < h) {
+        if (painter)
+            painter->setPen(QPen(kAxisGreen, 1.2 * unit, Qt::DashLine));
+        const QPointF a = at(-0.55 * h, top + st.c);
+        cv.line(QLineF(a, QPointF(lineEnd, a.y())));
+        labels.push_back({a.y(), QStringLiteral("c = %1 mm").arg(FixedQ(st.c, 1)), kAxisGreen});
+    } else if (data.result.ok) {
+        caption.add(std::isinf(st.c) ? QStringLiteral("the whole section compressed (c unbounded)")
+                                     : QStringLiteral("c = %1 mm, outside the section").arg(FixedQ(st.c, 1)));
+    }
+    if (data.result.ok && st.a > 0 && st.a < h) {
+        if (painter)
+            painter->setPen(QPen(kBlockOrange, 1.0 * unit, Qt::DotLine));
+        const QPointF a = at(-0.55 * h, top + st.a);
+        cv.line(QLineF(a, QPointF(lineEnd, a.y())));
+        labels.push_back({a.y(), QStringLiteral("a = %1 mm").arg(FixedQ(st.a, 1)), kBlockOrange});
+    }
+    cv.setSoft(false);
+    if (painter)
+        painter->setPen(QPen(kInk, 0.5 * unit));
+    const double over = top - 0.045 * h;
+    arrowLine(cv, at(-h / 2, over), at(h / 2, over), 3 * unit);
+    const double R = OuterRingRadius(in);
+    arrowLine(cv, at(-R, 0), at(R, 0), 3 * unit);
+    const double R2 = InnerRingRadius(in), level = 0.45 * R2;
+    if (in.nbar2 > 0)
+        arrowLine(cv, at(-std::sqrt(R2 * R2 - level * level), level), at(std::sqrt(R2 * R2 - level * level), level),
+                  3 * unit);
+    if (in.t < h / 2)
+        arrowLine(cv, at(0, h / 2 - in.t), at(0, h / 2), 3 * unit);
+
+    sideLabels(cv, labels, labelX, labelW, lineEnd, lineH, font, area.top(), area.bottom());
+    const QString hText = QStringLiteral("h = %1").arg(FixedQ(h, 0));
+    const QSizeF hSize = sizeOf(hText, font);
+    const QPointF hMid = at(0, over);
+    if (!cv.place({QRectF(hMid.x() - 0.3 * h * mm - hSize.width() / 2, hMid.y() - hSize.height() - 1 * unit,
+                          hSize.width(), hSize.height()),
+                   QRectF(at(-h / 2, 0).x(), hMid.y() - hSize.height() - 1 * unit, hSize.width(), hSize.height())},
+                  kLeft, hText, font))
+        caption.add(hText);
+    const QString ring = QStringLiteral("bar circle \u00d8%1, d1 = %2").arg(FixedQ(2 * R, 0)).arg(FixedQ(in.d1, 0));
+    const QSizeF rSize = sizeOf(ring, font);
+    if (!cv.place({QRectF(centre.x() - rSize.width() / 2, centre.y() - rSize.height() - 1 * unit, rSize.width(),
+                          rSize.height()),
+                   QRectF(centre.x() - rSize.width() / 2, centre.y() + 1 * unit, rSize.width(), rSize.height())},
+                  kLeft, ring, font))
+        caption.add(ring);
+    if (in.nbar2 > 0) {
+        const QString inner = QStringLiteral("inner \u00d8%1, d2 = %2").arg(FixedQ(2 * R2, 0)).arg(FixedQ(in.d2, 0));
+        const QSizeF iSize = sizeOf(inner, font);
+        const QPointF mid = at(0, level);
+        if (!cv.place({QRectF(mid.x() - iSize.width() / 2, mid.y() + 1 * unit, iSize.width(), iSize.height()),
+                       QRectF(mid.x() - iSize.width() / 2, mid.y() - iSize.height() - 1 * unit, iSize.width(),
+                              iSize.height())},
+                      kLeft, inner, font))
+            caption.add(inner);
+    }
+    if (in.t < h / 2) {
+        const QString tText = QStringLiteral("t = %1").arg(FixedQ(in.t, 0));
+        const QSizeF tSize = sizeOf(tText, font);
+        const QPointF mid = at(0, h / 2 - in.t / 2);
+        // Beside the wall's middle, or off the outer face with a leader.
+        if (!cv.place(AroundPoint(mid, tSize, 2 * unit), kLeft, tText, font) &&
+            !cv.placeNear(at(0, h / 2), tText, font, kInk, unit))
+            caption.add(tText);
+    }
+
+    // Bar numbers, clockwise from the top, beside each bar where every one
+    // is free (on a white ground over the axes); otherwise bar 1 alone and
+    // the legend.
+    std::vector<QRectF> boxes;
+    bool fits = bars.size() <= 80;
+    for (std::size_t i = 0; fits && i < bars.size(); ++i) {
+        const Bar& b = bars[i];
+        const QString n = QString::number(i + 1);
+        const QSizeF size = sizeOf(n, font);
+        const double a = b.angle * std::numbers::pi / 180;
+        bool placed = false;
+        // Half the box's extent along the bar's radius, mm.
+        const double extent = (std::fabs(std::cos(a)) * size.height() + std::fabs(std::sin(a)) * size.width()) / 2 / mm;
+        for (const double sign : {b.ring == 1 ? -1.0 : 1.0, b.ring == 1 ? 1.0 : -1.0}) {
+            const double r = b.ringRadius + sign * (b.radius + 1.2 * unit / mm + extent);
+            const QPointF c = at(std::sin(a) * r, -std::cos(a) * r);
+            const QRectF box(c.x() - size.width() / 2, c.y() - size.height() / 2, size.width(), size.height());
+            if (cv.free(box, true) && std::none_of(boxes.begin(), boxes.end(), [&](const QRectF& o) {
+                    return o.intersects(box.adjusted(0.3, 0.3, -0.3, -0.3));
+                })) {
+                boxes.push_back(box);
+                placed = true;
+                break;
+            }
         }
-    } else {
+        fits = placed;
+    }
+    if (fits) {
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            cv.text(boxes[i], kCentre, QString::number(i + 1), font, kInk, true);
+    } else if (!bars.empty()) {
+        const Bar& b = bars.front();
+        const double a = b.angle * std::numbers::pi / 180;
+        const QString one = QStringLiteral("1");
+        const QSizeF size = sizeOf(one, font);
+        for (const double r : {b.ringRadius - b.radius - 1 * unit / mm - size.width() / mm,
+                               b.ringRadius + b.radius + 1 * unit / mm + size.width() / mm}) {
+            const QRectF box(at(std::sin(a) * r, -std::cos(a) * r) - QPointF(size.width(), size.height()) / 2, size);
+            if (cv.free(box, true)) {
+                cv.text(box, kCentre, one, font, kInk, true);
+                break;
+            }
+        }
         QString legend = QStringLiteral("%1 bars \u00d8%2").arg(in.nbar).arg(FixedQ(in.dbar, 0));
         if (in.nbar2 > 0)
             legend += QStringLiteral(" and %1 bars \u00d8%2").arg(in.nbar2).arg(FixedQ(in.dbar2, 0));
-        legend += QStringLiteral(", numbered clockwise from the top (table)");
-        painter.drawText(QRectF(area.left(), area.bottom() + 1 * unit, side, 10 * unit), Qt::AlignCenter, legend);
+        legend += QStringLiteral(", numbered clockwise from bar 1 as in the table of bars");
+        caption.add(legend);
     }
-
-    // The compression face, the neutral axis and the stress block.
-    const double top = -h / 2;
-    painter.setPen(QPen(kInk, 0.8 * unit));
-    const QPointF face = at(0, top);
-    QPainterPath tri(face);
-    tri.lineTo(face + QPointF(-4 * unit, -6 * unit));
-    tri.lineTo(face + QPointF(4 * unit, -6 * unit));
-    tri.closeSubpath();
-    painter.fillPath(tri, kInk);
-    painter.drawText(QRectF(face.x() + 6 * unit, face.y() - 12 * unit, 120 * unit, 10 * unit),
-                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("compression face"));
-    const SectionState& st = data.result.state;
-    if (data.result.ok && std::isfinite(st.c) && st.c > 0 && st.c < h) {
-        painter.setPen(QPen(kAxisGreen, 1.2 * unit, Qt::DashLine));
-        painter.drawLine(at(-0.55 * h, top + st.c), at(0.55 * h, top + st.c));
-        painter.drawText(QRectF(at(0.3 * h, top + st.c).x(), at(0, top + st.c).y() - 10 * unit, 80 * unit, 9 * unit),
-                         Qt::AlignLeft, QStringLiteral("c = %1").arg(FixedQ(st.c, 1)));
-    }
-    if (data.result.ok && st.a > 0 && st.a <= h) {
-        painter.setPen(QPen(kBlockOrange, 1.0 * unit, Qt::DotLine));
-        painter.drawLine(at(-0.55 * h, top + st.a), at(0.55 * h, top + st.a));
-        painter.drawText(QRectF(at(-0.58 * h, 0).x(), at(0, top + st.a).y() - 10 * unit, 80 * unit, 9 * unit),
-                         Qt::AlignLeft, QStringLiteral("a = %1").arg(FixedQ(st.a, 1)));
-    }
-
-    // Dimensions, mm.
-    painter.setPen(QPen(kInk, 0.5 * unit));
-    const double below = h / 2 + 0.05 * h;
-    arrowLine(painter, at(-h / 2, below), at(h / 2, below), 3 * unit);
-    painter.drawText(QRectF(at(-h / 2, below).x(), at(0, below).y() + 1 * unit, h * mm, 9 * unit), Qt::AlignCenter,
-                     QStringLiteral("h = %1").arg(FixedQ(h, 0)));
-    if (in.t < h / 2) {
-        arrowLine(painter, at(h / 2 - in.t, 0), at(h / 2, 0), 3 * unit);
-        painter.drawText(QRectF(at(h / 2 - in.t, 0).x(), at(0, 0).y() - 10 * unit, in.t * mm, 9 * unit),
-                         Qt::AlignCenter, QStringLiteral("t = %1").arg(FixedQ(in.t, 0)));
-    }
-    const double R = OuterRingRadius(in);
-    arrowLine(painter, at(-R, 0), at(R, 0), 3 * unit);
-    painter.drawText(QRectF(at(-R, 0).x(), at(0, 0).y() + 1 * unit, 2 * R * mm, 9 * unit), Qt::AlignCenter,
-                     QStringLiteral("bar circle \u00d8%1, d1 = %2").arg(FixedQ(2 * R, 0)).arg(FixedQ(in.d1, 0)));
-    if (in.nbar2 > 0) {
-        const double R2 = InnerRingRadius(in);
-        painter.drawText(QRectF(at(-R2, 0).x(), at(0, R2 * 0.5).y(), 2 * R2 * mm, 9 * unit), Qt::AlignCenter,
-                         QStringLiteral("inner \u00d8%1, d2 = %2").arg(FixedQ(2 * R2, 0)).arg(FixedQ(in.d2, 0)));
-    }
-    painter.restore();
+    caption.write(cv, areaIn, font, area.bottom() + 2 * unit);
+    if (painter)
+        painter->restore();
 }
 
-void DrawStrain(QPainter& painter, const QRectF& area, const SheetData& data)
+void DrawStrain(Canvas& cv, const QRectF& area, const QRectF& square, const SheetData& data)
 {
     const DesignInput& in = data.result.input;
     const SectionResult& r = data.result;
-    if (!r.ok || !(in.h > 0))
+    if (!r.ok || !(in.h > 0) || !(square.height() > 0))
         return;
+    cv.setFrame(area);
+    QPainter* painter = cv.painter();
     const double unit = area.height() / 300;
-    // The same vertical scale as the section beside it.
+    const QFont font = SheetFont(7 * unit);
+    // Depths on the section's own scale beside it.
     const double s = 0.6 * in.h;
-    const auto y = [&](double depth) { return area.top() + (depth - in.h / 2 + s) / (2 * s) * area.height(); };
-    const double epsTy = in.fy / kEs;
+    const auto y = [&](double depth) { return square.top() + (depth - in.h / 2 + s) / (2 * s) * square.height(); };
+    const double epsTy = r.properties.epsTy > 0 ? r.properties.epsTy : in.fy / kEs;
     const SectionState& st = r.state;
     const auto strainAt = [&](double depth) {
         if (std::isinf(st.c))
             return -kEpsCu;
         return kEpsCu * (depth - st.c) / st.c;  // tension positive
     };
-    double span = std::max({kEpsCu, epsTy, std::fabs(strainAt(in.h))}) * 1.15;
-    if (!std::isfinite(span))
-        span = 0.01;
-    const double w = area.width() * 0.62;  // the strain diagram; the block takes the rest
-    const double zero = area.left() + w / 2;
-    const auto x = [&](double eps) { return zero + eps / span * (w / 2); };
+    double lo = -kEpsCu * 1.1, hi = std::max({epsTy, strainAt(in.h), 0.0}) * 1.1;
+    lo = std::min({lo, -epsTy * 1.1, strainAt(in.h) * 1.1});
+    if (!std::isfinite(hi) || hi > 0.1)
+        hi = 0.1;
+    const double w = area.width() * 0.64;  // the strain diagram; the block takes the rest
+    const QRectF plot(area.left() + 6 * unit, y(0), w - 12 * unit, y(in.h) - y(0));
+    const auto x = [&](double eps) { return plot.left() + (eps - lo) / (hi - lo) * plot.width(); };
+    if (painter) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+    }
+    Caption caption;
+    cv.text(QRectF(area.left(), area.top(), w, 10 * unit), kCentre, QStringLiteral("strain, tension +"), font);
 
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(SheetFont(7 * unit));
-    painter.setPen(QPen(kInk, 0.6 * unit));
-    painter.drawLine(QPointF(zero, y(0)), QPointF(zero, y(in.h)));
-    painter.drawText(QRectF(area.left(), y(0) - 22 * unit, w, 9 * unit), Qt::AlignCenter,
-                     QStringLiteral("strain (tension +)"));
-    // Yield strains.
-    painter.setPen(QPen(kGrid.darker(140), 0.6 * unit, Qt::DashLine));
-    for (const double e : {-epsTy, epsTy})
-        painter.drawLine(QPointF(x(e), y(0)), QPointF(x(e), y(in.h)));
-    painter.setPen(kInk);
-    painter.drawText(QRectF(x(epsTy) - 20 * unit, y(in.h) + 2 * unit, 40 * unit, 9 * unit), Qt::AlignCenter,
-                     QStringLiteral("\u03b5y %1").arg(FixedQ(epsTy, 5)));
-    // The strain line and every bar on it.
-    painter.setPen(QPen(kAxisGreen, 1.2 * unit));
-    painter.drawLine(QPointF(x(strainAt(0)), y(0)), QPointF(x(strainAt(in.h)), y(in.h)));
-    painter.drawLine(QPointF(x(strainAt(0)), y(0)), QPointF(zero, y(0)));
-    painter.drawLine(QPointF(x(strainAt(in.h)), y(in.h)), QPointF(zero, y(in.h)));
-    painter.setPen(kInk);
-    painter.drawText(QRectF(x(strainAt(0)) - 30 * unit, y(0) - 11 * unit, 60 * unit, 9 * unit), Qt::AlignCenter,
-                     QStringLiteral("0.003"));
-    painter.setBrush(kBarRed);
-    painter.setPen(Qt::NoPen);
-    for (const BarGroup& g : BarsByDepth(r))
-        painter.drawEllipse(QPointF(x(g.strain), y(g.depth)), 1.6 * unit, 1.6 * unit);
-    painter.setPen(kInk);
-    painter.drawText(QRectF(area.left(), y(in.h) + 12 * unit, w, 9 * unit), Qt::AlignCenter,
-                     QStringLiteral("\u03b5t = %1").arg(FixedQ(st.epsT, 5)));
+    // The scale along the bottom.
+    if (painter)
+        painter->setPen(QPen(kInk, 0.5 * unit));
+    const double axisY = y(in.h) + 4 * unit;
+    cv.line(QLineF(QPointF(plot.left(), axisY), QPointF(plot.right(), axisY)));
+    const double step = niceStep(hi - lo, 4);
+    for (double e = std::ceil(lo / step) * step; e <= hi + step * 1e-9; e += step) {
+        const double v = std::fabs(e) < step * 1e-6 ? 0 : e;
+        cv.line(QLineF(QPointF(x(v), axisY), QPointF(x(v), axisY + 2 * unit)));
+        const QString t = FixedQ(v * 1000, step * 1000 >= 1 ? 0 : 1);
+        const QSizeF size = sizeOf(t, font);
+        cv.place({QRectF(x(v) - size.width() / 2, axisY + 3.5 * unit, size.width(), size.height())}, kLeft, t, font);
+    }
+    const QString per = QStringLiteral("\u2030 (strain \u00d7 1000)");
+    const QSizeF perSize = sizeOf(per, font);
+    cv.place({QRectF(plot.center().x() - perSize.width() / 2, axisY + 4 * unit + perSize.height(), perSize.width(),
+                     perSize.height())},
+             kLeft, per, font);
 
+    // Zero, the yield strains, the profile and every bar on it.
+    if (painter)
+        painter->setPen(QPen(kInk, 0.6 * unit));
+    cv.line(QLineF(QPointF(x(0), y(0)), QPointF(x(0), y(in.h))));
+    if (painter)
+        painter->setPen(QPen(kGrid.darker(140), 0.6 * unit, Qt::DashLine));
+    for (const double e : {-epsTy, epsTy}) {
+        if (e >= lo && e <= hi)
+            cv.line(QLineF(QPointF(x(e), y(0)), QPointF(x(e), y(in.h))));
+    }
+    if (painter)
+        painter->setPen(QPen(kAxisGreen, 1.2 * unit));
+    const QPointF p0(x(strainAt(0)), y(0)), p1(x(std::min(strainAt(in.h), hi)), y(in.h));
+    cv.line(QLineF(p0, p1));
+    cv.line(QLineF(p0, QPointF(x(0), y(0))));
+    cv.line(QLineF(p1, QPointF(x(0), y(in.h))));
+    const std::vector<BarGroup> groups = BarsByDepth(r);
+    if (painter) {
+        painter->setBrush(kBarRed);
+        painter->setPen(Qt::NoPen);
+    }
+    QPointF farthest;
+    double deepest = -1;
+    for (const BarGroup& g : groups) {
+        const QPointF q(x(std::min(g.strain, hi)), y(g.depth));
+        cv.circle(q, 1.6 * unit, true);
+        if (g.depth > deepest)
+            deepest = g.depth, farthest = q;
+    }
+    if (painter)
+        painter->setBrush(Qt::NoBrush);
     // The stress block: 0.85·fc over the depth a.
     const double bx = area.left() + w + 6 * unit, bw = area.width() - w - 8 * unit;
-    painter.setPen(QPen(kBlockOrange, 0.8 * unit));
-    painter.setBrush(QColor(250, 210, 160));
-    painter.drawRect(QRectF(QPointF(bx, y(0)), QPointF(bx + bw * 0.7, y(std::min(st.a, in.h)))));
-    painter.setPen(kInk);
-    painter.drawLine(QPointF(bx, y(0)), QPointF(bx, y(in.h)));
-    painter.drawText(QRectF(bx - 4 * unit, y(0) - 22 * unit, bw + 4 * unit, 9 * unit), Qt::AlignCenter,
-                     QStringLiteral("0.85 fc = %1 MPa").arg(FixedQ(kBlockIntensity * in.fc, 1)));
-    painter.drawText(QRectF(bx, y(std::min(st.a, in.h)) + 1 * unit, bw, 9 * unit), Qt::AlignLeft,
-                     QStringLiteral("a = %1").arg(FixedQ(st.a, 1)));
-    painter.restore();
+    if (painter) {
+        painter->setPen(QPen(kBlockOrange, 0.8 * unit));
+        painter->setBrush(QColor(250, 210, 160));
+        painter->drawRect(QRectF(QPointF(bx, y(0)), QPointF(bx + bw * 0.6, y(std::min(st.a, in.h)))));
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(kInk, 0.6 * unit));
+    }
+    cv.recordLine(QLineF(QPointF(bx, y(0)), QPointF(bx + bw * 0.6, y(0))));
+    cv.recordLine(QLineF(QPointF(bx + bw * 0.6, y(0)), QPointF(bx + bw * 0.6, y(std::min(st.a, in.h)))));
+    cv.recordLine(QLineF(QPointF(bx, y(std::min(st.a, in.h))), QPointF(bx + bw * 0.6, y(std::min(st.a, in.h)))));
+    cv.line(QLineF(QPointF(bx, y(0)), QPointF(bx, y(in.h))));
+    // The neutral axis, where the strain is nil.
+    if (std::isfinite(st.c) && st.c > 0 && st.c < in.h) {
+        if (painter)
+            painter->setPen(QPen(kAxisGreen, 0.8 * unit));
+        const QPointF n(x(0), y(st.c));
+        cv.line(QLineF(n + QPointF(-3 * unit, 0), n + QPointF(3 * unit, 0)));
+    }
+    const QString cu = QStringLiteral("\u03b5cu = 0.003");
+    if (!cv.placeNear(p0, cu, font, kInk, unit))
+        caption.add(cu);
+    const QString ty = QStringLiteral("\u03b5y = %1").arg(FixedQ(epsTy, 5));
+    const QSizeF tySize = sizeOf(ty, font);
+    if (!cv.place({QRectF(x(epsTy) + 1.5 * unit, y(0) + 1 * unit, tySize.width(), tySize.height()),
+                   QRectF(x(epsTy) - 1.5 * unit - tySize.width(), y(0) + 1 * unit, tySize.width(), tySize.height()),
+                   QRectF(x(epsTy) + 1.5 * unit, y(in.h / 2), tySize.width(), tySize.height())},
+                  kLeft, ty, font))
+        caption.add(ty);
+    if (deepest >= 0) {
+        const QString et = QStringLiteral("\u03b5t = %1").arg(FixedQ(st.epsT, 5));
+        if (!cv.placeNear(farthest, et, font, kInk, unit))
+            caption.add(et);
+    }
+    if (std::isfinite(st.c) && st.c > 0 && st.c < in.h) {
+        const QPointF n(x(0), y(st.c));
+        const QString c = QStringLiteral("c = %1").arg(FixedQ(st.c, 1));
+        if (!cv.placeNear(n, c, font, kAxisGreen, unit))
+            caption.add(c);
+    }
+
+    const QString block = QStringLiteral("0.85 fc = %1 MPa").arg(FixedQ(kBlockIntensity * in.fc, 1));
+    const QSizeF blockSize = sizeOf(block, font);
+    if (!cv.place({QRectF(area.right() - blockSize.width(), area.top(), blockSize.width(), blockSize.height()),
+                   QRectF(area.right() - blockSize.width(), area.top() + blockSize.height(), blockSize.width(),
+                          blockSize.height())},
+                  kLeft, block, font))
+        caption.add(block);
+    const QString a = QStringLiteral("a = %1").arg(FixedQ(st.a, 1));
+    const QSizeF aSize = sizeOf(a, font);
+    if (!cv.place(
+            {QRectF(bx + 1 * unit, y(std::min(st.a, in.h)) + 1 * unit, aSize.width(), aSize.height()),
+             QRectF(bx + 1 * unit, y(std::min(st.a, in.h)) - aSize.height() - 1 * unit, aSize.width(), aSize.height())},
+            kLeft, a, font))
+        caption.add(a);
+    caption.write(cv, area, font, axisY + 5 * unit + 2 * perSize.height());
+    if (painter)
+        painter->restore();
 }
 
 std::optional<double> Utilisation(const SheetData& data)
@@ -303,62 +569,95 @@ std::optional<double> Utilisation(const SheetData& data)
     return std::nullopt;
 }
 
-void DrawInteraction(QPainter& painter, const QRectF& area, const SheetData& data)
+void DrawInteraction(Canvas& cv, const QRectF& area, const SheetData& data)
 {
     const Diagram& d = data.diagram;
     if (d.curve.empty())
         return;
+    cv.setFrame(area);
+    QPainter* painter = cv.painter();
     const double unit = area.height() / 300;
+    const QFont font = SheetFont(7 * unit);
     const bool code = data.result.input.convention->hasPhi;
+    const std::vector<CaseResult>& cases = data.result.cases;
     double mMax = 0, pMin = 0, pMax = 0;
     for (const DiagramPoint& p : d.curve) {
         mMax = std::max(mMax, p.Mn);
         pMin = std::min(pMin, p.Pn);
         pMax = std::max(pMax, p.Pn);
     }
-    // The demand drawn is the governing case's, or the section's own N.
-    const double demandP = data.demand ? data.demand->Pu : data.result.input.N;
-    if (data.demand)
+    // Every case checked is drawn at (Mc, Pu); without a case, no demand.
+    std::vector<const CaseResult*> shown;
+    for (const CaseResult& c : cases) {
+        if (c.ok() && std::isfinite(c.Mc) && std::isfinite(c.Pu)) {
+            shown.push_back(&c);
+            mMax = std::max(mMax, c.Mc);
+            pMax = std::max(pMax, c.Pu);
+            pMin = std::min(pMin, c.Pu);
+        }
+    }
+    if (data.demand) {
         mMax = std::max(mMax, data.demand->M);
-    pMax = std::max(pMax, demandP);
-    pMin = std::min(pMin, demandP);
+        pMax = std::max(pMax, data.demand->Pu);
+        pMin = std::min(pMin, data.demand->Pu);
+    }
     mMax = std::max(mMax * 1.1, 1e-9);
     const double pLo = pMin * 1.1, pHi = pMax * 1.08;
-    const QRectF plot(area.left() + 48 * unit, area.top() + 14 * unit, area.width() - 60 * unit,
-                      area.height() - 44 * unit);
+    const QRectF plot(area.left() + 48 * unit, area.top() + 4 * unit, area.width() - 56 * unit,
+                      area.height() - 37 * unit);
     const auto at = [&](double m, double p) {
         return QPointF(plot.left() + m / mMax * plot.width(), plot.bottom() - (p - pLo) / (pHi - pLo) * plot.height());
     };
-
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setFont(SheetFont(7 * unit));
-    // Grid with nice steps, kN and kN-m.
+    if (painter) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+    }
+    // The grid with nice steps, kN and kN-m, its labels outside the frame.
     const double mStep = niceStep(mMax, 6), pStep = niceStep(pHi - pLo, 8);
     for (double m = 0; m <= mMax; m += mStep) {
-        painter.setPen(QPen(kGrid, 0.4 * unit));
-        painter.drawLine(at(m, pLo), at(m, pHi));
-        painter.setPen(kInk);
-        painter.drawText(QRectF(at(m, pLo).x() - 25 * unit, plot.bottom() + 2 * unit, 50 * unit, 9 * unit),
-                         Qt::AlignCenter, FixedQ(m, 0));
+        if (painter) {
+            painter->setPen(QPen(kGrid, 0.4 * unit));
+            painter->drawLine(at(m, pLo), at(m, pHi));
+        }
+        const QString t = FixedQ(m, 0);
+        const QSizeF size = sizeOf(t, font);
+        cv.place({QRectF(at(m, pLo).x() - size.width() / 2, plot.bottom() + 2 * unit, size.width(), size.height())},
+                 kLeft, t, font);
     }
     for (double p = std::ceil(pLo / pStep) * pStep; p <= pHi; p += pStep) {
-        painter.setPen(QPen(std::fabs(p) < pStep / 2 ? kInk : kGrid, 0.4 * unit));
-        painter.drawLine(at(0, p), at(mMax, p));
-        painter.setPen(kInk);
-        painter.drawText(QRectF(area.left(), at(0, p).y() - 5 * unit, 45 * unit, 10 * unit),
-                         Qt::AlignRight | Qt::AlignVCenter, FixedQ(p, 0));
+        if (painter) {
+            painter->setPen(QPen(std::fabs(p) < pStep / 2 ? kInk : kGrid, 0.4 * unit));
+            painter->drawLine(at(0, p), at(mMax, p));
+        }
+        const QString t = FixedQ(std::fabs(p) < pStep / 2 ? 0 : p, 0);
+        const QSizeF size = sizeOf(t, font);
+        cv.place({QRectF(plot.left() - 3 * unit - size.width(), at(0, p).y() - size.height() / 2, size.width(),
+                         size.height())},
+                 kLeft, t, font);
     }
-    painter.setPen(QPen(kInk, 0.8 * unit));
-    painter.drawRect(plot);
-    painter.drawText(QRectF(plot.left(), plot.bottom() + 13 * unit, plot.width(), 10 * unit), Qt::AlignCenter,
-                     QStringLiteral("moment about the centre, kN-m"));
-    painter.save();
-    painter.translate(area.left() + 6 * unit, plot.center().y());
-    painter.rotate(-90);
-    painter.drawText(QRectF(-plot.height() / 2, -6 * unit, plot.height(), 10 * unit), Qt::AlignCenter,
-                     QStringLiteral("axial force, kN (compression +)"));
-    painter.restore();
+    if (painter)
+        painter->setPen(QPen(kInk, 0.8 * unit));
+    for (const QLineF& edge :
+         {QLineF(plot.topLeft(), plot.topRight()), QLineF(plot.topRight(), plot.bottomRight()),
+          QLineF(plot.bottomRight(), plot.bottomLeft()), QLineF(plot.bottomLeft(), plot.topLeft())})
+        cv.line(edge);
+    cv.text(QRectF(plot.left(), plot.bottom() + 13 * unit, plot.width(), 10 * unit), kCentre,
+            QStringLiteral("moment about the centre, kN-m"), font);
+    const QString axis = QStringLiteral("axial force, kN (compression +)");
+    const QSizeF axisSize = sizeOf(axis, font);
+    if (painter) {
+        painter->save();
+        painter->translate(area.left() + 6 * unit, plot.center().y());
+        painter->rotate(-90);
+        painter->setFont(font);
+        painter->drawText(QRectF(-plot.height() / 2, -6 * unit, plot.height(), 10 * unit), kCentre, axis);
+        painter->restore();
+    }
+    // Turned a quarter: its box stands upright beside the axis.
+    cv.record().texts.push_back(
+        {cv.page(),
+         QRectF(area.left() + 1 * unit, plot.center().y() - axisSize.width() / 2, axisSize.height(), axisSize.width()),
+         area, axis});
 
     QPainterPath nominal, design;
     for (std::size_t i = 0; i < d.curve.size(); ++i) {
@@ -367,59 +666,112 @@ void DrawInteraction(QPainter& painter, const QRectF& area, const SheetData& dat
         if (code)
             i == 0 ? design.moveTo(at(p.phiMn, p.phiPn)) : design.lineTo(at(p.phiMn, p.phiPn));
     }
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(kNominalBlue, 1.4 * unit));
-    painter.drawPath(nominal);
-    if (code) {
-        painter.setPen(QPen(kDesignRed, 1.4 * unit, Qt::DashLine));
-        painter.drawPath(design);
+    if (painter) {
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(kNominalBlue, 1.4 * unit));
     }
-    // The named points.
-    painter.setPen(QPen(kNominalBlue, 0.8 * unit));
-    for (const DiagramPoint& p : d.named) {
-        if (p.name == "P0" || p.name == "pure tension")
+    cv.path(nominal);
+    if (code) {
+        if (painter)
+            painter->setPen(QPen(kDesignRed, 1.4 * unit, Qt::DashLine));
+        cv.path(design);
+    }
+    // The cases: a ring for one that passes, a cross for one that fails.
+    const CaseResult* governing =
+        data.result.governing >= 0 ? &cases[static_cast<std::size_t>(data.result.governing)] : nullptr;
+    for (const CaseResult* c : shown) {
+        const QPointF q = at(c->Mc, c->Pu);
+        if (c->passes()) {
+            if (painter)
+                painter->setPen(QPen(kInk, 0.8 * unit));
+            cv.circle(q, 2.2 * unit, false);
+        } else {
+            if (painter)
+                painter->setPen(QPen(kFail, 1.2 * unit));
+            cv.line(QLineF(q + QPointF(-3 * unit, -3 * unit), q + QPointF(3 * unit, 3 * unit)));
+            cv.line(QLineF(q + QPointF(-3 * unit, 3 * unit), q + QPointF(3 * unit, -3 * unit)));
+        }
+    }
+    // The named points, each a small ring; their names where they are free,
+    // their numbers in the table otherwise.
+    if (painter) {
+        painter->setPen(QPen(kNominalBlue, 0.8 * unit));
+        painter->setBrush(Qt::white);
+    }
+    std::vector<std::pair<QPointF, int>> points;
+    for (std::size_t i = 0; i < d.named.size(); ++i) {
+        const DiagramPoint& p = d.named[i];
+        if (!std::isfinite(p.Mn) || !std::isfinite(p.Pn))
             continue;
         const QPointF q = at(p.Mn, p.Pn);
-        painter.setBrush(Qt::white);
-        painter.drawEllipse(q, 2 * unit, 2 * unit);
-        painter.drawText(QRectF(q.x() + 3 * unit, q.y() - 9 * unit, 90 * unit, 9 * unit), Qt::AlignLeft,
-                         QString::fromStdString(p.name));
+        cv.circle(q, 1.8 * unit, true);
+        points.push_back({q, static_cast<int>(i)});
     }
-    // The demand.
-    painter.setPen(QPen(kInk, 1.2 * unit));
-    const QPointF dem = at(data.demand ? data.demand->M : 0, demandP);
-    painter.drawLine(dem + QPointF(-4 * unit, -4 * unit), dem + QPointF(4 * unit, 4 * unit));
-    painter.drawLine(dem + QPointF(-4 * unit, 4 * unit), dem + QPointF(4 * unit, -4 * unit));
-    QString label;
-    if (data.demand)
-        label =
-            QStringLiteral("%1: Pu = %2, Mc = %3")
-                .arg(QString::fromStdString(data.demand->name), FixedQ(data.demand->Pu, 1), FixedQ(data.demand->M, 1));
-    else
-        label = QStringLiteral("%1 = %2").arg(code ? "Pu" : "N", FixedQ(data.result.input.N, 1));
-    if (const auto u = Utilisation(data))
-        label += QStringLiteral(", utilisation %1").arg(FixedQ(*u, 3));
-    // The label on the side of the demand that has room for it.
-    if (dem.x() > plot.center().x())
-        painter.drawText(QRectF(dem.x() - 206 * unit, dem.y() + 1 * unit, 200 * unit, 9 * unit), Qt::AlignRight, label);
-    else
-        painter.drawText(QRectF(dem.x() + 6 * unit, dem.y() + 1 * unit, 200 * unit, 9 * unit), Qt::AlignLeft, label);
-    // Legend.
-    painter.setPen(QPen(kNominalBlue, 1.4 * unit));
-    painter.drawLine(QPointF(plot.right() - 110 * unit, plot.top() + 8 * unit),
-                     QPointF(plot.right() - 95 * unit, plot.top() + 8 * unit));
-    painter.setPen(kInk);
-    painter.drawText(QRectF(plot.right() - 92 * unit, plot.top() + 3 * unit, 90 * unit, 10 * unit), Qt::AlignLeft,
-                     QStringLiteral("nominal Pn, Mn"));
-    if (code) {
-        painter.setPen(QPen(kDesignRed, 1.4 * unit, Qt::DashLine));
-        painter.drawLine(QPointF(plot.right() - 110 * unit, plot.top() + 18 * unit),
-                         QPointF(plot.right() - 95 * unit, plot.top() + 18 * unit));
-        painter.setPen(kInk);
-        painter.drawText(QRectF(plot.right() - 92 * unit, plot.top() + 13 * unit, 90 * unit, 10 * unit), Qt::AlignLeft,
-                         QStringLiteral("design \u03c6Pn, \u03c6Mn"));
+    if (painter)
+        painter->setBrush(Qt::NoBrush);
+    Caption caption;
+    // The governing case first: it matters most.
+    if (governing && governing->ok() && std::isfinite(governing->Mc)) {
+        const QString name = QString::fromStdString(governing->name);
+        const QString label = QStringLiteral("%1, ratio %2").arg(name, FixedQ(governing->ratio, 3));
+        const QColor colour = governing->passes() ? kInk : kFail;
+        cv.setFrame(plot);
+        cv.placeNear(at(governing->Mc, governing->Pu), label, font, colour, unit);
+        caption.add(QStringLiteral("governing case %1: Pu = %2 kN, Mc = %3 kN-m, ratio Mc/\u03c6Mn %4")
+                        .arg(name, FixedQ(governing->Pu, 1), FixedQ(governing->Mc, 1), FixedQ(governing->ratio, 3)));
     }
-    painter.restore();
+    // Inside the plot, or by number where no name fits (the table has them all).
+    cv.setFrame(plot);
+    for (const auto& [q, i] : points) {
+        const DiagramPoint& p = d.named[static_cast<std::size_t>(i)];
+        if (cv.placeNear(q, QString::fromStdString(p.name), font, kNominalBlue, unit))
+            continue;
+        cv.placeNear(q, QString::number(i + 1), font, kNominalBlue, unit);
+    }
+    cv.setFrame(area);
+    // The legend, in a corner of the plot where it is free, else below it.
+    QStringList lines{QStringLiteral("nominal Pn, Mn")};
+    if (code)
+        lines << QStringLiteral("design \u03c6Pn, \u03c6Mn");
+    if (!shown.empty())
+        lines << QStringLiteral("load cases at (Mc, Pu): o passes, x fails");
+    double legendW = 0;
+    for (const QString& l : lines)
+        legendW = std::max(legendW, sizeOf(l, font).width());
+    const double legendH = lines.size() * 10 * unit, key = 18 * unit;
+    const QSizeF box(legendW + key + 2 * unit, legendH);
+    const std::vector<QRectF> corners = {
+        QRectF(plot.right() - box.width() - 3 * unit, plot.top() + 3 * unit, box.width(), box.height()),
+        QRectF(plot.right() - box.width() - 3 * unit, plot.bottom() - box.height() - 3 * unit, box.width(),
+               box.height()),
+        QRectF(plot.left() + 3 * unit, plot.bottom() - box.height() - 3 * unit, box.width(), box.height()),
+        QRectF(plot.left() + plot.width() * 0.35, plot.top() + 3 * unit, box.width(), box.height()),
+    };
+    QRectF legend;
+    for (const QRectF& c : corners) {
+        if (cv.free(c)) {
+            legend = c;
+            break;
+        }
+    }
+    if (legend.isNull()) {
+        for (const QString& l : lines)
+            caption.add(l);
+    } else {
+        for (int i = 0; i < lines.size(); ++i) {
+            const double ly = legend.top() + i * 10 * unit + 5 * unit;
+            if (painter) {
+                painter->setPen(i == 0           ? QPen(kNominalBlue, 1.4 * unit)
+                                : i == 1 && code ? QPen(kDesignRed, 1.4 * unit, Qt::DashLine)
+                                                 : QPen(kInk, 0.8 * unit));
+                painter->drawLine(QPointF(legend.left(), ly), QPointF(legend.left() + key - 3 * unit, ly));
+            }
+            cv.text(QRectF(legend.left() + key, ly - 5 * unit, legendW + 2 * unit, 10 * unit), kLeft, lines[i], font);
+        }
+    }
+    caption.write(cv, area, font, plot.bottom() + 23 * unit);
+    if (painter)
+        painter->restore();
 }
 
 }  // namespace silinder

@@ -5,14 +5,17 @@
 #include <QBuffer>
 #include <QDate>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <cmath>
 
+#include "analysis/material.h"
 #include "analysis/number_text.h"
 
 namespace silinder {
@@ -20,216 +23,676 @@ namespace {
 
 // The sheet is laid out in points on A4, 595 × 842.
 constexpr double kPageW = 595, kPageH = 842, kMargin = 42;
+constexpr double kWidth = kPageW - 2 * kMargin;
+constexpr double kContentTop = 74, kBottom = kPageH - 36;
+constexpr double kLine = 11;
 constexpr int kPdfResolution = 300;
-constexpr int kBarRowsPerPage = 48;
+// A table split over pages leaves at least this many rows on each.
+constexpr int kLeastRows = 3;
 
-// Writes rows of text columns downward from `y`; returns the y below them.
-double table(QPainter& p, double y, const std::vector<double>& widths, const std::vector<QStringList>& rows,
-             bool lastIsText = true, bool header = true)
+const QColor kInk(0, 0, 0);
+const QColor kFail(200, 0, 0);
+const QColor kPass(0, 110, 0);
+
+QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+// A check's or a message's text as the sheet prints it: ≤, φ, −.
+QString pretty(std::string_view s)
 {
-    const double lineH = 11;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        p.setFont(SheetFont(8, header && r == 0));
-        double x = kMargin;
-        for (int c = 0; c < rows[r].size() && c < static_cast<int>(widths.size()); ++c) {
-            // Names and explanations to the left, numbers to the right.
-            const bool text = c == 0 || (lastIsText && c + 1 == static_cast<int>(widths.size()));
-            const Qt::Alignment align = text ? Qt::AlignLeft : Qt::AlignRight;
-            p.drawText(QRectF(x + (text ? 6 : 0), y, widths[static_cast<std::size_t>(c)] - 6, lineH),
-                       align | Qt::AlignVCenter, rows[r][c]);
-            x += widths[static_cast<std::size_t>(c)];
-        }
-        y += lineH;
+    QString t = q(s);
+    t.replace(QStringLiteral("<="), QStringLiteral("\u2264"));
+    t.replace(QStringLiteral(">="), QStringLiteral("\u2265"));
+    t.replace(QStringLiteral("phi"), QStringLiteral("\u03c6"));
+    t.replace(QStringLiteral("delta"), QStringLiteral("\u03b4"));
+    return t;
+}
+
+// What a failed check says, short: "Mc > φMn".
+QString failedShort(const Check& c)
+{
+    QString t = pretty(c.what);
+    t.replace(QStringLiteral("\u2264"), QStringLiteral(">"));
+    return t;
+}
+
+// A table: its columns' widths and whether each holds numbers (set right).
+struct Column {
+    double width;
+    bool number;
+};
+
+// One row; a cell past `span` runs over the columns after it.
+struct Row {
+    QStringList cells;
+    bool bold = false;
+    QColor colour = kInk;
+    int span = -1;  // the cell that takes the rest of the row's width, or none
+};
+
+class Sheet {
+public:
+    Sheet(Canvas& canvas, QPdfWriter* writer, const SheetData& d, int pages)
+        : cv_(canvas)
+        , writer_(writer)
+        , d_(d)
+        , pages_(pages)
+    {
     }
-    return y + 4;
-}
 
-double heading(QPainter& p, double y, const QString& text)
+    int page() const { return page_; }
+
+    void start()
+    {
+        page_ = 1;
+        cv_.setPage(page_);
+        header();
+    }
+
+    void newPage()
+    {
+        if (writer_)
+            writer_->newPage();
+        ++page_;
+        cv_.setPage(page_);
+        header();
+    }
+
+    // Room for `height` on this page, or a new page.
+    void need(double height)
+    {
+        if (y_ + height > kBottom)
+            newPage();
+    }
+
+    void heading(const QString& text, double following = (kLeastRows + 2) * kLine)
+    {
+        need(16 + following);
+        y_ += 4;
+        cv_.setFrame(QRectF(kMargin, y_, kWidth, 16));
+        cv_.text(QRectF(kMargin, y_, kWidth, 14), Qt::AlignLeft | Qt::AlignVCenter, text, SheetFont(10, true));
+        y_ += 16;
+    }
+
+    // Text wrapped to the width of the page.
+    void paragraph(const QString& text, const QFont& font, const QColor& colour = kInk)
+    {
+        const QRectF room(kMargin, 0, kWidth, 1e6);
+        const double height =
+            QFontMetricsF(font).boundingRect(room, Qt::AlignLeft | Qt::TextWordWrap, text).height() + 1;
+        need(height);
+        cv_.setFrame(QRectF(kMargin, y_, kWidth, height + 1));
+        cv_.text(QRectF(kMargin, y_, kWidth, height), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text, font,
+                 colour);
+        y_ += height + 3;
+    }
+
+    // A table under its header row, split over pages where it must be, the
+    // header again on each; never fewer than kLeastRows rows on a page.
+    void table(const std::vector<Column>& columns, const QStringList& headerCells, const std::vector<Row>& rows,
+               const QString& continued)
+    {
+        std::size_t next = 0;
+        bool first = true;
+        while (first || next < rows.size()) {
+            const int fit = static_cast<int>((kBottom - y_) / kLine) - 1;
+            const std::size_t left = rows.size() - next;
+            int take = static_cast<int>(std::min<std::size_t>(left, static_cast<std::size_t>(std::max(fit, 0))));
+            if (static_cast<std::size_t>(take) < left && left - static_cast<std::size_t>(take) < kLeastRows)
+                take = static_cast<int>(left) - kLeastRows;
+            if (take < std::min<int>(kLeastRows, static_cast<int>(left)) || (left == 0 && fit < 1)) {
+                newPage();
+                if (!first)
+                    heading(continued, 0);
+                continue;
+            }
+            const bool hasHeader = !headerCells.isEmpty();
+            cv_.setFrame(QRectF(kMargin, y_, kWidth, (take + (hasHeader ? 1 : 0)) * kLine + 1));
+            if (hasHeader) {
+                writeRow(columns, {headerCells, true}, y_);
+                y_ += kLine;
+            }
+            for (int i = 0; i < take; ++i, ++next) {
+                writeRow(columns, rows[next], y_);
+                y_ += kLine;
+            }
+            y_ += 4;
+            first = false;
+            if (next < rows.size()) {
+                newPage();
+                heading(continued, 0);
+            }
+        }
+    }
+
+    void space(double h) { y_ += h; }
+    double y() const { return y_; }
+    void setY(double y) { y_ = y; }
+
+private:
+    void writeRow(const std::vector<Column>& columns, const Row& row, double y)
+    {
+        double x = kMargin;
+        const QFont font = SheetFont(8, row.bold);
+        const QFontMetricsF fm(font);
+        for (int c = 0; c < row.cells.size() && c < static_cast<int>(columns.size()); ++c) {
+            double width = columns[static_cast<std::size_t>(c)].width;
+            if (c == row.span) {
+                for (std::size_t k = static_cast<std::size_t>(c) + 1; k < columns.size(); ++k)
+                    width += columns[k].width;
+            }
+            const bool number = columns[static_cast<std::size_t>(c)].number && c != row.span;
+            const QRectF cell(x + 3, y, width - 6, kLine);
+            // A text too long for its cell ends in an ellipsis, never cut.
+            const QString text = fm.elidedText(row.cells[c], Qt::ElideRight, cell.width());
+            if (!text.isEmpty())
+                cv_.text(cell, (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text, font, row.colour);
+            x += width;
+            if (c == row.span)
+                break;
+        }
+    }
+
+    void header()
+    {
+        const Identity& id = d_.identity;
+        const QString name = q(id.element.empty() ? d_.title : id.element);
+        cv_.setFrame(QRectF(kMargin, 20, kWidth, kContentTop - 20));
+        const QFont small = SheetFont(8);
+        const QString pageText = QStringLiteral("page %1 of %2").arg(page_).arg(pages_);
+        const double pageW = QFontMetricsF(small).horizontalAdvance(pageText) + 4;
+        const QFont title = SheetFont(13, true);
+        cv_.text(QRectF(kMargin, 22, kWidth - pageW - 8, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                 QFontMetricsF(title).elidedText(QStringLiteral("Hollow circular RC section: ") + name, Qt::ElideRight,
+                                                 kWidth - pageW - 10),
+                 title);
+        cv_.text(QRectF(kPageW - kMargin - pageW, 22, pageW, 18), Qt::AlignRight | Qt::AlignVCenter, pageText, small);
+        QStringList who;
+        if (!id.project.empty())
+            who << QStringLiteral("project ") + q(id.project);
+        if (!id.engineer.empty())
+            who << QStringLiteral("engineer ") + q(id.engineer);
+        if (!id.checker.empty())
+            who << QStringLiteral("checker ") + q(id.checker);
+        if (!id.revision.empty())
+            who << QStringLiteral("revision ") + q(id.revision);
+        who << QDate::currentDate().toString(Qt::ISODate);
+        const QFontMetricsF fm(small);
+        cv_.text(QRectF(kMargin, 41, kWidth, 10), Qt::AlignLeft | Qt::AlignVCenter,
+                 fm.elidedText(who.join(QStringLiteral(", ")), Qt::ElideRight, kWidth - 2), small);
+        cv_.text(QRectF(kMargin, 51, kWidth, 10), Qt::AlignLeft | Qt::AlignVCenter,
+                 fm.elidedText(QStringLiteral("silinder %1, input %2")
+                                   .arg(QStringLiteral(SILINDER_VERSION), QString::fromStdString(d_.source)),
+                               Qt::ElideRight, kWidth - 2),
+                 small);
+        if (cv_.painter()) {
+            cv_.painter()->setPen(QPen(Qt::black, 0.5));
+            cv_.painter()->drawLine(QPointF(kMargin, 64), QPointF(kPageW - kMargin, 64));
+        }
+        y_ = kContentTop;
+    }
+
+    Canvas& cv_;
+    QPdfWriter* writer_;
+    const SheetData& d_;
+    int pages_;
+    int page_ = 1;
+    double y_ = kContentTop;
+};
+
+// The verdict of the sheet, in one line, and whether it passes.
+std::pair<QString, bool> verdict(const SheetData& d)
 {
-    p.setFont(SheetFont(10, true));
-    p.drawText(QRectF(kMargin, y, kPageW - 2 * kMargin, 14), Qt::AlignLeft | Qt::AlignVCenter, text);
-    return y + 16;
+    const SectionResult& r = d.result;
+    if (!r.ok)
+        return {QStringLiteral("NOT COMPUTED \u2014 ") + pretty(r.error), false};
+    if (r.governing >= 0) {
+        const CaseResult& g = r.cases[static_cast<std::size_t>(r.governing)];
+        const QString which = QStringLiteral(" (case %1)").arg(q(g.name));
+        if (!g.ok())
+            return {QStringLiteral("NOT OK \u2014 case %1 could not be checked: %2").arg(q(g.name), pretty(g.error)),
+                    false};
+        if (r.passes())
+            return {QStringLiteral("OK \u2014 largest ratio %1").arg(FixedQ(g.ratio, 3)) + which +
+                        QStringLiteral(", %1 cases").arg(r.cases.size()),
+                    true};
+        QStringList failed;
+        for (const Check& c : g.checks) {
+            if (!c.ok())
+                failed << failedShort(c);
+        }
+        for (const Check& c : r.checks) {
+            if (!c.ok())
+                failed << QStringLiteral("at Pu of the results: ") + failedShort(c);
+        }
+        return {QStringLiteral("NOT OK \u2014 ratio %1").arg(FixedQ(g.ratio, 3)) + which + QStringLiteral(": ") +
+                    failed.join(QStringLiteral("; ")),
+                false};
+    }
+    if (!r.input.convention->hasPhi)
+        return {QStringLiteral("Nominal strengths under the silinder convention: no design check and no load case"),
+                true};
+    for (const Check& c : r.checks) {
+        if (!c.ok())
+            return {QStringLiteral("NOT OK \u2014 ") + pretty(c.text()), false};
+    }
+    return {QStringLiteral("OK \u2014 Pu = %1 kN within the design axial range; no load case given")
+                .arg(FixedQ(r.input.N, 1)),
+            true};
 }
 
-void pageHeader(QPainter& p, const SheetData& d, int page, int pages)
+std::vector<Row> identityRows(const SheetData& d)
 {
-    p.setFont(SheetFont(13, true));
-    p.drawText(QRectF(kMargin, 24, kPageW - 2 * kMargin, 18), Qt::AlignLeft,
-               QStringLiteral("Hollow circular RC section: ") + QString::fromStdString(d.title));
-    p.setFont(SheetFont(8));
-    p.drawText(QRectF(kMargin, 24, kPageW - 2 * kMargin, 18), Qt::AlignRight,
-               QStringLiteral("page %1 of %2").arg(page).arg(pages));
-    p.drawText(QRectF(kMargin, 42, kPageW - 2 * kMargin, 11), Qt::AlignLeft,
-               QStringLiteral("silinder %1, %2, input %3")
-                   .arg(QStringLiteral(SILINDER_VERSION), QDate::currentDate().toString(Qt::ISODate),
-                        QString::fromStdString(d.source)));
-    p.setPen(QPen(Qt::black, 0.5));
-    p.drawLine(QPointF(kMargin, 56), QPointF(kPageW - kMargin, 56));
+    const Identity& id = d.identity;
+    std::vector<Row> rows;
+    const auto add = [&](const char* what, const std::string& value) {
+        rows.push_back({{QString::fromUtf8(what), value.empty() ? QStringLiteral("-") : q(value)}, false, kInk, 1});
+    };
+    add("project", id.project);
+    add("element", id.element.empty() ? d.title : id.element);
+    add("engineer", id.engineer);
+    add("checker", id.checker);
+    add("revision", id.revision);
+    rows.push_back({{QStringLiteral("date"), QDate::currentDate().toString(Qt::ISODate)}, false, kInk, 1});
+    rows.push_back({{QStringLiteral("input"), QString::fromStdString(d.source)}, false, kInk, 1});
+    rows.push_back({{QStringLiteral("program"), QStringLiteral("silinder %1").arg(QStringLiteral(SILINDER_VERSION))},
+                    false,
+                    kInk,
+                    1});
+    return rows;
 }
 
-std::vector<QStringList> inputRows(const SheetData& d)
+std::vector<Row> inputRows(const SheetData& d)
 {
     const DesignInput& in = d.result.input;
-    std::vector<QStringList> rows = {{"symbol", "value", "unit", "meaning"}};
-    const auto add = [&](const char* sym, double v, int dec, const char* unit, const char* meaning) {
-        rows.push_back({QString::fromUtf8(sym), FixedQ(v, dec), QString::fromUtf8(unit), QString::fromUtf8(meaning)});
+    std::vector<Row> rows;
+    const auto add = [&](const QString& sym, double v, int dec, const char* unit, const QString& meaning) {
+        rows.push_back({{sym, FixedQ(v, dec), QString::fromUtf8(unit), meaning}});
     };
-    add("h", in.h, 1, "mm", "outer diameter");
-    add("t", in.t, 1, "mm", "wall thickness");
-    add("d1", in.d1, 1, "mm", "outer face to the outer ring's bar centres");
-    add("nbar", in.nbar, 0, "", "bars of the outer ring");
-    add("dbar", in.dbar, 1, "mm", "their diameter");
-    add("fy", in.fy, 1, "MPa", "steel yield strength");
-    add("fc", in.fc, 1, "MPa", "concrete strength");
+    add(QStringLiteral("h"), in.h, 1, "mm", QStringLiteral("outer diameter"));
+    add(QStringLiteral("t"), in.t, 1, "mm", QStringLiteral("wall thickness"));
+    add(QStringLiteral("d1"), in.d1, 1, "mm", QStringLiteral("outer face to the outer ring's bar centres"));
+    add(QStringLiteral("nbar"), in.nbar, 0, "", QStringLiteral("bars of the outer ring"));
+    add(QStringLiteral("dbar"), in.dbar, 1, "mm", QStringLiteral("their diameter"));
+    add(QStringLiteral("fy"), in.fy, 1, "MPa", QStringLiteral("steel yield strength"));
+    add(QStringLiteral("fc"), in.fc, 1, "MPa", QStringLiteral("concrete strength"));
     if (in.nbar2 > 0) {
-        add("nbar2", in.nbar2, 0, "", "bars of the inner ring");
-        add("dbar2", in.dbar2, 1, "mm", "their diameter");
-        add("d2", in.d2, 1, "mm", "inner face to their centres");
+        add(QStringLiteral("nbar2"), in.nbar2, 0, "", QStringLiteral("bars of the inner ring"));
+        add(QStringLiteral("dbar2"), in.dbar2, 1, "mm", QStringLiteral("their diameter"));
+        add(QStringLiteral("d2"), in.d2, 1, "mm", QStringLiteral("inner face to their centres"));
     }
     if (in.rotation != 0)
-        add("rotation", in.rotation, 3, "deg", "bar patterns turned from the window's layout");
-    add(in.convention->hasPhi ? "Pu" : "N", in.N, 1, "kN",
-        in.convention->hasPhi ? "factored axial load, compression positive"
-                              : "nominal axial force Pn, compression positive");
-    if (d.demand) {
-        const std::string what = "the governing load case, " + d.demand->name;
-        add("Pu", d.demand->Pu, 1, "kN", what.c_str());
-        add("Mc", d.demand->M, 1, "kN-m", "its moment, magnified where the member is slender");
+        add(QStringLiteral("rotation"), in.rotation, 3, "deg",
+            QStringLiteral("bar patterns turned from the window's layout, from +y toward +x"));
+    const bool code = in.convention->hasPhi;
+    add(code ? QStringLiteral("Pu") : QStringLiteral("N"), in.N, 1, "kN",
+        code ? QStringLiteral("factored axial load at which the results are read, compression positive")
+             : QStringLiteral("nominal axial force Pn of the results, compression positive"));
+    if (in.dtie > 0)
+        add(QStringLiteral("dtie"), in.dtie, 1, "mm", QStringLiteral("ties or spiral: cover is measured to them"));
+    add(QStringLiteral("cover,min"), in.coverMin, 1, "mm", QStringLiteral("the least clear cover"));
+    if (in.lu > 0) {
+        add(QStringLiteral("lu"), in.lu, 0, "mm", QStringLiteral("unbraced length, braced against sidesway"));
+        add(QStringLiteral("k"), in.k, 3, "", QStringLiteral("effective length factor"));
+        add(QString::fromUtf8("\u03b2dns"), in.betaDns, 3, "", QStringLiteral("sustained share of the axial load"));
+        static constexpr const char* kStiffness[] = {"(a) 0.4 Ec Ig", "(b) 0.2 Ec Ig + Es Ise", "(c) Ec I"};
+        rows.push_back({{QStringLiteral("(EI)eff"), QString::fromUtf8(kStiffness[static_cast<int>(in.ei)]), "",
+                         QStringLiteral("over 1 + \u03b2dns") +
+                             (in.transverse ? QStringLiteral("; loads between the supports, Cm = 1") : QString())},
+                        false,
+                        kInk,
+                        -1});
     }
     return rows;
 }
 
-std::vector<QStringList> resultRows(const SheetData& d)
+// The section's properties and material values, two to a row.
+std::vector<Row> propertyRows(const SheetData& d)
+{
+    const SectionProperties& p = d.result.properties;
+    const DesignInput& in = d.result.input;
+    std::vector<QStringList> left, right;
+    const auto item = [](std::vector<QStringList>& side, const QString& name, const QString& value, const char* unit) {
+        side.push_back({name, value, QString::fromUtf8(unit)});
+    };
+    item(left, QStringLiteral("Ag"), FixedQ(p.Ag, 0), "mm\u00b2");
+    item(left, QStringLiteral("Ig"), FixedQ(p.Ig / 1e6, 1), "\u00d710\u2076 mm\u2074");
+    item(left, QStringLiteral("r = \u221a(Ig/Ag)"), FixedQ(p.r, 1), "mm");
+    item(left, QStringLiteral("Ast, outer %1 \u00d8%2").arg(FixedQ(in.nbar, 0), FixedQ(in.dbar, 0)),
+         FixedQ(p.outer.As, 0), "mm\u00b2");
+    if (in.nbar2 > 0)
+        item(left, QStringLiteral("Ast, inner %1 \u00d8%2").arg(FixedQ(in.nbar2, 0), FixedQ(in.dbar2, 0)),
+             FixedQ(p.inner.As, 0), "mm\u00b2");
+    item(left, QStringLiteral("Ast, all bars"), FixedQ(p.Ast, 0), "mm\u00b2");
+    item(left, QStringLiteral("\u03c1 = Ast/Ag"), FixedQ(100 * p.rho, 2), "%");
+    const double tie = in.dtie > 0 ? in.dtie : 0;
+    const QString to = tie > 0 ? QStringLiteral(" (to ties)") : QString();
+    item(left, QStringLiteral("cover, outer ring to face") + to, FixedQ(p.outer.clearOuter - tie, 1), "mm");
+    const RingProperties& hole = in.nbar2 > 0 ? p.inner : p.outer;
+    if (std::isfinite(hole.clearInner))
+        item(left, QStringLiteral("cover, %1 ring to hole").arg(in.nbar2 > 0 ? "inner" : "outer") + to,
+             FixedQ(hole.clearInner - tie, 1), "mm");
+    if (std::isfinite(p.outer.spacing))
+        item(right, QStringLiteral("clear spacing, outer ring"), FixedQ(p.outer.spacing, 1), "mm");
+    if (in.nbar2 > 0 && std::isfinite(p.inner.spacing))
+        item(right, QStringLiteral("clear spacing, inner ring"), FixedQ(p.inner.spacing, 1), "mm");
+    item(right, QStringLiteral("\u03b21"), FixedQ(p.beta1, 3), "");
+    item(right, QStringLiteral("\u03b5cu"), FixedQ(p.epsCu, 4), "");
+    item(right, QStringLiteral("Es"), FixedQ(p.Es, 0), "MPa");
+    item(right, QStringLiteral("fy used"), FixedQ(p.fy, 1), "MPa");
+    item(right, QStringLiteral("\u03b5ty = fy/Es"), FixedQ(p.epsTy, 5), "");
+    if (in.convention->hasPhi)
+        item(right, QStringLiteral("fy in P0"), FixedQ(p.fyP0, 1), "MPa");
+    const bool slender = std::any_of(d.result.cases.begin(), d.result.cases.end(),
+                                     [](const CaseResult& c) { return c.slender.checked && !c.slender.neglected; });
+    if (slender)
+        item(right, QStringLiteral("Ec = 4700 \u221afc"), FixedQ(p.Ec, 0), "MPa");
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < std::max(left.size(), right.size()); ++i) {
+        QStringList cells = i < left.size() ? left[i] : QStringList{QString(), QString(), QString()};
+        cells << (i < right.size() ? right[i] : QStringList{QString(), QString(), QString()});
+        rows.push_back({cells});
+    }
+    return rows;
+}
+
+std::vector<Row> resultRows(const SheetData& d)
 {
     const SectionResult& r = d.result;
-    std::vector<QStringList> rows = {{"result", "value", "unit", ""}};
-    const auto add = [&](const QString& name, const QString& v, const char* unit, const char* note = "") {
-        rows.push_back({name, v, QString::fromUtf8(unit), QString::fromUtf8(note)});
+    const bool code = r.input.convention->hasPhi;
+    std::vector<Row> rows;
+    const auto add = [&](const QString& name, const QString& v, const char* unit, const QString& note) {
+        rows.push_back({{name, v, QString::fromUtf8(unit), note}});
     };
-    if (!r.ok)
-        return rows;
+    const auto words = [&](const QString& name, const QString& text) {
+        rows.push_back({{name, text}, false, kInk, 1});
+    };
     if (r.window) {
         // The window's own numbers, as it shows them.
         add(QStringLiteral("Mn"), QString::fromStdString(MomentText(r.Mn)), "kN-m",
-            "nominal moment (the window's solver)");
+            QStringLiteral("nominal moment (the window's solver), at N = 0"));
     } else {
-        add(QStringLiteral("Mn"), FixedQ(r.Mn, 2), "kN-m", "nominal moment about the centre at N");
+        add(QStringLiteral("Mn"), FixedQ(r.Mn, 2), "kN-m",
+            code ? QStringLiteral("nominal moment about the centre at \u03c6Pn = Pu")
+                 : QStringLiteral("nominal moment about the centre at N"));
     }
-    add(QStringLiteral("c"), FixedQ(r.state.c, 3), "mm", "neutral-axis depth");
-    add(QStringLiteral("Cc"), FixedQ(r.state.Cc / 1000, 3), "kN", "concrete compression");
-    add(QStringLiteral("y0"), FixedQ(r.state.yc, 3), "mm", "depth of Cc below the compression face");
-    add(QStringLiteral("a"), FixedQ(r.state.a, 3), "mm", "stress-block depth");
-    add(QStringLiteral("condition"), QString(), "", "");
-    rows.back()[3] = QString::fromUtf8(r.kondisi.data(), static_cast<int>(r.kondisi.size()));
-    add(QStringLiteral("\u03b5t"), FixedQ(r.state.epsT, 6), "", "strain of the farthest bar, tension positive");
-    if (r.input.convention->hasPhi) {
-        add(QStringLiteral("class"), QString::fromUtf8(StrainClassName(r.reduction.strainClass).data()), "");
-        add(QStringLiteral("Pn"), FixedQ(r.Pn, 1), "kN", "nominal axial force where \u03c6Pn = Pu");
-        add(QStringLiteral("\u03c6"), FixedQ(r.reduction.phi, 3), "", "strength reduction factor there");
-        add(QStringLiteral("\u03c6Mn"), FixedQ(r.phiMn, 2), "kN-m", "design moment at \u03c6Pn = Pu");
-        add(QStringLiteral("\u03c6Pn,max"), FixedQ(r.phiPnMax, 1), "kN", "design axial cap");
-        if (const auto u = Utilisation(d))
-            add(QStringLiteral("utilisation"), FixedQ(*u, 3), "", "demand over design strength, on its ray");
+    if (code) {
+        add(QStringLiteral("Pn"), FixedQ(r.Pn, 1), "kN", QStringLiteral("nominal axial force where \u03c6Pn = Pu"));
+        add(QStringLiteral("\u03c6"), FixedQ(r.reduction.phi, 3), "",
+            QStringLiteral("strength reduction factor there"));
+        words(QStringLiteral("class"), q(StrainClassName(r.reduction.strainClass)));
+        add(QStringLiteral("\u03c6Pn"), FixedQ(r.phiPn, 1), "kN",
+            QStringLiteral("= Pu, the design axial strength there"));
+        add(QStringLiteral("\u03c6Mn"), FixedQ(r.phiMn, 2), "kN-m", QStringLiteral("design moment at \u03c6Pn = Pu"));
     }
-    add(QStringLiteral("P0"), FixedQ(d.diagram.named.empty() ? r.P0 : d.diagram.named.front().Pn, 1), "kN",
-        "pure compression");
-    add(QStringLiteral("Mn,min"), FixedQ(r.MnMin, 2), "kN-m", "in the weakest direction");
-    if (r.input.convention->hasPhi)
-        add(QStringLiteral("\u03c6Mn,min"), FixedQ(r.phiMnMin, 2), "kN-m", "in the weakest direction");
-    add(QStringLiteral("rotation"), FixedQ(r.rotationMin, 3), "deg", "of the weakest direction");
+    add(QStringLiteral("c"), FixedQ(r.state.c, 3), "mm", QStringLiteral("neutral-axis depth"));
+    add(QStringLiteral("a"), FixedQ(r.state.a, 3), "mm", QStringLiteral("stress-block depth, \u03b21 c"));
+    add(QStringLiteral("Cc"), FixedQ(r.state.Cc / 1000, 3), "kN", QStringLiteral("concrete compression"));
+    add(QStringLiteral("y0"), FixedQ(r.state.yc, 3), "mm", QStringLiteral("depth of Cc below the compression face"));
+    add(QStringLiteral("\u03b5t"), FixedQ(r.state.epsT, 6), "",
+        QStringLiteral("strain of the farthest bar, tension positive"));
+    if (!r.kondisi.empty())
+        words(QStringLiteral("condition"), q(r.kondisi));
+    if (code) {
+        add(QStringLiteral("\u03c6Pn,max"), FixedQ(r.phiPnMax, 1), "kN", QStringLiteral("design axial cap"));
+        add(QStringLiteral("P0"), FixedQ(r.P0, 1), "kN",
+            QStringLiteral("pure compression, 0.85 fc (Ag - Ast) + fy Ast"));
+    } else {
+        add(QStringLiteral("P0"), FixedQ(d.diagram.named.empty() ? r.P0 : d.diagram.named.front().Pn, 1), "kN",
+            QStringLiteral("pure compression"));
+    }
+    if (std::isfinite(r.MnMin)) {
+        add(QStringLiteral("Mn,min"), FixedQ(r.MnMin, 2), "kN-m", QStringLiteral("in the weakest direction"));
+        if (code)
+            add(QStringLiteral("\u03c6Mn,min"), FixedQ(r.phiMnMin, 2), "kN-m",
+                QStringLiteral("in the weakest direction"));
+        add(QStringLiteral("rotation"), FixedQ(r.rotationMin, 3), "deg", QStringLiteral("of the weakest direction"));
+    }
+    if (!r.cases.empty() || !d.demand)
+        return rows;
+    if (const auto u = Utilisation(d))
+        add(QStringLiteral("utilisation"), FixedQ(*u, 3), "",
+            QStringLiteral("demand over design strength, on its ray"));
     return rows;
 }
 
-int barPages(const SheetData& d)
+std::vector<Row> caseRows(const SectionResult& r)
 {
-    return static_cast<int>((BarsByDepth(d.result).size() + kBarRowsPerPage - 1) / kBarRowsPerPage);
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < r.cases.size(); ++i) {
+        const CaseResult& c = r.cases[i];
+        const bool governing = static_cast<int>(i) == r.governing;
+        Row row;
+        row.bold = governing;
+        row.cells << (governing ? QStringLiteral("\u25b6") : QString()) << q(c.name);
+        if (!c.ok()) {
+            row.cells << QStringLiteral("error: ") + pretty(c.error);
+            row.span = 2;
+            row.colour = kFail;
+            rows.push_back(row);
+            continue;
+        }
+        const Slenderness& s = c.slender;
+        row.cells << FixedQ(c.Pu, 1) << FixedQ(c.Mux, 1) << FixedQ(c.Muy, 1) << FixedQ(c.Mu, 1)
+                  << (s.checked && !s.neglected ? FixedQ(s.delta, 3) : QStringLiteral("1")) << FixedQ(c.Mc, 1)
+                  << FixedQ(c.phiMn, 1) << FixedQ(c.ratio, 3);
+        if (c.passes()) {
+            row.cells << QStringLiteral("pass");
+        } else {
+            QStringList failed;
+            for (const Check& k : c.checks) {
+                if (!k.ok())
+                    failed << failedShort(k);
+            }
+            row.cells << QStringLiteral("FAIL: ") + failed.join(QStringLiteral("; "));
+            row.colour = kFail;
+        }
+        rows.push_back(row);
+    }
+    return rows;
 }
 
-void drawFirstPage(QPainter& p, const SheetData& d, int pages)
+// The governing case's checks and, where it is slender, its magnification.
+std::vector<QString> governingLines(const SectionResult& r)
 {
-    pageHeader(p, d, 1, pages);
-    double y = heading(p, 64, QStringLiteral("Inputs"));
-    y = table(p, y, {60, 70, 40, 300}, inputRows(d));
-    p.setFont(SheetFont(8));
-    QString conv = QStringLiteral("Convention %1")
-                       .arg(QString::fromUtf8(d.result.input.convention->name.data(),
-                                              static_cast<int>(d.result.input.convention->name.size())));
-    if (d.result.input.convention->hasPhi)
-        conv += QStringLiteral(", ") + QString::fromUtf8(TiesName(d.result.input.ties).data());
-    conv += QStringLiteral(": ") + QString::fromUtf8(d.result.input.convention->clauses.data(),
-                                                     static_cast<int>(d.result.input.convention->clauses.size()));
-    p.drawText(QRectF(kMargin, y, kPageW - 2 * kMargin, 24), Qt::TextWordWrap, conv);
-    y += 28;
-    y = heading(p, y, QStringLiteral("Section, strain and stress block"));
-    const double side = 300;
-    DrawSection(p, QRectF(kMargin, y, side, side), d);
-    DrawStrain(p, QRectF(kMargin + side + 10, y, kPageW - 2 * kMargin - side - 10, side), d);
-    y += side + 16;
-    y = heading(p, y, QStringLiteral("Results"));
-    if (!d.result.ok) {
-        p.setFont(SheetFont(9));
-        p.drawText(QRectF(kMargin, y, kPageW - 2 * kMargin, 30), Qt::TextWordWrap,
-                   QStringLiteral("Not computed: ") + QString::fromStdString(d.result.error));
-        return;
-    }
-    y = table(p, y, {70, 80, 40, 280}, resultRows(d));
-    for (const Check& c : d.result.checks) {
-        p.setFont(SheetFont(8, !c.ok()));
-        p.setPen(c.ok() ? Qt::black : QColor(200, 0, 0));
-        p.drawText(QRectF(kMargin, y, kPageW - 2 * kMargin, 11), Qt::AlignLeft,
-                   QStringLiteral("check: ") + QString::fromStdString(c.text()));
-        y += 11;
-    }
-    p.setPen(Qt::black);
-    if (!d.result.warnings.empty()) {
-        y = heading(p, y, QStringLiteral("Warnings"));
-        p.setFont(SheetFont(8));
-        for (const Warning& w : d.result.warnings) {
-            p.drawText(QRectF(kMargin, y, kPageW - 2 * kMargin, 11), Qt::AlignLeft,
-                       QString::fromStdString(w.rule + ": " + w.message));
-            y += 11;
+    std::vector<QString> out;
+    if (r.governing < 0)
+        return out;
+    const CaseResult& g = r.cases[static_cast<std::size_t>(r.governing)];
+    const Clauses& clause = r.input.convention->clause;
+    const Slenderness& s = g.slender;
+    const auto cite = [&](std::string_view c) { return QStringLiteral(" (%1 %2)").arg(q(clause.code), q(c)); };
+    if (s.checked) {
+        out.push_back(QStringLiteral("k lu/r = %1 %2 %3")
+                          .arg(FixedQ(s.kluR, 1), s.neglected ? "\u2264" : ">", FixedQ(s.limit, 1)) +
+                      cite(clause.neglect) + QStringLiteral(", r = %1 mm").arg(FixedQ(s.r, 1)) +
+                      (s.neglected ? QStringLiteral(": slenderness neglected") : QString()));
+        if (!s.neglected) {
+            out.push_back(
+                QStringLiteral("Ec = %1 MPa, (EI)eff = %2 kN-m\u00b2").arg(FixedQ(s.Ec, 0), FixedQ(s.EIeff / 1e9, 0)) +
+                cite(clause.stiffness) +
+                QStringLiteral(", Pc = \u03c0\u00b2(EI)eff/(k lu)\u00b2 = %1 kN").arg(FixedQ(s.Pc, 1)) +
+                cite(clause.buckling));
+            out.push_back(
+                QStringLiteral("Cm = %1").arg(FixedQ(s.Cm, 3)) + cite(clause.Cm) +
+                QStringLiteral(", M2 = %1 kN-m, at least M2,min = %2").arg(FixedQ(s.M2, 1), FixedQ(s.M2min, 1)) +
+                cite(clause.M2min) + QStringLiteral(", \u03b4 = ") +
+                (s.buckles ? QStringLiteral("none, Pu \u2265 0.75 Pc") : FixedQ(s.delta, 3)) + cite(clause.magnifier));
         }
     }
+    for (const Check& c : g.checks)
+        out.push_back(pretty(c.text()));
+    return out;
 }
 
-void drawDiagramPage(QPainter& p, const SheetData& d, int pages)
+std::vector<Row> barRows(const SheetData& d, const std::vector<BarGroup>& groups)
 {
-    pageHeader(p, d, 2, pages);
-    double y = heading(p, 64, QStringLiteral("Interaction diagram"));
-    DrawInteraction(p, QRectF(kMargin, y, kPageW - 2 * kMargin, 420), d);
-    y += 430;
-    std::vector<QStringList> rows = {
-        {"point", "c (mm)", "\u03b5t", "Pn (kN)", "Mn (kN-m)", "\u03c6", "\u03c6Pn (kN)", "\u03c6Mn (kN-m)"}};
-    for (const DiagramPoint& pt : d.diagram.named) {
-        rows.push_back({QString::fromStdString(pt.name), FixedQ(pt.c, 1), FixedQ(pt.epsT, 5), FixedQ(pt.Pn, 1),
-                        FixedQ(pt.Mn, 1), FixedQ(pt.phi, 3), FixedQ(pt.phiPn, 1), FixedQ(pt.phiMn, 1)});
-    }
-    table(p, y, {90, 55, 60, 65, 65, 45, 65, 65}, rows, false);
-}
-
-void drawBarPage(QPainter& p, const SheetData& d, int index, int pages)
-{
-    pageHeader(p, d, 3 + index, pages);
-    const double y = heading(p, 64,
-                             index == 0 ? QStringLiteral("Bars by depth at N (tension positive)")
-                                        : QStringLiteral("Bars by depth, continued"));
-    std::vector<QStringList> rows = {
-        {"#", "depth (mm)", "bars", "As (mm2)", "strain", "stress (MPa)", "force (kN)", "arm (mm)"}};
-    const std::vector<BarGroup> groups = BarsByDepth(d.result);
-    const std::size_t first = static_cast<std::size_t>(index) * kBarRowsPerPage;
-    for (std::size_t i = first; i < groups.size() && i < first + kBarRowsPerPage; ++i) {
+    const std::vector<std::vector<int>> numbers = BarNumbers(d.result, groups);
+    std::vector<Row> rows;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
         const BarGroup& g = groups[i];
-        rows.push_back({QString::number(i + 1), FixedQ(g.depth, 2), QString::number(g.bars), FixedQ(g.area, 1),
-                        FixedQ(g.strain, 6), FixedQ(g.stress, 1), FixedQ(g.force / 1000, 2),
-                        FixedQ(d.result.input.h / 2 - g.depth, 2)});
+        rows.push_back({{QString::number(i + 1), NumberList(numbers[i]), FixedQ(g.depth, 2), FixedQ(g.area, 1),
+                         FixedQ(g.strain, 6), FixedQ(g.stress, 1), FixedQ(g.force / 1000, 2),
+                         FixedQ(g.displaced / 1000, 2), FixedQ(d.result.input.h / 2 - g.depth, 2)}});
     }
-    table(p, y, {40, 70, 40, 65, 70, 70, 70, 60}, rows, false);
+    return rows;
+}
+
+// The forces and moments of the bar table and the block summed back: what
+// the solution balanced.
+std::vector<QString> equilibrium(const SheetData& d, const std::vector<BarGroup>& groups)
+{
+    const SectionResult& r = d.result;
+    double Fs = 0, Fd = 0, Ms = 0;
+    for (const BarGroup& g : groups) {
+        const double arm = r.input.h / 2 - g.depth;
+        Fs += g.force;
+        Fd += g.displaced;
+        Ms += (g.force + g.displaced) * arm;
+    }
+    const double N = r.window ? 0 : r.Pn;
+    const double P = r.state.Cc - Fs - Fd;
+    const double M = r.state.Cc * (r.input.h / 2 - r.state.yc) - Ms;
+    std::vector<QString> out;
+    const QString target =
+        r.input.convention->hasPhi ? QStringLiteral("Pn, where \u03c6Pn = Pu,") : QStringLiteral("N");
+    out.push_back(
+        QStringLiteral("Forces: Cc - \u03a3Fs - \u03a3Fd = %1 - (%2) - %3 = %4 kN")
+            .arg(FixedQ(r.state.Cc / 1000, 3), FixedQ(Fs / 1000, 3), FixedQ(Fd / 1000, 3), FixedQ(P / 1000, 3)));
+    out.push_back(QStringLiteral("%1 = %2 kN: residual %3 kN").arg(target, FixedQ(N, 3), FixedQ(P / 1000 - N, 6)));
+    out.push_back(
+        QStringLiteral("Moments about the centre: Cc (h/2 - y0) - \u03a3(Fs + Fd) arm = %1 kN-m; Mn = %2 kN-m")
+            .arg(FixedQ(M / 1e6, 3), FixedQ(r.Mn, 3)));
+    return out;
+}
+
+void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
+{
+    const SectionResult& r = d.result;
+    s.start();
+    s.heading(QStringLiteral("Identification"));
+    s.table({{70, false}, {441, false}}, {}, identityRows(d), QStringLiteral("Identification, continued"));
+    const auto [verdictText, good] = verdict(d);
+    s.paragraph(verdictText, SheetFont(10, true), good ? kPass : kFail);
+
+    s.heading(QStringLiteral("Inputs"));
+    s.table({{60, false}, {70, true}, {40, false}, {341, false}},
+            {QStringLiteral("symbol"), QStringLiteral("value"), QStringLiteral("unit"), QStringLiteral("meaning")},
+            inputRows(d), QStringLiteral("Inputs, continued"));
+    const Convention& conv = *r.input.convention;
+    QString convText = QStringLiteral("Convention %1").arg(q(conv.name));
+    if (conv.hasPhi)
+        convText += QStringLiteral(", ") + q(TiesName(r.input.ties));
+    convText += QStringLiteral(": ") + pretty(conv.clauses);
+    s.paragraph(convText, SheetFont(8));
+
+    if (r.ok) {
+        s.heading(QStringLiteral("Section properties and materials"));
+        s.table({{120, false}, {60, true}, {60, false}, {150, false}, {66, true}, {55, false}},
+                {QStringLiteral("property"), QStringLiteral("value"), QStringLiteral("unit"),
+                 QStringLiteral("material"), QStringLiteral("value"), QStringLiteral("unit")},
+                propertyRows(d), QStringLiteral("Section properties, continued"));
+    }
+
+    s.heading(QStringLiteral("Section, strain and stress block"), 290);
+    const QRectF drawing(kMargin, s.y(), kWidth, 290);
+    const QRectF left(drawing.left(), drawing.top(), 330, drawing.height());
+    DrawSection(cv, left, d);
+    DrawStrain(cv, QRectF(left.right() + 8, drawing.top(), drawing.width() - left.width() - 8, drawing.height()),
+               SectionSquare(left), d);
+    s.setY(drawing.bottom() + 6);
+
+    s.heading(QStringLiteral("Results"));
+    const auto [again, fine] = verdict(d);
+    s.paragraph(again, SheetFont(9, true), fine ? kPass : kFail);
+    if (!r.ok)
+        return;
+    s.table({{70, false}, {80, true}, {40, false}, {321, false}},
+            {QStringLiteral("result"), QStringLiteral("value"), QStringLiteral("unit"), QString()}, resultRows(d),
+            QStringLiteral("Results, continued"));
+    if (!r.checks.empty()) {
+        s.heading(QStringLiteral("Checks at the results' Pu"), kLine);
+        for (const Check& c : r.checks)
+            s.paragraph(pretty(c.text()), SheetFont(8, !c.ok()), c.ok() ? kInk : kFail);
+    }
+    if (!r.cases.empty()) {
+        s.heading(
+            r.casesWeakest
+                ? QStringLiteral("Load cases: \u03c6Mn at \u03c6Pn = Pu against the weakest direction, kN and kN-m")
+                : QStringLiteral("Load cases: \u03c6Mn at \u03c6Pn = Pu in each case's direction, kN and kN-m"),
+            4 * kLine);
+        s.table({{12, false},
+                 {92, false},
+                 {46, true},
+                 {42, true},
+                 {42, true},
+                 {42, true},
+                 {30, true},
+                 {44, true},
+                 {46, true},
+                 {34, true},
+                 {81, false}},
+                {QString(), QStringLiteral("case"), QStringLiteral("Pu"), QStringLiteral("Mux"), QStringLiteral("Muy"),
+                 QStringLiteral("Mu"), QStringLiteral("\u03b4"), QStringLiteral("Mc"), QStringLiteral("\u03c6Mn"),
+                 QStringLiteral("ratio"), QStringLiteral("verdict")},
+                caseRows(r), QStringLiteral("Load cases, continued"));
+        const CaseResult& g = r.cases[static_cast<std::size_t>(r.governing)];
+        s.heading(QStringLiteral("Governing case %1").arg(q(g.name)), kLine);
+        for (const QString& line : governingLines(r))
+            s.paragraph(line, SheetFont(8), line.contains(QStringLiteral(" > ")) ? kFail : kInk);
+    }
+    if (!r.warnings.empty()) {
+        s.heading(QStringLiteral("Warnings"), kLine);
+        for (const Warning& w : r.warnings)
+            s.paragraph(QString::fromStdString(w.rule + ": ") + pretty(w.message), SheetFont(8));
+    }
+
+    s.newPage();
+    s.heading(QStringLiteral("Interaction diagram"), 400);
+    const double top = s.y();
+    DrawInteraction(cv, QRectF(kMargin, top, kWidth, 400), d);
+    s.setY(top + 404);
+    std::vector<Row> named;
+    for (std::size_t i = 0; i < d.diagram.named.size(); ++i) {
+        const DiagramPoint& pt = d.diagram.named[i];
+        named.push_back(
+            {{QString::number(i + 1), QString::fromStdString(pt.name), FixedQ(pt.c, 1), FixedQ(pt.epsT, 5),
+              FixedQ(pt.Pn, 1), FixedQ(pt.Mn, 1), FixedQ(pt.phi, 3), FixedQ(pt.phiPn, 1), FixedQ(pt.phiMn, 1)}});
+    }
+    s.table(
+        {{16, true}, {95, false}, {50, true}, {55, true}, {60, true}, {60, true}, {45, true}, {65, true}, {65, true}},
+        {QStringLiteral("#"), QStringLiteral("point"), QStringLiteral("c (mm)"), QStringLiteral("\u03b5t"),
+         QStringLiteral("Pn (kN)"), QStringLiteral("Mn (kN-m)"), QStringLiteral("\u03c6"),
+         QStringLiteral("\u03c6Pn (kN)"), QStringLiteral("\u03c6Mn (kN-m)")},
+        named, QStringLiteral("Named points, continued"));
+
+    const std::vector<BarGroup> groups = BarsByDepth(r);
+    if (groups.empty())
+        return;
+    s.newPage();
+    s.heading(QStringLiteral("Bars by depth at the results' point (tension positive; Fd the concrete they displace)"));
+    s.table(
+        {{22, true}, {95, false}, {52, true}, {50, true}, {58, true}, {52, true}, {64, true}, {58, true}, {60, true}},
+        {QStringLiteral("#"), QStringLiteral("bars"), QStringLiteral("depth mm"), QStringLiteral("As mm\u00b2"),
+         QStringLiteral("strain"), QStringLiteral("fs MPa"), QStringLiteral("Fs kN"), QStringLiteral("Fd kN"),
+         QStringLiteral("arm mm")},
+        barRows(d, groups), QStringLiteral("Bars by depth, continued"));
+    s.heading(QStringLiteral("Equilibrium"), 2 * kLine);
+    for (const QString& line : equilibrium(d, groups))
+        s.paragraph(line, SheetFont(8));
 }
 
 }  // namespace
 
-std::optional<std::string> RenderPdf(const SheetData& d, std::string& bytes)
+std::optional<std::string> RenderPdf(const SheetData& d, std::string& bytes, SheetRecord* record)
 {
+    // Laid out once to count the pages, then drawn.
+    int pages = 0;
+    {
+        Canvas layout(nullptr, QSizeF(kPageW, kPageH));
+        Sheet sheet(layout, nullptr, d, 0);
+        drawSheet(sheet, layout, d);
+        pages = sheet.page();
+    }
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -237,22 +700,21 @@ std::optional<std::string> RenderPdf(const SheetData& d, std::string& bytes)
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setResolution(kPdfResolution);
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setTitle(QString::fromStdString("silinder: " + d.title));
+        const std::string& name = d.identity.element.empty() ? d.title : d.identity.element;
+        writer.setTitle(QString::fromStdString("silinder: " + name));
         writer.setCreator(QStringLiteral("silinder"));
         QPainter p;
         if (!p.begin(&writer))
             return std::string("the PDF writer would not start");
         p.scale(kPdfResolution / 72.0, kPdfResolution / 72.0);  // points
-        const int pages = 2 + std::max(barPages(d), 0);
-        drawFirstPage(p, d, pages);
-        writer.newPage();
-        drawDiagramPage(p, d, pages);
-        for (int i = 0; i < barPages(d); ++i) {
-            writer.newPage();
-            drawBarPage(p, d, i, pages);
-        }
+        Canvas canvas(&p, QSizeF(kPageW, kPageH));
+        Sheet sheet(canvas, &writer, d, pages);
+        drawSheet(sheet, canvas, d);
         if (!p.end())
             return std::string("the PDF could not be finished");
+        canvas.record().pages = sheet.page();
+        if (record)
+            *record = std::move(canvas.record());
     }
     bytes.assign(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size()));
     return std::nullopt;
@@ -280,8 +742,9 @@ QSize plotSize(Plot plot)
     }
 }
 
-void drawPlot(QPainter& p, Plot plot, const QSize& size, const SheetData& d)
+void drawPlot(Canvas& cv, Plot plot, const QSize& size, const SheetData& d)
 {
+    QPainter& p = *cv.painter();
     const QRectF all(QPointF(0, 0), size);
     if (plot == Plot::window) {
         const DesignInput& in = d.result.input;
@@ -290,16 +753,18 @@ void drawPlot(QPainter& p, Plot plot, const QSize& size, const SheetData& d)
     }
     p.fillRect(all, Qt::white);
     if (plot == Plot::pm) {
-        DrawInteraction(p, all.adjusted(10, 10, -10, -10), d);
+        DrawInteraction(cv, all.adjusted(10, 10, -10, -10), d);
         return;
     }
-    DrawSection(p, QRectF(10, 10, 600, 600), d);
-    DrawStrain(p, QRectF(620, 10, 270, 600), d);
+    const QRectF section(10, 10, 600, 600);
+    DrawSection(cv, section, d);
+    DrawStrain(cv, QRectF(620, 10, 270, 600), SectionSquare(section), d);
 }
 
 }  // namespace
 
-std::optional<std::string> RenderPlot(Plot plot, ImageFormat format, const SheetData& d, std::string& bytes)
+std::optional<std::string> RenderPlot(Plot plot, ImageFormat format, const SheetData& d, std::string& bytes,
+                                      SheetRecord* record)
 {
     const QSize size = plotSize(plot);
     if (plot == Plot::window && !d.result.window)
@@ -316,14 +781,20 @@ std::optional<std::string> RenderPlot(Plot plot, ImageFormat format, const Sheet
         QPainter p;
         if (!p.begin(&svg))
             return std::string("the SVG writer would not start");
-        drawPlot(p, plot, size, d);
+        Canvas canvas(&p, QSizeF(size));
+        drawPlot(canvas, plot, size, d);
         p.end();
+        if (record)
+            *record = std::move(canvas.record());
     } else {
         QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::white);
         {
             QPainter p(&image);
-            drawPlot(p, plot, size, d);
+            Canvas canvas(&p, QSizeF(size));
+            drawPlot(canvas, plot, size, d);
+            if (record)
+                *record = std::move(canvas.record());
         }
         if (!image.save(&buffer, "PNG"))
             return std::string("the PNG could not be encoded");

@@ -2,21 +2,22 @@
 #pragma once
 
 #include <QRectF>
+#include <QString>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/design.h"
 #include "analysis/penampang.h"
 #include "analysis/result.h"
+#include "report/canvas.h"
 #include "store/input_file.h"
 
 class QPainter;
 
 namespace silinder {
 
-// What a calculation sheet is made of: the section's result and its
-// interaction diagram, computed before; the sheet draws them and solves nothing.
 // A point of demand on the interaction diagram: a load case's factored axial
 // load, kN, and its moment, magnified where the member is slender, kN·m.
 struct Demand {
@@ -25,24 +26,39 @@ struct Demand {
     double M = 0;
 };
 
-struct SheetData {
-    std::string title;     // the section's name
-    std::string source;    // the input file
-    SectionResult result;  // at N, by whichever analysis computed it
-    Diagram diagram;
-    std::optional<Demand> demand;  // the governing load case, where there are cases
+// Who and what a sheet is for, as its title block shows them; any may be empty.
+struct Identity {
+    std::string project, element, engineer, checker, revision;
 };
 
+// What a calculation sheet is made of: the section's result with its load
+// cases and its interaction diagram, computed before; the sheet draws them
+// and solves nothing.
+struct SheetData {
+    std::string title;   // the section's name, where no element is given
+    std::string source;  // the input file
+    Identity identity;
+    SectionResult result;  // at N, by whichever analysis computed it, with its cases
+    Diagram diagram;
+    std::optional<Demand> demand;  // a demand of no case, drawn on the diagram
+};
+
+// The square the section is drawn in within a drawing's area; the strain
+// diagram beside it takes its depths from the same square.
+QRectF SectionSquare(const QRectF& area);
+
 // The section to scale with its dimensions, bars, compression face, neutral
-// axis and stress-block depth; `area` is best square. Units are points.
-void DrawSection(QPainter& painter, const QRectF& area, const SheetData& data);
+// axis and stress-block depth, its labels beside it. Units are points.
+void DrawSection(Canvas& canvas, const QRectF& area, const SheetData& data);
 
 // The strain across the depth at the solution (0.003 at the face, each bar's
-// strain, the yield strain) and the concrete stress block beside it.
-void DrawStrain(QPainter& painter, const QRectF& area, const SheetData& data);
+// strain, the yield strain, c, a scale) and the concrete stress block beside
+// it, at the depths of the section drawn in `square`.
+void DrawStrain(Canvas& canvas, const QRectF& area, const QRectF& square, const SheetData& data);
 
-// The interaction diagram, nominal and design, with the named points and the demand.
-void DrawInteraction(QPainter& painter, const QRectF& area, const SheetData& data);
+// The interaction diagram, nominal and design, with the named points and
+// every load case, the governing one labelled.
+void DrawInteraction(Canvas& canvas, const QRectF& area, const SheetData& data);
 
 // Exactly the window's Picture1 drawing of the section, in window pixels.
 void DrawWindowPicture(QPainter& painter, const QRectF& area, const Penampang& p);
@@ -50,12 +66,20 @@ void DrawWindowPicture(QPainter& painter, const QRectF& area, const Penampang& p
 // The bars by depth of a result: the engine's groups, or the window's layers.
 std::vector<BarGroup> BarsByDepth(const SectionResult& r);
 
+// The numbers of the bars in each group, as the drawing numbers them:
+// clockwise from the top, the outer ring first.
+std::vector<std::vector<int>> BarNumbers(const SectionResult& r, const std::vector<BarGroup>& groups);
+
+// "1, 12" or "3-7, 40": a list of bar numbers, runs joined.
+QString NumberList(const std::vector<int>& numbers);
+
 // The demand's share of the design strength along the ray from the origin
 // through the demand (M, Pu); nothing without a demand or a design curve.
 std::optional<double> Utilisation(const SheetData& data);
 
 // A sheet of A4 pages, as the bytes of a PDF file; the reason on failure.
-std::optional<std::string> RenderPdf(const SheetData& data, std::string& bytes);
+// `record`, where given, receives every text and shape the sheet placed.
+std::optional<std::string> RenderPdf(const SheetData& data, std::string& bytes, SheetRecord* record = nullptr);
 
 // The sheet written to `path` as the store writes every file: whole or not at
 // all, and only over a regular file; the message names the file and the reason.
@@ -65,7 +89,8 @@ enum class Plot { section, window, pm };
 enum class ImageFormat { svg, png };
 
 // One drawing as the bytes of an SVG or PNG file; the reason on failure.
-std::optional<std::string> RenderPlot(Plot plot, ImageFormat format, const SheetData& data, std::string& bytes);
+std::optional<std::string> RenderPlot(Plot plot, ImageFormat format, const SheetData& data, std::string& bytes,
+                                      SheetRecord* record = nullptr);
 
 // The drawing written to `path` as WritePdf writes a sheet.
 std::optional<std::string> WritePlot(const std::string& path, Plot plot, ImageFormat format, const SheetData& data,

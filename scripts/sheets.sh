@@ -10,8 +10,12 @@ trap 'rm -rf "$work"' EXIT
 cli=$(cd "$(dirname "$cli")" && pwd)/$(basename "$cli")
 cd "$top/docs/examples"  # the sheets name their input as given
 "$cli" example.txt --pdf "$work/example.pdf" > /dev/null
-"$cli" pier-60.txt --convention aci318-19 --inner 40,25,70 --N 20000 --Mu 30000 \
-  --pdf "$work/pier-60.pdf" > /dev/null
+# The pier checked under five combinations, one of them failing: exit status 3.
+status=0
+"$cli" pier-60.txt --convention aci318-19 --inner 40,25,70 --N 20000 --lu 12000 --loads pier-60-loads.csv \
+  --project "Example viaduct" --element "Pier P12" --engineer "A. Engineer" --checker "B. Checker" --revision A \
+  --pdf "$work/pier-60.pdf" > /dev/null 2>&1 || status=$?
+[ "$status" -eq 3 ] || { echo "the pier's sheet: exit status $status" >&2; exit 1; }
 for sheet in example pier-60; do
   rm -f "$top/docs/sheet-$sheet"-*.png
   pdftoppm -r 60 -png "$work/$sheet.pdf" "$top/docs/sheet-$sheet"

@@ -714,6 +714,51 @@ class Drawings(unittest.TestCase):
             self.assertEqual(bad.returncode, 2)
 
 
+    def test_a_sheet_carries_what_the_csv_gives(self):
+        """The batch's sheet shows its row's identity, its properties, its cases with the governing one and the
+        verdict, and the numbers the CSV gives for the same section."""
+        if not can_draw():
+            self.skipTest("built without the drawings")
+        header = "name,element,project,engineer,checker,revision,h,d1,t,nbar,dbar,fy,fc,convention,Pu,Mux,Muy\n"
+        row = "P7,Pier P7,Tol Cisumdawu,A. Wibowo,R. Santoso,C,600,60,150,12,22,420,35,aci318-19,1500,300,120\n"
+        with tempfile.TemporaryDirectory() as d:
+            loads = os.path.join(d, "loads.csv")
+            with open(loads, "w") as f:
+                f.write("section,case,Pu,Mux,Muy\nP7,ULS-2,2500,420,0\nP7,ULS-3,-300,150,150\n")
+            out = os.path.join(d, "sheets") + "/"
+            res = run("--csv", "--loads", loads, "--cases", os.path.join(d, "cases.csv"), "--pdf", out,
+                      stdin=header + row)
+            self.assertEqual(res.returncode, 3, res.stderr)
+            csv_row = dict(zip(*csv_rows(res.stdout)))
+            with open(os.path.join(d, "cases.csv"), newline="") as f:
+                cases = {c["case"]: c for c in csv.DictReader(f)}
+            text = subprocess.run(["pdftotext", "-layout", os.path.join(out, "P7.pdf"), "-"], capture_output=True,
+                                  check=True).stdout.decode()
+            ag = math.pi / 4 * (600 ** 2 - 300 ** 2)  # 212 057.5 mm2
+            ast = 12 * math.pi / 4 * 22 ** 2           # 4 561.6 mm2
+            governing = cases[csv_row["governing_case"]]
+            expected = ["Hollow circular RC section: Pier P7", "project Tol Cisumdawu", "engineer A. Wibowo",
+                        "checker R. Santoso", "revision C",
+                        f"{ag:.0f}", f"{ast:.0f}", f"{100 * ast / ag:.2f}",
+                        f"{float(csv_row['phiMn']):.2f}", f"{float(csv_row['Mn']):.2f}",
+                        "NOT OK \u2014 ratio " + f"{float(csv_row['ratio']):.3f} (case {csv_row['governing_case']})",
+                        "Forces: Cc", "residual"]
+            for name, c in cases.items():
+                expected += [name, f"{float(c['Mc']):.1f}", f"{float(c['phiMn']):.1f}", f"{float(c['ratio']):.3f}"]
+            expected.append("Mc = {:.1f} kN-m > \u03c6Mn = {:.1f} kN-m".format(float(governing["Mc"]),
+                                                                             float(governing["phiMn"])))
+            for e in expected:
+                self.assertIn(e, text)
+            # Options fill what a row leaves out; the title names the element.
+            res = run("--csv", "--pdf", out, "--project", "Bandara", "--element", "Pile 3",
+                      stdin="name,h,d1,t,nbar,dbar,fy,fc\nQ1,500,60,120,12,19,400,30\n")
+            self.assertEqual(res.returncode, 0, res.stderr)
+            text = subprocess.run(["pdftotext", "-layout", os.path.join(out, "Q1.pdf"), "-"], capture_output=True,
+                                  check=True).stdout.decode()
+            self.assertIn("Hollow circular RC section: Pile 3", text)
+            self.assertIn("project Bandara", text)
+
+
 class SheetFiles(unittest.TestCase):
     """Sheets and drawings lose nothing: every section its own file, every failure said, nothing half-written,
     nothing written over an input or outside the folder asked for."""

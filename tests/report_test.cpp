@@ -3,9 +3,11 @@
 // text and pixels through poppler, the SVG through Qt SVG, the PNG's pixels.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -24,6 +26,16 @@ DesignInput example()
     DesignInput in;
     in.h = 500, in.t = 120, in.d1 = 60, in.nbar = 12, in.dbar = 19, in.fy = 400, in.fc = 30;
     return in;
+}
+
+// Five combinations on the pier, the second beyond its strength.
+std::vector<LoadCase> pierCases()
+{
+    return {{"ULS-1", 20000, 15000, 8000, {}},
+            {"ULS-2", 30000, 25000, 0, {}},
+            {"ULS-3", 45000, 12000, 3000, {}},
+            {"ULS-4", -8000, 9000, 9000, {}},
+            {"ULS-5", 15000, 28000, 10000, {}}};
 }
 
 DesignInput pier60()
@@ -54,6 +66,10 @@ protected:
     test::TempDir dir;
 };
 
+// A sheet read as a checking engineer reads it: its identity, its
+// properties as numbers, the load cases with the governing one and the
+// verdict, the equilibrium summed back, the bars by the numbers the drawing
+// gives them.
 TEST_F(Sheet, PdfTextAndPagesAsAReaderSeesThem)
 {
     struct Case {
@@ -62,16 +78,23 @@ TEST_F(Sheet, PdfTextAndPagesAsAReaderSeesThem)
         int pages;
         std::vector<std::string> texts;
     };
+    SheetData pier = test::SheetOf("pier-60", "pier.txt", pier60(), false, std::nullopt, pierCases());
+    pier.identity = {"Tol Cisumdawu", "P12", "A. Wibowo", "R. Santoso", "B"};
     const Case cases[] = {
         {"example",
          test::SheetOf("P1", "piers.csv", example(), true),
-         3,
-         {"Hollow circular RC section: P1", "input piers.csv", "242.04", "** Under - Reinforced Section **", "120.687",
-          "Interaction diagram", "pure bending", "Bars by depth", "Convention silinder"}},
-        {"60-bar pier",
-         test::SheetOf("pier-60", "pier.txt", pier60(), false, 30000),
          4,
-         {"Convention aci318-19, tied", "tension-controlled", "utilisation", "nbar2", "Bars by depth, continued"}},
+         {"Hollow circular RC section: P1", "input piers.csv", "242.04", "** Under - Reinforced Section **", "120.687",
+          "Interaction diagram", "pure bending", "Bars by depth", "Convention silinder", "143257", "2.38",
+          "Nominal strengths under the silinder convention", "residual 0.000", "1, 12"}},
+        {"60-bar pier with cases",
+         pier,
+         4,
+         {"Hollow circular RC section: P12", "project Tol Cisumdawu", "engineer A. Wibowo", "checker R. Santoso",
+          "revision B", "Convention aci318-19, tied", "tension-controlled", "nbar2", "2513274", "67890", "2.70",
+          "NOT OK \u2014 ratio 1.059 (case ULS-2): Mc > \u03c6Mn", "\u03c6Mn at \u03c6Pn = Pu", "ULS-5",
+          "Mc = 25000.0 kN-m > \u03c6Mn = 23610.6 kN-m (ACI 318-19 10.5.1.1)", "Forces: Cc", "residual 0.000", "1, 60",
+          "61, 100"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,9 +109,9 @@ TEST_F(Sheet, PdfTextAndPagesAsAReaderSeesThem)
     }
 }
 
-// The drawing on page 1, rendered at 72 dpi (a pixel a point, half a pixel a
-// millimetre for the 500 mm section): the bars red and to scale, the neutral
-// axis at c below the compression face.
+// The drawing on page 1, rendered at 72 dpi (a pixel a point): the bars red
+// and to scale, the neutral axis at c below the compression face. The
+// section's square in its 330 × 290 pt drawing holds 1.2 h.
 TEST_F(Sheet, PdfDrawingToScale)
 {
     const SheetData data = test::SheetOf("P1", "p.txt", example(), true);
@@ -110,7 +133,7 @@ TEST_F(Sheet, PdfDrawingToScale)
     }
     // Bars at 15°, 45° and 75° on a 190 mm circle, 9.5 mm in radius: they span
     // 2 × (190 sin 75° + 9.5) across and 2 × (190 cos 15° + 9.5) down.
-    const double pt = 0.5;  // per mm
+    const double pt = SectionSquare(QRectF(0, 0, 330, 290)).width() / (1.2 * 500);  // per mm
     const double span = 2 * (190 * std::sin(75 * 3.141592653589793 / 180) + 9.5) * pt;
     EXPECT_NEAR(right - left + 1, span, 3);
     EXPECT_NEAR(bottom - top + 1, span, 3);
@@ -144,8 +167,9 @@ TEST_F(Sheet, PngSectionToScale)
     ASSERT_FALSE(WritePlot(png, Plot::section, ImageFormat::png, test::SheetOf("P1", "p.txt", example(), true)));
     const QImage image(QString::fromStdString(png));
     ASSERT_EQ(image.size(), QSize(900, 620));
-    // The section is drawn in the square (10, 10)–(610, 610): 600 px for 1.2 h.
-    const double px = 600 / (1.2 * 500), cx = 310, cy = 310;
+    // The section is drawn in its square of the drawing's (10, 10)–(610, 610), which holds 1.2 h.
+    const QRectF square = SectionSquare(QRectF(10, 10, 600, 600));
+    const double px = square.width() / (1.2 * 500), cx = square.center().x(), cy = square.center().y();
     const auto dark = [&](int x, int y) { return image.pixelColor(x, y).lightness() < 100; };
     // Down a line just beside the vertical centre line (no bar there, nor the
     // compression-face mark): the outer face, the hole's top and bottom and the
@@ -174,6 +198,168 @@ TEST_F(Sheet, PngSectionToScale)
                                            static_cast<int>(cy - 190 * px * std::cos(a)))))
             << deg;
     }
+}
+
+// What is wrong with a layout: a text outside its page or its frame, two
+// texts that overlap, a text crossed by a line or a shape (the soft lines a
+// text's white ground covers excepted), each said with the texts involved.
+std::vector<std::string> layoutFaults(const SheetRecord& r)
+{
+    std::vector<std::string> faults;
+    const QRectF page(QPointF(0, 0), r.page);
+    const auto name = [](const SheetRecord::Text& t) {
+        return QStringLiteral("\"%1\" on page %2").arg(t.text).arg(t.page).toStdString();
+    };
+    for (std::size_t i = 0; i < r.texts.size(); ++i) {
+        const SheetRecord::Text& t = r.texts[i];
+        if (!page.adjusted(-0.5, -0.5, 0.5, 0.5).contains(t.box))
+            faults.push_back(name(t) + " is outside its page");
+        if (!t.frame.adjusted(-0.5, -0.5, 0.5, 0.5).contains(t.box))
+            faults.push_back(name(t) + " is outside its frame");
+        const QRectF inner = t.box.adjusted(0.3, 0.3, -0.3, -0.3);
+        for (std::size_t j = i + 1; j < r.texts.size(); ++j) {
+            if (r.texts[j].page == t.page && r.texts[j].box.intersects(inner))
+                faults.push_back(name(t) + " overlaps " + name(r.texts[j]));
+        }
+        for (std::size_t k = 0; k < r.shapes.size(); ++k) {
+            const SheetRecord::Shape& s = r.shapes[k];
+            if (s.page != t.page || (t.halo && s.soft && k < t.shapesBefore))
+                continue;
+            bool crossed = false;
+            switch (s.kind) {
+            case SheetRecord::Shape::segment: {
+                // Sampled finely: a line that enters the box crosses it.
+                for (int n = 0; n <= 200 && !crossed; ++n)
+                    crossed = inner.contains(s.line.pointAt(n / 200.0));
+                break;
+            }
+            case SheetRecord::Shape::outline:
+            case SheetRecord::Shape::disc: {
+                double near = 1e300, far = 0;
+                for (int n = 0; n <= 20; ++n) {
+                    for (int m = 0; m <= 20; ++m) {
+                        const QPointF p(inner.left() + inner.width() * n / 20, inner.top() + inner.height() * m / 20);
+                        const double d = std::hypot(p.x() - s.centre.x(), p.y() - s.centre.y());
+                        near = std::min(near, d), far = std::max(far, d);
+                    }
+                }
+                crossed = s.kind == SheetRecord::Shape::disc ? near < s.radius : near < s.radius && s.radius < far;
+                break;
+            }
+            case SheetRecord::Shape::area:
+                crossed = s.rect.intersects(inner);
+                break;
+            }
+            if (crossed)
+                faults.push_back(name(t) + " is crossed by a line or shape");
+        }
+    }
+    return faults;
+}
+
+// The words of a PDF as pdftotext places them: none off its page, none on another.
+std::vector<std::string> pdfWordFaults(const std::string& bboxHtml, std::size_t& count)
+{
+    struct Word {
+        int page;
+        QRectF box;
+        std::string text;
+    };
+    std::vector<Word> words;
+    std::vector<std::string> faults;
+    int page = 0;
+    double width = 0, height = 0;
+    const QString html = QString::fromStdString(bboxHtml);
+    const QRegularExpression pageRe(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">"));
+    const QRegularExpression wordRe(QStringLiteral(
+        "<word xMin=\"([0-9.-]+)\" yMin=\"([0-9.-]+)\" xMax=\"([0-9.-]+)\" yMax=\"([0-9.-]+)\">([^<]*)</word>"));
+    for (const QString& line : html.split(QLatin1Char('\n'))) {
+        if (const auto m = pageRe.match(line); m.hasMatch()) {
+            ++page;
+            width = m.captured(1).toDouble(), height = m.captured(2).toDouble();
+        } else if (const auto w = wordRe.match(line); w.hasMatch()) {
+            const QRectF box(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                             QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()));
+            const std::string text = w.captured(5).toStdString();
+            if (box.left() < -0.5 || box.top() < -0.5 || box.right() > width + 0.5 || box.bottom() > height + 0.5)
+                faults.push_back("\"" + text + "\" off page " + std::to_string(page));
+            words.push_back({page, box, text});
+        }
+    }
+    count = words.size();
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const QRectF a = words[i].box.adjusted(0.6, 0.6, -0.6, -0.6);
+        for (std::size_t j = i + 1; j < words.size(); ++j) {
+            if (words[j].page == words[i].page && words[j].box.intersects(a))
+                faults.push_back("\"" + words[i].text + "\" overlaps \"" + words[j].text + "\" on page " +
+                                 std::to_string(words[i].page));
+        }
+    }
+    return faults;
+}
+
+// Nothing cut, struck or outside, on the sheets the README shows and on a set
+// made to crowd them: a small solid pole, the 2.4 m pier with two rings and
+// its cases, a ring whose bars are too many to number (the legend), 40 load
+// cases over three pages, a section under high axial load.
+TEST_F(Sheet, NothingOverlapsOrIsCut)
+{
+    DesignInput pole;
+    pole.h = 300, pole.t = 150, pole.d1 = 50, pole.nbar = 6, pole.dbar = 16, pole.fy = 420, pole.fc = 30;
+    pole.convention = FindConvention("aci318-19");
+    pole.ties = Ties::spiral;
+    pole.N = 200;
+    DesignInput crowded = pier60();
+    crowded.nbar = 90, crowded.dbar = 25, crowded.nbar2 = 0, crowded.N = 0;
+    DesignInput ring;
+    ring.h = 600, ring.t = 150, ring.d1 = 60, ring.nbar = 12, ring.dbar = 22, ring.fy = 420, ring.fc = 35;
+    ring.convention = FindConvention("aci318-19");
+    ring.lu = 6000;
+    std::vector<LoadCase> forty;
+    for (int i = 0; i < 40; ++i)
+        forty.push_back({"LC-" + std::to_string(i + 1), -600.0 + 150 * i, 40.0 + 9 * i, 25.0 - 2 * i, {}});
+    DesignInput squeezed = ring;
+    squeezed.N = 3500, squeezed.lu = 0;
+    const std::vector<LoadCase> poleCases = {{"wind", 150, 20, 5, {}}, {"dead", 400, 5, 0, {}}};
+    struct Case {
+        const char* what;
+        SheetData data;
+    };
+    const Case cases[] = {
+        {"README example", test::SheetOf("example", "example.txt", example(), true)},
+        {"README pier", test::SheetOf("pier-60", "pier-60.txt", pier60(), false, std::nullopt, pierCases())},
+        {"small pole", test::SheetOf("pole", "pole.txt", pole, false, std::nullopt, poleCases)},
+        {"legend", test::SheetOf("crowded", "crowded.txt", crowded, false)},
+        {"forty cases", test::SheetOf("ring", "ring.txt", ring, false, std::nullopt, forty)},
+        {"high axial load", test::SheetOf("squeezed", "squeezed.txt", squeezed, false)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes;
+        SheetRecord record;
+        ASSERT_FALSE(RenderPdf(c.data, bytes, &record));
+        EXPECT_GT(record.texts.size(), 100u);
+        for (const std::string& fault : layoutFaults(record))
+            ADD_FAILURE() << fault;
+        const std::string pdf = dir.file(std::string(c.what) + ".pdf");
+        ASSERT_FALSE(WritePdf(pdf, c.data));
+        const std::string html = dir.file(std::string(c.what) + ".html");
+        run(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QString::fromStdString(pdf), QString::fromStdString(html)});
+        QFile file(QString::fromStdString(html));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        std::size_t words = 0;
+        for (const std::string& fault : pdfWordFaults(file.readAll().toStdString(), words))
+            ADD_FAILURE() << fault;
+        EXPECT_GT(words, 300u);
+    }
+    // The record sees a fault where there is one: a text set over another.
+    SheetRecord bad;
+    bad.page = QSizeF(595, 842);
+    bad.texts.push_back({1, QRectF(10, 10, 50, 10), QRectF(0, 0, 595, 842), QStringLiteral("one")});
+    bad.texts.push_back({1, QRectF(40, 12, 50, 10), QRectF(0, 0, 595, 842), QStringLiteral("two")});
+    bad.texts.push_back({1, QRectF(580, 10, 50, 10), QRectF(0, 0, 595, 842), QStringLiteral("off")});
+    EXPECT_EQ(layoutFaults(bad).size(), 3u);
 }
 
 TEST_F(Sheet, UtilisationAlongTheRayOfTheDemand)

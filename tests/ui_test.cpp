@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -392,6 +395,92 @@ TEST_F(Window, FailedSaveShowsResultsAndWhy)
     EXPECT_TRUE(message().startsWith(QStringLiteral("cannot save default.txt: "))) << message().toStdString();
     EXPECT_TRUE(message().endsWith(QStringLiteral("the inputs were not saved.")));
     EXPECT_FALSE(std::filesystem::exists("/proc/default.txt"));
+}
+
+// The drawing and the result offer "Copy results" and "Save calculation
+// sheet…" on the right button; Ctrl+C copies the results when no field has
+// the focus, and a field's own text when it has.
+TEST_F(Window, CopyResultsFromTheMenuAndCtrlC)
+{
+    writeFile(path(), kExample);
+    open();
+    const QString expected =
+        QStringLiteral("h = 500 mm\nd1 = 60 mm\nt = 120 mm\nnbar = 12\ndbar = 19 mm\nfy = 400 MPa\nfc = 30 MPa\n"
+                       "Mn = 242.04 kN-m\n** Under - Reinforced Section **\n");
+    for (const char* where : {"Picture1", "Frame3", "Label8", "Label9"}) {
+        QWidget* w = get<QWidget>(where);
+        ASSERT_EQ(w->contextMenuPolicy(), Qt::ActionsContextMenu) << where;
+        QStringList names;
+        for (const QAction* a : w->actions())
+            names << a->text();
+        EXPECT_EQ(names, (QStringList{QStringLiteral("Copy results"), QStringLiteral("Save calculation sheet\u2026")}))
+            << where;
+    }
+    QApplication::clipboard()->clear();
+    get<QWidget>("Picture1")->actions().front()->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), expected);
+
+    // Shortcuts reach the active window.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QApplication::clipboard()->clear();
+    get<QWidget>("Picture1")->setFocus();
+    QTest::keyClick(get<QWidget>("Picture1"), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), expected);
+
+    text(1)->setFocus();
+    text(1)->selectAll();
+    QTest::keyClick(text(1), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("500"));
+
+    // An edit takes the result away, and with it what there is to copy.
+    retype(2, QStringLiteral("65"));
+    EXPECT_FALSE(get<QWidget>("Picture1")->actions().front()->isEnabled());
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    get<QWidget>("Picture1")->setFocus();
+    QTest::keyClick(get<QWidget>("Picture1"), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept"));
+}
+
+// "Save calculation sheet…" writes the window's section through the sheet
+// silinder-cli draws, whole, where the dialog says; never over the input.
+TEST_F(Window, SaveCalculationSheet)
+{
+    writeFile(path(), kExample);
+    open();
+    QString suggested;
+    QString answer = QString::fromStdString(dir.file("pier.pdf"));
+    form->setFileChooser([&](QWidget*, const QString& s) {
+        suggested = s;
+        return answer;
+    });
+    QAction* save = get<QWidget>("Label8")->actions().at(1);
+    save->trigger();
+    EXPECT_EQ(suggested, QString::fromStdString(dir.file("default.pdf")));
+    EXPECT_EQ(message(), QStringLiteral("Calculation sheet saved as ") + answer + QLatin1Char('.'));
+    QProcess info;
+    info.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), answer, QStringLiteral("-")});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    for (const char* expected : {"Hollow circular RC section: default", "242.04", kUnder, "120.687", "page 1 of 4",
+                                 "Bars by depth", "residual"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_EQ(file(), kExample);
+
+    // The input itself is refused, and stays as it was.
+    answer = QString::fromStdString(path());
+    save->trigger();
+    EXPECT_TRUE(message().startsWith(QStringLiteral("Not saved: "))) << message().toStdString();
+    EXPECT_EQ(file(), kExample);
+    // A cancelled dialog saves nothing and says nothing.
+    answer.clear();
+    const QString before = message();
+    save->trigger();
+    EXPECT_EQ(message(), before);
+    // A folder that cannot take the file: the reason, and no file.
+    answer = QString::fromStdString(dir.file("no/such/folder/x.pdf"));
+    save->trigger();
+    EXPECT_TRUE(message().startsWith(QStringLiteral("cannot write "))) << message().toStdString();
 }
 
 TEST_F(Window, TabOrder)

@@ -1,15 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "ui/form_silinder.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
+#include "analysis/design.h"
 #include "analysis/number_text.h"
 #include "analysis/solver.h"
 #include "report/plot_penampang.h"
+#include "report/sheet.h"
 #include "store/input_file.h"
 #include "store/number_reading.h"
 #include "ui/picture_box.h"
@@ -93,6 +101,7 @@ FormSilinder::FormSilinder(std::string inputFile, QWidget* parent, WriteFn write
     createMaterialGroup();
     createResultGroup();
     createCommands();
+    createActions();
     connectSignals();
     resize(px(8235), kInputHeight);
 
@@ -196,6 +205,91 @@ void FormSilinder::createCommands()
     Text[0]->setFocus();
 }
 
+void FormSilinder::createActions()
+{
+    chooseFile_ = [](QWidget* parent, const QString& suggested) {
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Save calculation sheet"), suggested,
+                                            QStringLiteral("PDF (*.pdf)"));
+    };
+    copyAction_ = new QAction(QStringLiteral("Copy results"), this);
+    sheetAction_ = new QAction(QStringLiteral("Save calculation sheet\u2026"), this);
+    connect(copyAction_, &QAction::triggered, this, &FormSilinder::copyResults);
+    connect(sheetAction_, &QAction::triggered, this, &FormSilinder::saveSheet);
+    // On the drawing and on the result, by the right mouse button.
+    for (QWidget* w : {static_cast<QWidget*>(Picture1), static_cast<QWidget*>(Frame3),
+                       static_cast<QWidget*>(momentLabel), static_cast<QWidget*>(conditionLabel)}) {
+        w->addAction(copyAction_);
+        w->addAction(sheetAction_);
+        w->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+    // Ctrl+C copies the results; a field with the focus copies its own text first.
+    auto* copy = new QShortcut(QKeySequence::Copy, this);
+    connect(copy, &QShortcut::activated, this, &FormSilinder::copyResults);
+    setResult(std::nullopt);
+}
+
+void FormSilinder::setResult(std::optional<Solution> solution)
+{
+    solution_ = std::move(solution);
+    copyAction_->setEnabled(solution_.has_value());
+    sheetAction_->setEnabled(solution_.has_value());
+}
+
+QString FormSilinder::resultsText() const
+{
+    if (!solution_)
+        return QString();
+    QStringList lines;
+    for (std::size_t i = 0; i < kInputCount; ++i) {
+        const Input& in = kInputs[i];
+        QString line = QString::fromUtf8(in.name.data(), static_cast<int>(in.name.size())) + QStringLiteral(" = ") +
+                       QString::fromStdString(FileNumberText(InputValue(p_, i)));
+        if (!in.unit.empty())
+            line += QLatin1Char(' ') + QString::fromUtf8(in.unit.data(), static_cast<int>(in.unit.size()));
+        lines << line;
+    }
+    lines << QStringLiteral("Mn = ") + momentLabel->text() + QStringLiteral(" kN-m");
+    lines << conditionLabel->text();
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void FormSilinder::copyResults()
+{
+    if (solution_)
+        QGuiApplication::clipboard()->setText(resultsText());
+}
+
+void FormSilinder::saveSheet()
+{
+    if (!solution_)
+        return;
+    const QFileInfo input(QString::fromStdString(inputFile_));
+    const QString suggested = input.absoluteDir().filePath(input.completeBaseName() + QStringLiteral(".pdf"));
+    const QString chosen = chooseFile_(this, suggested);
+    if (chosen.isEmpty())
+        return;
+    const std::string path = chosen.toStdString();
+    if (SameFile(path, inputFile_)) {
+        showMessage(QStringLiteral("Not saved: ") + chosen +
+                    QStringLiteral(" is the window's input file; give the sheet another name."));
+        return;
+    }
+    // The window's section, as silinder-cli draws it: the window's solution
+    // and the same sheet.
+    SheetData data;
+    data.title = input.completeBaseName().toStdString();
+    data.source = inputFile_;
+    data.result = WindowResult(p_, *solution_);
+    const DesignInput in = data.result.input;
+    data.result.warnings = DetailingWarnings(in);
+    data.result.properties = Properties(in);
+    data.diagram = InteractionDiagram(in);
+    if (auto error = WritePdf(path, data))
+        showMessage(QString::fromStdString(*error));
+    else
+        showMessage(QStringLiteral("Calculation sheet saved as ") + chosen + QLatin1Char('.'));
+}
+
 void FormSilinder::connectSignals()
 {
     for (std::size_t i = 0; i < kInputCount; ++i)
@@ -286,6 +380,7 @@ void FormSilinder::Text_Change(std::size_t field)
         // The moment shown was computed from the fields as they were.
         momentLabel->setText(QString());
         conditionLabel->setText(QString());
+        setResult(std::nullopt);
     }
     const QString note = fieldNote(field);
     if (note != fieldNotes_[field]) {
@@ -302,6 +397,7 @@ void FormSilinder::ChangeInterface()
     resize(width(), kInputHeight);
     momentLabel->setText(QString());
     conditionLabel->setText(QString());
+    setResult(std::nullopt);
     placeMessage(false);
 }
 
@@ -329,6 +425,7 @@ void FormSilinder::Hitung()
     }
     momentLabel->setText(QString::fromStdString(MomentText(p_.Mn)));
     conditionLabel->setText(QString::fromStdString(p_.kondisi));
+    setResult(solution);
     std::string note;
     const auto saveError = keepFile_ ? std::nullopt : saveData(inputFile_, p_, write_, &note);
     if (saveError) {

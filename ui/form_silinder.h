@@ -5,12 +5,16 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "analysis/penampang.h"
+#include "analysis/solver.h"
 #include "store/input_file.h"
 
+class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -32,6 +36,15 @@ public:
     explicit FormSilinder(std::string inputFile, QWidget* parent = nullptr, WriteFn write = nullptr);
 
     const Penampang& penampang() const { return p_; }
+
+    // The results shown as text, as "Copy results" puts them on the
+    // clipboard: the inputs, Mn and the condition; empty without a result.
+    QString resultsText() const;
+
+    // How "Save calculation sheet…" asks for the file: the standard save
+    // dialog, which a test may replace. An empty answer saves nothing.
+    using FileChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
+    void setFileChooser(FileChooser choose) { chooseFile_ = std::move(choose); }
 
     // Client heights, in pixels, with RUN shown and with the results shown.
     static constexpr int kInputHeight = 363;
@@ -56,6 +69,11 @@ private:
     // Where the strip stands: below the drawing with RUN, in its foot without.
     void placeMessage(bool resultMode);
     QString fieldNote(std::size_t field) const;
+    void createActions();
+    void copyResults();
+    void saveSheet();
+    // Results are shown, or none are: what the actions may do follows.
+    void setResult(std::optional<Solution> solution);
     static QString ruleText(FieldTest test);
 
     Penampang p_;
@@ -71,6 +89,10 @@ private:
     QPushButton* Command1 = nullptr;
     PictureBox* Picture1 = nullptr;
     QLabel* Message = nullptr;  // what went wrong, under the drawing
+    QAction* copyAction_ = nullptr;
+    QAction* sheetAction_ = nullptr;
+    FileChooser chooseFile_;
+    std::optional<Solution> solution_;  // of the results shown, none while there are none
     QString status_;
     std::array<QString, kInputCount> fieldNotes_;
     std::array<bool, kInputCount> edited_{};  // typed by the user, not filled from the file

@@ -121,6 +121,38 @@ double cOf(double u, double h) { return u >= 1 ? kInf : h * u / (1 - u); }
 
 std::vector<Bar> PlaceBars(const DesignInput& in, double rotation) { return DesignSection(in, rotation).bars(); }
 
+const std::vector<DesignSection::Trig>& DesignSection::ringTrig(int n)
+{
+    // The layout depends on the count alone, and a search builds thousands
+    // of sections of a few counts: each thread keeps the layouts it made,
+    // the same numbers as made afresh.
+    thread_local std::vector<std::pair<int, std::vector<Trig>>> made;
+    for (const auto& [count, trig] : made) {
+        if (count == n)
+            return trig;
+    }
+    if (made.size() >= 64)
+        made.erase(made.begin());
+    std::vector<Trig> trig;
+    trig.reserve(static_cast<std::size_t>(n));
+    const double delta = 360.0 / n;
+    const double first = n % 2 == 0 ? delta / 2 : 0;
+    for (int k = 0; k < n; ++k) {
+        const double angle = first + delta * k;
+        const int mirror = n % 2 == 0 ? n - 1 - k : (n - k) % n;
+        if (mirror < k) {
+            const Trig& m = trig[static_cast<std::size_t>(mirror)];
+            trig.push_back({angle, m.cos, -m.sin});
+        } else {
+            Trig t{angle, 0, 0};
+            cosSin(angle, t.cos, t.sin);
+            trig.push_back(t);
+        }
+    }
+    made.emplace_back(n, std::move(trig));
+    return made.back().second;
+}
+
 DesignSection::DesignSection(const DesignInput& in, double rotation)
     : in_(in)
     , fy_(std::min(in.fy, in.convention->hasPhi ? in.convention->fyMax : kInf))
@@ -134,22 +166,10 @@ DesignSection::DesignSection(const DesignInput& in, double rotation)
         const int n = static_cast<int>(count);
         if (n <= 0)
             return;
-        const double delta = 360.0 / n;
-        const double first = n % 2 == 0 ? delta / 2 : 0;
         const double area = std::numbers::pi * dbar * dbar / 4;
-        const std::size_t start = bars_.size();
-        for (int k = 0; k < n; ++k) {
-            const double angle = first + delta * k;
-            bars_.push_back({angle, 0, area, dbar / 2, id, R});
-            const int mirror = n % 2 == 0 ? n - 1 - k : (n - k) % n;
-            if (mirror < k) {
-                const Trig& m = trig_[start + static_cast<std::size_t>(mirror)];
-                trig_.push_back({angle, m.cos, -m.sin});
-            } else {
-                Trig t{angle, 0, 0};
-                cosSin(angle, t.cos, t.sin);
-                trig_.push_back(t);
-            }
+        for (const Trig& t : ringTrig(n)) {
+            bars_.push_back({t.angle, 0, area, dbar / 2, id, R});
+            trig_.push_back(t);
             Ast_ += area;
         }
     };
@@ -176,6 +196,10 @@ DesignSection::DesignSection(const DesignInput& in, double rotation)
 
 void DesignSection::turn(double rotation)
 {
+    // Turned there already: every depth and group is what it would be again.
+    if (rotation == rotation_)
+        return;
+    rotation_ = rotation;
     double cr, sr;
     cosSin(rotation, cr, sr);
     dt_ = 0;
@@ -191,10 +215,11 @@ void DesignSection::turn(double rotation)
     // Bars of one ring at one depth are evaluated once: the window's layout
     // has every bar but the top and bottom one in a mirrored pair.
     order_.resize(bars_.size());
-    std::iota(order_.begin(), order_.end(), 0);
-    std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-        return bars_[a].ring != bars_[b].ring ? bars_[a].ring < bars_[b].ring : bars_[a].depth < bars_[b].depth;
-    });
+    for (std::size_t start = 0, end = 0; start < bars_.size(); start = end) {
+        while (end < bars_.size() && bars_[end].ring == bars_[start].ring)
+            ++end;
+        orderRing(start, end);
+    }
     groups_.clear();
     const double same = 1e-12 * in_.h;
     int ring = 0;
@@ -263,6 +288,43 @@ SectionState DesignSection::evaluate(double c, double* dPdc) const
     if (dPdc)
         *dPdc = slope;
     return s;
+}
+
+void DesignSection::orderRing(std::size_t start, std::size_t end)
+{
+    // A ring's bars lie around the circle in order, so their depths fall to
+    // the one nearest the compression face and rise again: walking both ways
+    // from it and merging gives them by depth in linear time. Where rounding
+    // breaks that order the ring is sorted instead; either way the order is
+    // by depth, and bars of equal depth have equal areas, so the groups and
+    // their sums do not depend on which was taken.
+    const std::size_t n = end - start;
+    const auto depth = [&](std::size_t k) { return bars_[start + k].depth; };
+    std::size_t m = 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if (depth(k) < depth(m))
+            m = k;
+    }
+    std::size_t pos = start;
+    order_[pos++] = start + m;
+    std::size_t fwd = (m + 1) % n, bwd = (m + n - 1) % n;
+    for (std::size_t taken = 1; taken < n; ++taken) {
+        if (depth(fwd) <= depth(bwd)) {
+            order_[pos++] = start + fwd;
+            fwd = (fwd + 1) % n;
+        } else {
+            order_[pos++] = start + bwd;
+            bwd = (bwd + n - 1) % n;
+        }
+    }
+    for (std::size_t k = start + 1; k < end; ++k) {
+        if (bars_[order_[k]].depth < bars_[order_[k - 1]].depth) {
+            std::sort(order_.begin() + static_cast<std::ptrdiff_t>(start),
+                      order_.begin() + static_cast<std::ptrdiff_t>(end),
+                      [&](std::size_t a, std::size_t b) { return bars_[a].depth < bars_[b].depth; });
+            return;
+        }
+    }
 }
 
 SectionState DesignSection::at(double c) const { return evaluate(c, nullptr); }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <limits>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,6 +91,8 @@ public:
 
 private:
     SectionState evaluate(double c, double* dPdc) const;
+    // The bars of one ring, [start, end) of bars_, into order_ by depth.
+    void orderRing(std::size_t start, std::size_t end);
     // P(c) = target on the bracket (uLo, uHi) of u = c/(h + c), P rising with u.
     std::optional<SectionState> solveBetween(double target, double uLo, double PLo, double uHi, double PHi,
                                              double guess) const;
@@ -97,6 +101,8 @@ private:
     struct Trig {
         double angle, cos, sin;
     };
+    // The window's layout of a ring of n bars, each bar's angle with its cosine and sine.
+    static const std::vector<Trig>& ringTrig(int n);
 
     DesignInput in_;
     double fy_;
@@ -105,6 +111,7 @@ private:
     std::vector<Trig> trig_;
     std::vector<Group> groups_;
     std::vector<std::size_t> order_;
+    double rotation_ = std::numeric_limits<double>::quiet_NaN();  // the one turned to
     double Ast_ = 0;
     double P0_ = 0;
     double P0Code_ = 0;

@@ -14,7 +14,8 @@ namespace silinder {
 
 namespace {
 
-CaseResult checkCase(DesignSection& section, const DesignInput& in, const LoadCase& lc, Direction direction)
+CaseResult checkCase(DesignSection& section, const DesignInput& in, const LoadCase& lc, Direction direction,
+                     bool withRay, double guess)
 {
     const Convention& conv = *in.convention;
     CaseResult r;
@@ -46,7 +47,9 @@ CaseResult checkCase(DesignSection& section, const DesignInput& in, const LoadCa
     }
     section.turn(r.rotation);
     const double P0 = section.P0Code() / 1000;
-    r.slender = MagnifyNonSway(in, lc.Pu, r.Mu, lc.M1, P0, section.Ise());
+    // Ise only where (EI)eff (b) may need it.
+    const bool slender = conv.slenderness && in.lu > 0 && lc.Pu > 0;
+    r.slender = MagnifyNonSway(in, lc.Pu, r.Mu, lc.M1, P0, slender ? section.Ise() : 0.0);
     r.Mc = r.slender.checked && !r.slender.neglected ? r.slender.delta * r.slender.M2 : r.Mu;
     const Clauses& clause = conv.clause;
     if (conv.hasPhi) {
@@ -71,16 +74,17 @@ CaseResult checkCase(DesignSection& section, const DesignInput& in, const LoadCa
             {"Mc <= 1.4 M2", r.Mc, conv.secondOrderMax * r.slender.M2, "kN-m", clause.code, clause.secondOrder});
     if (axial) {
         if (conv.hasPhi) {
-            const auto p = section.designAt(lc.Pu * 1000);
+            const auto p = section.designAt(lc.Pu * 1000, guess);
             if (!p) {
                 r.error = "no point of the design curve at Pu = " + FixedText(lc.Pu, 3) + " kN";
                 return r;
             }
             r.Mn = p->state.M / 1e6;
+            r.depth = p->state.c;
             r.reduction = p->reduction;
             r.phiMn = p->reduction.phi * r.Mn;
         } else {
-            const auto s = section.solve(lc.Pu * 1000);
+            const auto s = section.solve(lc.Pu * 1000, nullptr, guess);
             if (!s) {
                 r.error = "no equilibrium at N = " + FixedText(lc.Pu, 3) + " kN";
                 return r;
@@ -89,7 +93,8 @@ CaseResult checkCase(DesignSection& section, const DesignInput& in, const LoadCa
         }
         r.checks.push_back(
             {conv.hasPhi ? "Mc <= phiMn" : "Mc <= Mn", r.Mc, r.phiMn, "kN-m", clause.code, clause.strength});
-        r.rayRatio = section.rayRatio(lc.Pu * 1000, r.Mc * 1e6, r.phiPnMax * 1000);
+        if (withRay)
+            r.rayRatio = section.rayRatio(lc.Pu * 1000, r.Mc * 1e6, r.phiPnMax * 1000);
     }
     // Mc/φMn where the design curve has a point at Pu; otherwise the largest
     // demand over capacity of the checks that failed (beyond the axial
@@ -107,15 +112,32 @@ CaseResult checkCase(DesignSection& section, const DesignInput& in, const LoadCa
 
 }  // namespace
 
+CaseChecker::CaseChecker(const DesignInput& in)
+    : in_(in)
+    , section_(in, in.rotation)
+{
+}
+
+CaseChecker::CaseChecker(const DesignInput& in, double rotation)
+    : in_(in)
+    , section_(in, rotation)
+{
+}
+
+CaseResult CaseChecker::check(const LoadCase& lc, Direction direction, bool rayRatio, double guess)
+{
+    return checkCase(section_, in_, lc, direction, rayRatio, guess);
+}
+
 std::vector<CaseResult> CheckCases(const DesignInput& in, std::span<const LoadCase> cases, Direction direction)
 {
     std::vector<CaseResult> out;
     if (cases.empty() || CheckDesignInput(in))
         return out;
-    DesignSection section(in, in.rotation);
+    CaseChecker checker(in);
     out.reserve(cases.size());
     for (const LoadCase& lc : cases)
-        out.push_back(checkCase(section, in, lc, direction));
+        out.push_back(checker.check(lc, direction));
     return out;
 }
 

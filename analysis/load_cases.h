@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/design.h"
 #include "analysis/design_input.h"
 #include "analysis/result.h"
 #include "analysis/slenderness.h"
@@ -16,6 +17,24 @@ namespace silinder {
 // moment bends in, the bars lying as the section's rotation says, or the
 // weakest of all, where the bars' orientation is not known.
 enum class Direction { given, weakest };
+
+// The cases of one section checked one at a time, the section built once;
+// its input must pass CheckDesignInput. Without `rayRatio` the ray's ratio,
+// a search of its own, is left out; `guess`, a neutral-axis depth near the
+// case's point (a like section's, mm), starts its search there and may move
+// its result in the last digits.
+class CaseChecker {
+public:
+    explicit CaseChecker(const DesignInput& in);
+    // The section built turned to `rotation` at once, for a first case
+    // checked there; its results may differ from the other's in the last digits.
+    CaseChecker(const DesignInput& in, double rotation);
+    CaseResult check(const LoadCase& lc, Direction direction, bool rayRatio = true, double guess = -1);
+
+private:
+    DesignInput in_;
+    DesignSection section_;
+};
 
 // Every case of a section, in the direction each bends in or against the
 // weakest; the input's N plays no part.

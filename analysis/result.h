@@ -113,6 +113,7 @@ struct CaseResult {
     double phiPnMax = kNoValue;  // kN, under a code
     double phiPnt = kNoValue;    // design tension capacity, kN
     double Mn = kNoValue;        // at the case's point, kN·m
+    double depth = kNoValue;     // of the neutral axis there, mm
     Reduction reduction;
     double phiMn = kNoValue;     // at φ·Pn = Pu, kN·m (Mn without a code)
     double ratio = kNoValue;     // Mc/φMn; beyond the axial range, the failed check's demand over capacity
@@ -124,6 +125,24 @@ struct CaseResult {
     bool passes() const;
     // The failed checks, each as its inequality, joined by "; ".
     std::string failures() const;
+};
+
+// An arrangement of bars a design search weighed, as a sheet lists it.
+struct DesignChoice {
+    std::string arrangement;  // "24 Ø25 + 16 Ø19 inner, t 200"
+    double Ast = 0;           // mm²
+    double rho = 0;
+    double ratio = 0;  // of its governing case
+    std::string governing;
+    bool passes = false;
+};
+
+// What a design search chose from: the chosen arrangement first, then the
+// next passing ones in order, and the size of the space.
+struct DesignSummary {
+    std::vector<DesignChoice> choices;
+    long long arrangements = 0;  // meeting the constraints
+    long long checked = 0;       // against the cases, up to the answer
 };
 
 // The result of one section, whichever analysis computed it. Reports, columns
@@ -157,10 +176,11 @@ struct SectionResult {
     SectionProperties properties;  // of the section and its materials, where it could be computed
     std::vector<BarGroup> groups;  // the design engine's bars by depth
     std::vector<Warning> warnings;
-    std::vector<Check> checks;      // every check made; the section passes when all pass
-    std::vector<CaseResult> cases;  // its load cases, each checked
-    int governing = -1;             // the case that governs, -1 for none
-    bool casesWeakest = false;      // checked against the weakest direction, not their own
+    std::vector<Check> checks;            // every check made; the section passes when all pass
+    std::vector<CaseResult> cases;        // its load cases, each checked
+    int governing = -1;                   // the case that governs, -1 for none
+    bool casesWeakest = false;            // checked against the weakest direction, not their own
+    std::optional<DesignSummary> design;  // where a search chose the bars
 
     std::optional<WindowSolve> window;
 

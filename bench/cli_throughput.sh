@@ -82,3 +82,24 @@ PY
 # Exit status 3 says some case fails, as some of these do.
 rows=200000 measure "load cases, every core" bash -c '"$0" "$@" 2>/dev/null || [ $? -eq 3 ]' "$cli" --csv "$work/piers.csv" \
   --loads "$work/loads.csv" --cases "$work/cases.csv"
+
+# Design mode: 200 piers of 1.2 to 2.4 m, 20 load cases each, ten bar sizes,
+# one ring or two, on every core.
+python3 - "$work" <<'PY'
+import random, sys
+rng = random.Random(3)
+work = sys.argv[1]
+sections = ["name,h,t,fy,fc,convention"]
+loads = ["section,case,Pu,Mux,Muy"]
+for i in range(200):
+    h = rng.randrange(1200, 2450, 100)
+    sections.append(f"D{i},{h},{h * rng.choice([0.15, 0.2]):g},420,{rng.choice([30, 35, 40])},aci318-19")
+    for k in range(20):
+        loads.append(f"D{i},C{k},{rng.uniform(-0.02, 0.25) * h * h * 0.02:.1f},"
+                     f"{rng.uniform(0.5, 1) * h ** 3 * 1.6e-6:.1f},{rng.uniform(-1, 1) * h ** 3 * 5e-7:.1f}")
+open(f"{work}/design.csv", "w").write("\n".join(sections) + "\n")
+open(f"{work}/design-loads.csv", "w").write("\n".join(loads) + "\n")
+PY
+rows=200 measure "design, 200 piers, 2 rings" bash -c '"$0" "$@" 2>/dev/null || [ $? -eq 3 ]' "$cli" --csv \
+  "$work/design.csv" --design --cover 50 --rings 2 --bars 16,19,22,25,29,32,36,40,43,50 \
+  --loads "$work/design-loads.csv"

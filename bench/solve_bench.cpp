@@ -2,10 +2,12 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/design.h"
+#include "analysis/design_search.h"
 #include "analysis/solver.h"
 
 namespace {
@@ -145,5 +147,34 @@ void BM_InteractionDiagram(benchmark::State& state, bool inner, std::string_view
 }
 BENCHMARK_CAPTURE(BM_InteractionDiagram, ring_12_aci, false, "aci318-19")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_InteractionDiagram, pier_12_8_aci, true, "aci318-19")->Unit(benchmark::kMicrosecond);
+
+// Design mode: a 2.4 m pier (wall 400 mm, 50 mm clear cover, ACI 318-19)
+// under 20 combinations, over ten bar sizes, every count from the minimum to
+// the clear-spacing limit, with one ring or with two.
+void BM_DesignSearch(benchmark::State& state, int rings)
+{
+    silinder::DesignInput in;
+    in.h = 2400, in.t = 400, in.d1 = 75, in.nbar = 60, in.dbar = 32, in.fy = 420, in.fc = 35;
+    in.convention = silinder::FindConvention("aci318-19");
+    std::vector<silinder::LoadCase> cases;
+    for (int i = 0; i < 20; ++i) {
+        const double Pu = -4000 + 2500.0 * i, Mx = 9000 + 700.0 * (i % 7), My = 2500.0 * (i % 3);
+        cases.push_back({"C" + std::to_string(i + 1), Pu, Mx, My, {}});
+    }
+    silinder::DesignSpace space;
+    space.bars = {16, 19, 22, 25, 29, 32, 36, 40, 43, 50};
+    space.cover = 50;
+    space.rings = rings;
+    silinder::DesignOutcome o;
+    for (auto _ : state) {
+        o = silinder::SearchDesign(in, cases, space);
+        benchmark::DoNotOptimize(o);
+    }
+    state.counters["arrangements"] = static_cast<double>(o.arrangements);
+    state.counters["checked"] = static_cast<double>(o.checked);
+    state.counters["found"] = o.found ? 1 : 0;
+}
+BENCHMARK_CAPTURE(BM_DesignSearch, one_ring, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DesignSearch, two_rings, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "cli/columns.h"
 #include "cli/compute.h"
 #include "cli/csv.h"
+#include "cli/design_mode.h"
 #include "cli/diagram.h"
 #include "cli/pool.h"
 #include "cli/sheet_names.h"
@@ -101,6 +102,8 @@ public:
         const RowInputs in = ReadRow(header_, rec, job.row, options_.design, p);
         if (options_.pm)
             return diagram(in, p, job.row, out);
+        if (options_.search.on)
+            return design(in, p, rec, job.row, out);
 
         SectionResult r;
         if (!in.ok()) {
@@ -108,19 +111,9 @@ public:
             r.error = in.error;
         } else {
             r = ComputeSection(p, in.design, options_.weakest || drawings_);
-            // The row's own case, then those the loads file gives its name or its row number.
             const std::string number = std::to_string(job.row);
             const std::string_view name = rowName(header_, rec);
-            std::vector<LoadCase> cases;
-            // The row's own case, or the options' where it gives none.
-            if (in.loads)
-                cases.push_back(*in.loads);
-            else if (const CaseOptions& c = options_.cases; c.anyMoment())
-                cases.push_back(OptionsCase(c, r.input.N));
-            if (loads_) {
-                std::vector<LoadCase> more = loads_->casesOf({name, number});
-                cases.insert(cases.end(), more.begin(), more.end());
-            }
+            const std::vector<LoadCase> cases = casesOf(in, name, job.row);
             CheckSectionCases(r, cases, options_.cases.direction);
             if (!options_.cases.table.empty())
                 AppendCaseRows(side, name.empty() ? number : name, r);
@@ -145,6 +138,50 @@ public:
     }
 
 private:
+    // The row's own case, then those the loads file gives its name or its row number.
+    std::vector<LoadCase> casesOf(const RowInputs& in, std::string_view name, long long row) const
+    {
+        std::vector<LoadCase> cases;
+        if (in.loads)
+            cases.push_back(*in.loads);
+        else if (const CaseOptions& c = options_.cases; c.anyMoment())
+            cases.push_back(OptionsCase(c, in.design.values.N));
+        if (loads_) {
+            std::vector<LoadCase> more = loads_->casesOf({name, std::to_string(row)});
+            cases.insert(cases.end(), more.begin(), more.end());
+        }
+        return cases;
+    }
+
+    // Design mode: the lightest arrangement that carries the row's cases.
+    Said design(const RowInputs& in, const Penampang& p, const Record& rec, long long row, std::string& out)
+    {
+        const std::string_view name = rowName(header_, rec);
+        const std::string key = name.empty() ? std::to_string(row) : std::string(name);
+        const char sep = header_.separator;
+        if (!in.ok()) {
+            DesignOutcome failed;
+            failed.error = in.error;
+            AppendDesignRows(out, key, DesignInputOf(p, in.design.values), failed, sep);
+            return {in.error, kExitFailed};
+        }
+        const DesignInput section = DesignInputOf(p, in.design.values);
+        const std::vector<LoadCase> cases = casesOf(in, name, row);
+        DesignOutcome o = SearchDesign(section, cases, options_.search.space);
+        if (!o.error.empty())
+            o.error = RowText(row) + ": " + o.error;
+        AppendDesignRows(out, key, section, o, sep);
+        if (!o.found)
+            return {RowText(row) + ": " + DesignMessage(o), o.error.empty() ? kExitChecks : kExitFailed};
+        if (drawings_) {
+            const SectionResult r = DesignedResult(section, o, cases, options_.cases.direction);
+            if (auto error =
+                    drawings_->draw(sheetName(header_, rec, row), name_, r, RowText(row), identityOf(header_, rec)))
+                return {RowText(row) + ": " + *error, kExitFailed};
+        }
+        return {};
+    }
+
     Said diagram(const RowInputs& in, const Penampang& p, long long row, std::string& out) const
     {
         if (!in.ok())
@@ -184,10 +221,21 @@ int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawi
            Output& out, std::string& cases, const MessageFn& message)
 {
     CsvReader reader(in);
-    const auto header = ReadHeader(reader, name, message);
+    // A design search chooses the bars, and the wall or their place where it is asked to.
+    std::bitset<kInputCount> optional;
+    if (options.search.on) {
+        for (std::size_t k = 0; k < kInputCount; ++k) {
+            const std::string_view n = kInputs[k].name;
+            optional[k] = n == "nbar" || n == "dbar" || (n == "t" && !options.search.space.walls.empty()) ||
+                          (n == "d1" && options.search.space.cover.has_value());
+        }
+    }
+    const auto header = ReadHeader(reader, name, message, optional);
     if (!header)
         return kExitUsage;
-    if (options.pm && !options.json) {
+    if (options.search.on) {
+        out.buf += DesignCsvHeader(header->separator);
+    } else if (options.pm && !options.json) {
         out.buf += DiagramCsvHeader();
     } else if (!options.json) {
         out.buf += header->text;
@@ -205,6 +253,10 @@ int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawi
     PoolShape shape;
     // Sheets are drawn in input order, one at a time.
     shape.jobs = drawings ? 1 : options.jobs;
+    // A design search is long and writes little: a record a block, so that
+    // every worker has one.
+    if (options.search.on)
+        shape.blockRecords = 1;
     RunOrdered(
         reader, shape, [&] { return std::make_unique<RowWork>(*header, name, options, drawings, loads); }, out, cases,
         say, progress);

@@ -96,7 +96,8 @@ std::optional<HeaderLine> ReadHeaderLine(CsvReader& reader, const std::string& n
     return header;
 }
 
-std::optional<CsvHeader> ReadHeader(CsvReader& reader, const std::string& name, const MessageFn& message)
+std::optional<CsvHeader> ReadHeader(CsvReader& reader, const std::string& name, const MessageFn& message,
+                                    std::bitset<kInputCount> optional)
 {
     auto line = ReadHeaderLine(reader, name, message);
     if (!line)
@@ -125,7 +126,7 @@ std::optional<CsvHeader> ReadHeader(CsvReader& reader, const std::string& name, 
         std::size_t& column = header.column[k];
         if (!locate(kInputs[k].name, column))
             return std::nullopt;
-        if (column == std::string::npos) {
+        if (column == std::string::npos && !optional.test(k)) {
             message(name + ": the header has no column " + std::string(kInputs[k].name) + " (it needs " + InputList() +
                     ")");
             return std::nullopt;
@@ -229,6 +230,8 @@ RowInputs ReadRow(const CsvHeader& header, const Record& rec, long long row, con
     const char decimal = header.separator == ',' ? '.' : ',';
     for (std::size_t k = 0; k < kInputCount; ++k) {
         const std::string_view column = kInputs[k].name;
+        if (header.column[k] == std::string::npos)
+            continue;  // an input the header may leave out
         if (header.column[k] >= rec.fields.size()) {
             out.error = RowText(row) + ": no value for " + std::string(column);
             return out;

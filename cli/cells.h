@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,7 +51,10 @@ struct CsvHeader : HeaderLine {
 
 // Reads the header line; nothing, after a message, when it is not one of a
 // CSV file of sections.
-std::optional<CsvHeader> ReadHeader(CsvReader& reader, const std::string& name, const MessageFn& message);
+// The inputs in `optional` may be absent from the header (a design search
+// chooses them); their values are then NaN.
+std::optional<CsvHeader> ReadHeader(CsvReader& reader, const std::string& name, const MessageFn& message,
+                                    std::bitset<kInputCount> optional = {});
 
 // One record of the batch as it was read.
 struct Record {

@@ -7,6 +7,7 @@
 #include "cli/case_table.h"
 #include "cli/columns.h"
 #include "cli/compute.h"
+#include "cli/design_mode.h"
 #include "cli/diagram.h"
 #include "cli/report.h"
 #include "cli/sheet_names.h"
@@ -49,6 +50,33 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
                 fail(file + ": " + *error);
             else
                 AppendDiagram(out.buf, file, in, options.json);
+            out.flushIfFull();
+            continue;
+        }
+        if (options.search.on) {
+            if (!read.ok()) {
+                fail(read.messageFor(file));
+                continue;
+            }
+            // The file's concrete and steel; the search chooses the bars.
+            const DesignInput section = DesignInputOf(p, options.design.values);
+            std::vector<LoadCase> mine;
+            if (options.cases.anyMoment())
+                mine.push_back(OptionsCase(options.cases, section.N));
+            if (loads) {
+                const std::string base = file.substr(file.find_last_of('/') + 1);
+                std::vector<LoadCase> more = loads->casesOf({file, base});
+                mine.insert(mine.end(), more.begin(), more.end());
+            }
+            const DesignOutcome o = SearchDesign(section, mine, options.search.space);
+            AppendDesignReport(out.buf, file, section, o);
+            if (!o.found)
+                fail(file + ": " + DesignMessage(o), o.error.empty() ? kExitChecks : kExitFailed);
+            else if (drawings) {
+                const SectionResult r = DesignedResult(section, o, mine, options.cases.direction);
+                if (auto error = drawings->draw(FileNameFor(stemOf(file)), file, r, file, options.draw.identity))
+                    fail(*error);
+            }
             out.flushIfFull();
             continue;
         }

@@ -7,6 +7,7 @@
 #include "cli/cells.h"
 #include "cli/columns.h"
 #include "cli/csv.h"
+#include "cli/design_mode.h"
 #include "cli/diagram.h"
 #include "store/number_reading.h"
 
@@ -100,6 +101,33 @@ of cases. With lu, a member braced against sidesway is checked for slenderness
 M1/M2 <= 40, r of the gross ring, Ec = 4700 sqrt(fc), Pc = pi^2 (EI)eff /
 (k lu)^2, delta = Cm / (1 - Pu/(0.75 Pc)) >= 1, M2 at least Pu (15 + 0.03 h).
 Sway frames need the storey's loads and are not checked.
+
+Design mode (the lightest bars for every section that carries its cases):
+  --design           choose the bars instead of checking them: for each section
+                     (h, t, d1, fy, fc and the design columns; nbar and dbar
+                     may be left out) every arrangement of the space below is
+                     weighed in the order of least steel, then fewer bars,
+                     then the larger clear spacing, and the first that carries
+                     every case is chosen; each one lighter was checked and
+                     fails a case or a constraint. Constraints: rho within the
+                     convention's limits (10.6.1.1), clear spacing at least
+                     max(1.5 dbar, 40 mm) in and between the rings (25.2.3),
+                     clear cover at least cover_min on both faces of the wall,
+                     and the least count of bars (10.7.3.1). Writes CSV rows
+                       {designColumns2}
+                     (rank 1 the chosen, then the alternatives; a section
+                     where nothing passes gets one row, status fail, with the
+                     nearest arrangement, its ratio and what bound it), or for
+                     files a report; with --pdf the chosen design's sheet
+  --bars LIST        bar diameters to try, mm (default 16,19,22,25,29,32,36)
+  --t LIST           wall thicknesses to try, mm (default: the section's t)
+  --rings 1|2        2: arrangements with an inner ring too (default 1)
+  --cover MM         clear cover to the bars (to the ties with dtie): each
+                     size's centres at d1 = cover + dtie + dbar/2, the inner
+                     ring as far from the hole (default: the section's d1, d2)
+  --rho-min RATIO    a lower least rho, as for a member designed with a
+                     reduced effective area (10.3.1.2): 0.005 for 0.5 %
+  --alternatives N   the next N passing arrangements after the chosen one
 
 Design (for every section that does not give its own in a CSV column of the
 same name: {designColumns}):
@@ -288,6 +316,74 @@ bool isDrawOption(std::string_view arg)
     return arg == "--pdf" || arg == "--svg" || arg == "--png" || arg == "--plot" || identityField(arg);
 }
 
+bool isSearchOption(std::string_view arg)
+{
+    return arg == "--bars" || arg == "--t" || arg == "--rings" || arg == "--cover" || arg == "--rho-min" ||
+           arg == "--alternatives";
+}
+
+// A comma-separated list of positive numbers.
+std::optional<std::vector<double>> numberList(std::string_view value)
+{
+    std::vector<double> out;
+    while (true) {
+        const std::size_t comma = value.find(',');
+        const auto v = ParseNumber(Trim(value.substr(0, comma)));
+        if (!v || !std::isfinite(*v) || !(*v > 0))
+            return std::nullopt;
+        out.push_back(*v);
+        if (comma == std::string_view::npos)
+            return out;
+        value = value.substr(comma + 1);
+    }
+}
+
+bool searchOption(std::string_view option, std::string_view value, SearchOptions& search, const MessageFn& message)
+{
+    const std::string name(option);
+    if (option == "--bars" || option == "--t") {
+        const auto list = numberList(value);
+        if (!list) {
+            message(name + " takes a comma-separated list of positive numbers (mm), not \"" + std::string(value) +
+                    "\"");
+            return false;
+        }
+        (option == "--bars" ? search.space.bars : search.space.walls) = *list;
+        return true;
+    }
+    const auto v = ParseNumber(value);
+    if (!v || !std::isfinite(*v)) {
+        message(name + " takes a number, not \"" + std::string(value) + "\" (see silinder-cli --help)");
+        return false;
+    }
+    if (option == "--rings") {
+        if (*v != 1 && *v != 2) {
+            message("--rings takes 1 or 2, not " + std::string(value));
+            return false;
+        }
+        search.space.rings = static_cast<int>(*v);
+    } else if (option == "--cover") {
+        if (!(*v >= 0)) {
+            message("--cover takes a clear cover of 0 mm or more, not " + std::string(value));
+            return false;
+        }
+        search.space.cover = *v;
+    } else if (option == "--rho-min") {
+        if (!(*v >= 0 && *v < 0.08)) {
+            message("--rho-min takes a ratio Ast/Ag from 0 below 0.08 (0.005 for 0.5 %), not " + std::string(value));
+            return false;
+        }
+        search.space.rhoMin = *v;
+    } else {
+        if (!(*v >= 0 && *v <= 100 && std::floor(*v) == *v)) {
+            message("--alternatives takes a whole number from 0 to 100, not " + std::string(value));
+            return false;
+        }
+        search.space.alternatives = static_cast<int>(*v);
+    }
+    return true;
+}
+
 bool isCaseOption(std::string_view arg)
 {
     return arg == "--Mu" || arg == "--Mux" || arg == "--Muy" || arg == "--M1" || arg == "--loads" || arg == "--cases" ||
@@ -382,6 +478,9 @@ std::string HelpText()
     std::string caseColumns = CaseTableHeader();
     caseColumns.pop_back();
     fill("{cases}", caseColumns);
+    std::string designColumns2 = DesignCsvHeader(',');
+    designColumns2.pop_back();
+    fill("{designColumns2}", designColumns2);
     fill("{designColumns}", designColumns);
     fill("{design}", designHelp());
     fill("{conventions}", conventionHelp());
@@ -424,12 +523,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
                 return std::nullopt;
             }
             o.jobs = static_cast<int>(*jobs);
-        } else if (!optionsDone && (isDrawOption(arg) || isCaseOption(arg) || design)) {
+        } else if (!optionsDone && (isDrawOption(arg) || isCaseOption(arg) || isSearchOption(arg) || design)) {
             if (!takeValue("a value"))
                 return std::nullopt;
-            const bool ok = design              ? designOption(arg, value, o.design, message)
-                            : isCaseOption(arg) ? caseOption(arg, value, o.cases, message)
-                                                : drawOption(arg, value, o.draw, message);
+            const bool ok = design                ? designOption(arg, value, o.design, message)
+                            : isCaseOption(arg)   ? caseOption(arg, value, o.cases, message)
+                            : isSearchOption(arg) ? searchOption(arg, value, o.search, message)
+                                                  : drawOption(arg, value, o.draw, message);
             if (!ok)
                 return std::nullopt;
         } else if (hasValue) {
@@ -451,6 +551,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
             o.pm = true;
         } else if (arg == "--weakest") {
             o.weakest = true;
+        } else if (arg == "--design") {
+            o.search.on = true;
         } else {
             message("unknown option " + std::string(arg) + " (see silinder-cli --help)");
             return std::nullopt;
@@ -459,6 +561,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
     // Without a file, the report is of default.txt in the current folder.
     if (!o.csv && o.inputs.empty())
         o.inputs.emplace_back("default.txt");
+    if (o.search.on && (o.json || o.pm)) {
+        message("--design writes the chosen arrangements as CSV rows or a report; not with --json or --pm");
+        return std::nullopt;
+    }
+    const bool searchGiven = !o.search.space.bars.empty() || !o.search.space.walls.empty() ||
+                             o.search.space.rings != 1 || o.search.space.cover || o.search.space.rhoMin ||
+                             o.search.space.alternatives != 0;
+    if (searchGiven && !o.search.on) {
+        message("--bars, --t, --rings, --cover, --rho-min and --alternatives shape a --design search; give --design");
+        return std::nullopt;
+    }
+    o.search.space.direction = o.cases.direction;
     return o;
 }
 

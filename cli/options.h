@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/design_input.h"
+#include "analysis/design_search.h"
 #include "analysis/load_cases.h"
 
 namespace silinder::cli {
@@ -62,6 +63,13 @@ struct CaseOptions {
     bool anyMoment() const { return Mu || Mux || Muy; }
 };
 
+// Design mode: the lightest bar arrangement of each section that carries
+// its cases, searched over `space`.
+struct SearchOptions {
+    bool on = false;  // --design
+    DesignSpace space;
+};
+
 // What a run of silinder-cli is asked to do.
 struct Options {
     bool csv = false;      // a CSV batch rather than files in the default.txt form
@@ -73,6 +81,7 @@ struct Options {
     GivenDesign design;               // for every section that does not give its own
     DrawOptions draw;
     CaseOptions cases;
+    SearchOptions search;
     int jobs = 0;          // workers for a batch; 0 for every core
     bool progress = true;  // a progress line when standard error is a terminal
 };

@@ -640,6 +640,26 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
         for (const QString& line : governingLines(r))
             s.paragraph(line, SheetFont(8), line.contains(QStringLiteral(" > ")) ? kFail : kInk);
     }
+    if (r.design) {
+        const DesignSummary& ds = *r.design;
+        s.heading(QStringLiteral("Design: the lightest of %1 arrangements that carries every case (%2 checked)")
+                      .arg(ds.arrangements)
+                      .arg(ds.checked));
+        std::vector<Row> rows;
+        for (std::size_t i = 0; i < ds.choices.size(); ++i) {
+            const DesignChoice& c = ds.choices[i];
+            rows.push_back({{QString::number(i + 1), QString::fromStdString(c.arrangement), FixedQ(c.Ast, 1),
+                             FixedQ(100 * c.rho, 2), FixedQ(c.ratio, 3), QString::fromStdString(c.governing)},
+                            i == 0});
+        }
+        s.table({{30, true}, {170, false}, {70, true}, {50, true}, {50, true}, {141, false}},
+                {QStringLiteral("rank"), QStringLiteral("arrangement"), QStringLiteral("Ast mm\u00b2"),
+                 QStringLiteral("\u03c1 %"), QStringLiteral("ratio"), QStringLiteral("governing case")},
+                rows, QStringLiteral("Design, continued"));
+        s.paragraph(QStringLiteral("Least steel first, then fewer bars, then the larger clear spacing; every lighter "
+                                   "arrangement of the space fails a constraint or a case."),
+                    SheetFont(8));
+    }
     if (!r.warnings.empty()) {
         s.heading(QStringLiteral("Warnings"), kLine);
         for (const Warning& w : r.warnings)

@@ -606,6 +606,76 @@ class LoadCases(unittest.TestCase):
             self.assertIn(words, text)
 
 
+class DesignMode(unittest.TestCase):
+    """The lightest arrangement of bars for each section, written as a sections row that checks again."""
+    SECTIONS = "name,h,t,fy,fc,convention,ties\nP1,600,150,420,35,aci318-19,tied\nP2,1200,250,420,35,aci318-19,spiral\n"
+    LOADS = "section,case,Pu,Mux,Muy\nP1,A,1500,300,60\nP1,B,2800,150,0\nP2,A,9000,2200,600\nP2,B,-1500,900,0\n"
+
+    def test_the_chosen_rows_check_again_and_pass(self):
+        with tempfile.TemporaryDirectory() as d:
+            loads = os.path.join(d, "loads.csv")
+            with open(loads, "w") as f:
+                f.write(self.LOADS)
+            res = run("--csv", "--design", "--cover", "40", "--rings", "2", "--alternatives", "2", "--loads", loads,
+                      stdin=self.SECTIONS)
+            self.assertEqual((res.returncode, res.stderr), (0, b""))
+            rows = [dict(zip(csv_rows(res.stdout)[0], r)) for r in csv_rows(res.stdout)[1:]]
+            self.assertEqual([(r["name"], r["rank"], r["status"]) for r in rows],
+                             [("P1", "1", "ok"), ("P1", "2", "ok"), ("P1", "3", "ok"),
+                              ("P2", "1", "ok"), ("P2", "2", "ok"), ("P2", "3", "ok")])
+            for name in ("P1", "P2"):
+                ranked = [r for r in rows if r["name"] == name]
+                areas = [float(r["Ast"]) for r in ranked]
+                self.assertEqual(areas, sorted(areas))  # the lightest first
+                self.assertEqual(rows[0]["ties"] if name == "P1" else ranked[0]["ties"],
+                                 "tied" if name == "P1" else "spiral")
+                self.assertGreaterEqual(int(float(ranked[0]["nbar"])), 4 if name == "P1" else 6)  # 10.7.3.1
+            # The chosen rows, fed back to the check with the same loads, pass every case.
+            chosen = csv_rows(res.stdout)[0:1] + [r for r in csv_rows(res.stdout)[1:] if r[20] == "1"]
+            back = io.StringIO()
+            csv.writer(back, lineterminator="\n").writerows(chosen)
+            check = run("--csv", "--loads", loads, stdin=back.getvalue())
+            self.assertEqual((check.returncode, check.stderr), (0, b""))
+            checked = [dict(zip(csv_rows(check.stdout)[0], r)) for r in csv_rows(check.stdout)[1:]]
+            self.assertEqual([r["verdict"] for r in checked], ["pass", "pass"])
+            self.assertEqual([r["cases"] for r in checked], ["2", "2"])
+
+    def test_nothing_passes_says_what_bound_it(self):
+        res = run("--csv", "--design", "--cover", "40", "--bars", "16,19", "--Mu", "5000", "--N", "1000",
+                  stdin="name,h,t,fy,fc,convention\nP1,600,150,420,35,aci318-19\nP2,400,60,420,35,aci318-19\n")
+        self.assertEqual(res.returncode, 3, res.stderr)
+        rows = [dict(zip(csv_rows(res.stdout)[0], r)) for r in csv_rows(res.stdout)[1:]]
+        self.assertEqual([(r["rank"], r["status"]) for r in rows], [("", "fail"), ("", "fail")])
+        self.assertIn("carries every case; nearest", rows[0]["error"])
+        self.assertIn("phiMn", rows[0]["error"])
+        self.assertGreater(float(rows[0]["ratio"]), 1)
+        self.assertIn("clear cover of 40 mm", rows[1]["error"])
+        self.assertIn(b"row 2: no arrangement", res.stderr)
+
+    def test_a_file_gets_a_report(self):
+        with tempfile.TemporaryDirectory() as d:
+            with open(os.path.join(d, "p.txt"), "w") as f:
+                f.write("600,60,150,12,22\n420,35\n")
+            res = run("p.txt", "--design", "--convention", "aci318-19", "--N", "1500", "--Mux", "250",
+                      "--alternatives", "1", cwd=d)
+            self.assertEqual(res.returncode, 0, res.stderr)
+            text = res.stdout.decode()
+            self.assertIn("design: the lightest of", text)
+            self.assertRegex(text, r"\n  1 +\d+ \u00d8\d+ ")
+            self.assertRegex(text, r"\n  2 +\d+ \u00d8\d+ ")
+
+    def test_usage(self):
+        for args in [("--bars", "16"), ("--design", "--json"), ("--design", "--bars", "16,x"), ("--design", "--rings", "3"),
+                     ("--design", "--rho-min", "0.2"), ("--design", "--alternatives", "1.5")]:
+            with self.subTest(args=args):
+                res = run("--csv", *args, stdin="h,t,fy,fc\n600,150,420,35\n")
+                self.assertEqual(res.returncode, 2)
+        # Without a case there is nothing to design for.
+        res = run("--csv", "--design", stdin="name,h,d1,t,fy,fc\nP,600,60,150,420,35\n")
+        self.assertEqual(res.returncode, 1)
+        self.assertIn(b"a design needs load cases", res.stderr)
+
+
 class Jobs(unittest.TestCase):
     def batch(self):
         rows = ["name,h,d1,t,nbar,dbar,fy,fc,N,convention"]

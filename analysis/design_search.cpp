@@ -1,0 +1,337 @@
+// SPDX-License-Identifier: MIT
+#include "analysis/design_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+
+#include "analysis/number_text.h"
+#include "analysis/properties.h"
+
+namespace silinder {
+namespace {
+
+// An arrangement as the search keeps it: small, so that a pier's hundreds of
+// thousands fit in a few megabytes; rebuilt in full when it is checked.
+struct Key {
+    std::int64_t area;  // Ast in thousandths of a mm², so that equal areas compare equal
+    float spacing;
+    std::uint16_t t, bar, bar2;  // indices into the walls and the bars
+    std::uint16_t n, n2;
+};
+
+bool before(const Key& a, const Key& b)
+{
+    // The objective: least steel, then fewest bars, then the larger clear spacing.
+    if (a.area != b.area)
+        return a.area < b.area;
+    if (a.n + a.n2 != b.n + b.n2)
+        return a.n + a.n2 < b.n + b.n2;
+    return a.spacing > b.spacing;
+}
+
+double barArea(double d) { return std::numbers::pi * d * d / 4; }
+
+// Clear spacing of n bars of diameter d on a circle of radius R.
+double clearSpacing(int n, double d, double R) { return 2 * R * std::sin(std::numbers::pi / n) - d; }
+
+// The most bars of diameter d a ring of radius R takes at the clear spacing
+// `need`, from `least` up; below `least` where not even that many fit.
+int mostBars(double d, double R, double need, int least)
+{
+    if (!(R > 0))
+        return least - 1;
+    int n = least;
+    while (n <= kMaxRingBars && clearSpacing(n, d, R) >= need)
+        ++n;
+    return n - 1;
+}
+
+}  // namespace
+
+DesignInput WithArrangement(const DesignInput& section, const Arrangement& a)
+{
+    DesignInput in = section;
+    in.t = a.t, in.d1 = a.d1, in.nbar = a.n, in.dbar = a.dbar;
+    in.nbar2 = a.n2, in.dbar2 = a.n2 > 0 ? a.dbar2 : 0, in.d2 = a.n2 > 0 ? a.d2 : 0;
+    return in;
+}
+
+namespace {
+
+// Every arrangement that meets the constraints, as keys in the objective's order.
+std::vector<Key> enumerate(const DesignInput& in, const DesignSpace& space, std::vector<double>& bars,
+                           std::vector<double>& walls, std::string* why)
+{
+    const Convention& conv = *in.convention;
+    bars = space.bars.empty() ? std::vector<double>(std::begin(kCommonBars), std::end(kCommonBars)) : space.bars;
+    walls = space.walls.empty() ? std::vector<double>{in.t} : space.walls;
+    const int least = conv.hasPhi ? (in.ties == Ties::spiral ? conv.minBarsSpiral : conv.minBarsTied) : 4;
+    const double rhoMin = space.rhoMin.value_or(conv.rhoMin), rhoMax = conv.rhoMax;
+    const double tie = in.dtie > 0 ? in.dtie : 0;
+    const auto need = [&](double d) { return std::max(conv.spacingBars * d, conv.spacingMin); };
+    // Why arrangements were left out, for a space where none is left.
+    long long noCover = 0, tooFew = 0, lowRho = 0, highRho = 0, tight = 0;
+    std::vector<Key> keys;
+    for (std::size_t ti = 0; ti < walls.size(); ++ti) {
+        const double t = walls[ti];
+        const bool hollow = t < in.h / 2;
+        const double hole = in.h / 2 - t;
+        const double Ag = std::numbers::pi / 4 * (in.h * in.h - (in.h - 2 * t) * (in.h - 2 * t));
+        for (std::size_t bi = 0; bi < bars.size(); ++bi) {
+            const double d = bars[bi];
+            const double d1 = space.cover ? *space.cover + tie + d / 2 : in.d1;
+            const double R = in.h / 2 - d1;
+            // Clear cover on the outer face, and on the hole's for one ring.
+            if (d1 - d / 2 - tie < in.coverMin) {
+                ++noCover;
+                continue;
+            }
+            const bool oneRingFits = !hollow || (R - d / 2) - hole - tie >= in.coverMin;
+            const int most = mostBars(d, R, need(d), least);
+            if (most < least) {
+                ++tooFew;
+                continue;
+            }
+            for (int n = least; n <= most; ++n) {
+                const double As = n * barArea(d);
+                const float spacing = static_cast<float>(clearSpacing(n, d, R));
+                if (oneRingFits) {
+                    const double rho = As / Ag;
+                    if (rho < rhoMin)
+                        ++lowRho;
+                    else if (rho > rhoMax)
+                        ++highRho;
+                    else
+                        keys.push_back({std::llround(As * 1000), spacing, static_cast<std::uint16_t>(ti),
+                                        static_cast<std::uint16_t>(bi), 0, static_cast<std::uint16_t>(n), 0});
+                } else {
+                    ++noCover;
+                }
+                if (space.rings < 2 || !hollow)
+                    continue;
+                for (std::size_t ci = 0; ci < bars.size(); ++ci) {
+                    const double d2s = bars[ci];
+                    const double d2 = space.cover ? *space.cover + tie + d2s / 2 : in.d2;
+                    const double R2 = hole + d2;
+                    if (d2 - d2s / 2 - tie < in.coverMin) {
+                        ++noCover;
+                        continue;
+                    }
+                    // Clear distance between the rings, as between any two bars.
+                    if (R - R2 - (d + d2s) / 2 < need(std::max(d, d2s))) {
+                        ++tight;
+                        continue;
+                    }
+                    const int most2 = mostBars(d2s, R2, need(d2s), least);
+                    for (int n2 = least; n2 <= most2; ++n2) {
+                        const double Ast = As + n2 * barArea(d2s);
+                        const double rho = Ast / Ag;
+                        if (rho < rhoMin) {
+                            ++lowRho;
+                            continue;
+                        }
+                        if (rho > rhoMax) {
+                            ++highRho;
+                            break;  // more bars only raise it
+                        }
+                        const float s2 = std::min(spacing, static_cast<float>(clearSpacing(n2, d2s, R2)));
+                        keys.push_back({std::llround(Ast * 1000), s2, static_cast<std::uint16_t>(ti),
+                                        static_cast<std::uint16_t>(bi), static_cast<std::uint16_t>(ci),
+                                        static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(n2)});
+                    }
+                }
+            }
+        }
+    }
+    if (keys.empty() && why) {
+        std::vector<std::string> parts;
+        if (noCover)
+            parts.push_back(std::to_string(noCover) + " without the clear cover of " + FixedText(in.coverMin, 0) +
+                            " mm on both faces");
+        if (tooFew)
+            parts.push_back(std::to_string(tooFew) + " sizes with room for fewer than " + std::to_string(least) +
+                            " bars at the clear spacing");
+        if (tight)
+            parts.push_back(std::to_string(tight) + " pairs of rings closer than the clear spacing");
+        if (lowRho)
+            parts.push_back(std::to_string(lowRho) + " under rho " + FixedText(100 * rhoMin, 2) + " %");
+        if (highRho)
+            parts.push_back(std::to_string(highRho) + " over rho " + FixedText(100 * rhoMax, 2) + " %");
+        *why = "no arrangement of the space meets the constraints";
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            *why += (i == 0 ? ": " : "; ") + parts[i];
+    }
+    return keys;
+}
+
+Arrangement arrangementOf(const DesignInput& in, const DesignSpace& space, const Key& k,
+                          const std::vector<double>& bars, const std::vector<double>& walls)
+{
+    Arrangement a;
+    const double tie = in.dtie > 0 ? in.dtie : 0;
+    a.t = walls[k.t];
+    a.n = k.n;
+    a.dbar = bars[k.bar];
+    a.d1 = space.cover ? *space.cover + tie + a.dbar / 2 : in.d1;
+    a.n2 = k.n2;
+    if (a.n2 > 0) {
+        a.dbar2 = bars[k.bar2];
+        a.d2 = space.cover ? *space.cover + tie + a.dbar2 / 2 : in.d2;
+    }
+    a.Ast = a.n * barArea(a.dbar) + a.n2 * barArea(a.dbar2);
+    const double Ag = std::numbers::pi / 4 * (in.h * in.h - (in.h - 2 * a.t) * (in.h - 2 * a.t));
+    a.rho = a.Ast / Ag;
+    a.spacing = clearSpacing(a.n, a.dbar, in.h / 2 - a.d1);
+    if (a.n2 > 0)
+        a.spacing = std::min(a.spacing, clearSpacing(a.n2, a.dbar2, in.h / 2 - a.t + a.d2));
+    return a;
+}
+
+}  // namespace
+
+namespace {
+
+// The keys from `from` on put in order up to `from + count` (or the end):
+// the search sorts only as far as it reads.
+std::size_t orderNext(std::vector<Key>& keys, std::size_t from, std::size_t count)
+{
+    const auto first = keys.begin() + static_cast<std::ptrdiff_t>(from);
+    const std::size_t to = std::min(keys.size(), from + count);
+    const auto last = keys.begin() + static_cast<std::ptrdiff_t>(to);
+    if (last != keys.end())
+        std::nth_element(first, last, keys.end(), before);
+    std::sort(first, last, before);
+    return to;
+}
+
+}  // namespace
+
+std::vector<Arrangement> Arrangements(const DesignInput& section, const DesignSpace& space, std::string* why)
+{
+    std::vector<double> bars, walls;
+    std::vector<Key> keys = enumerate(section, space, bars, walls, why);
+    std::sort(keys.begin(), keys.end(), before);
+    std::vector<Arrangement> out;
+    for (const Key& k : keys)
+        out.push_back(arrangementOf(section, space, k, bars, walls));
+    return out;
+}
+
+DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase> cases, const DesignSpace& space)
+{
+    DesignOutcome out;
+    if (cases.empty()) {
+        out.error = "a design needs load cases: --loads, or Pu and Mu columns, or --N with --Mu";
+        return out;
+    }
+    for (const double d : space.bars) {
+        if (!(d > 0) || !std::isfinite(d)) {
+            out.error = "bar diameters must be positive numbers";
+            return out;
+        }
+    }
+    for (const double t : space.walls) {
+        if (!(t > 0) || !std::isfinite(t)) {
+            out.error = "wall thicknesses must be positive numbers";
+            return out;
+        }
+    }
+    std::vector<double> bars, walls;
+    std::vector<Key> keys = enumerate(section, space, bars, walls, &out.why);
+    out.arrangements = static_cast<long long>(keys.size());
+    if (keys.empty())
+        return out;
+
+    // Each arrangement in the objective's order, every case checked until one
+    // fails; the case that failed last is tried first, and each case's search
+    // starts from the neutral axis the last arrangement had for it, which
+    // changes only how soon an arrangement is known. An arrangement that
+    // passes so, or fails by a hair, is checked again exactly as the
+    // ordinary check does, and that decides. The first that passes is the
+    // lightest: every one before it failed.
+    std::vector<std::size_t> order(cases.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::vector<double> guesses(cases.size(), -1);
+    const auto check = [&](const Arrangement& a, bool exact, bool full) {
+        Candidate c;
+        c.a = a;
+        const DesignInput in = WithArrangement(section, a);
+        if (auto error = CheckDesignInput(in)) {
+            c.bound = *error;
+            c.ratio = std::numeric_limits<double>::quiet_NaN();
+            return c;
+        }
+        // The quick check builds the section turned for the case it checks first.
+        const LoadCase& first = cases[order.front()];
+        const double firstDirection =
+            first.Mux != 0 || first.Muy != 0 ? std::atan2(first.Muy, first.Mux) * 180 / std::numbers::pi : 0;
+        CaseChecker checker = exact || space.direction != Direction::given
+                                  ? CaseChecker(in)
+                                  : CaseChecker(in, in.rotation - firstDirection);
+        c.passes = true;
+        double worst = -1;
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const std::size_t i = order[k];
+            const CaseResult r = checker.check(cases[i], space.direction, false, exact ? -1 : guesses[i]);
+            if (!exact && std::isfinite(r.depth) && r.depth > 0)
+                guesses[i] = r.depth;
+            const double ratio = std::isnan(r.ratio) ? std::numeric_limits<double>::infinity() : r.ratio;
+            if (!r.passes()) {
+                if (c.passes || ratio > worst) {
+                    if (full)
+                        c.bound = r.ok() ? r.failures() : r.error;
+                    c.governing = r.name;
+                    worst = ratio;
+                }
+                c.passes = false;
+                if (!full) {
+                    std::rotate(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(k),
+                                order.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+                    break;
+                }
+            } else if (c.passes && ratio > worst) {
+                worst = ratio;
+                c.governing = r.name;
+            }
+        }
+        c.ratio = worst;
+        return c;
+    };
+    std::size_t ordered = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i == ordered)
+            ordered = orderNext(keys, i, std::max<std::size_t>(4096, i));
+        const Arrangement a = arrangementOf(section, space, keys[i], bars, walls);
+        ++out.checked;
+        const Candidate quick = check(a, false, false);
+        // Near the limit the warm start's last digits could decide: the exact check does.
+        if (!quick.passes && !(quick.ratio < 1 + 1e-6 && quick.ratio > 1 - 1e-6))
+            continue;
+        // The chosen one and the alternatives with every case's ratio, as the ordinary check gives them.
+        Candidate c = check(a, true, true);
+        if (!c.passes)
+            continue;
+        out.chosen.push_back(std::move(c));
+        if (static_cast<int>(out.chosen.size()) > space.alternatives)
+            break;
+    }
+    out.found = !out.chosen.empty();
+    if (out.found)
+        return out;
+    // Nothing passes (every key was ordered): of the heaviest arrangements,
+    // the one that comes nearest, every case checked.
+    const std::size_t last = keys.size();
+    for (std::size_t i = last; i-- > 0 && last - i <= 32;) {
+        Candidate c = check(arrangementOf(section, space, keys[i], bars, walls), true, true);
+        if (!out.nearest || c.ratio < out.nearest->ratio)
+            out.nearest = std::move(c);
+    }
+    out.why = "no arrangement of the " + std::to_string(keys.size()) + " in the space carries every case";
+    return out;
+}
+
+}  // namespace silinder

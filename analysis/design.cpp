@@ -3,8 +3,11 @@
 #include "analysis/properties.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <numbers>
 #include <numeric>
 
@@ -121,19 +124,12 @@ double cOf(double u, double h) { return u >= 1 ? kInf : h * u / (1 - u); }
 
 std::vector<Bar> PlaceBars(const DesignInput& in, double rotation) { return DesignSection(in, rotation).bars(); }
 
-const std::vector<DesignSection::Trig>& DesignSection::ringTrig(int n)
+namespace {
+
+template <typename Trig>
+void makeRing(int n, std::vector<Trig>& trig)
 {
-    // The layout depends on the count alone, and a search builds thousands
-    // of sections of a few counts: each thread keeps the layouts it made,
-    // the same numbers as made afresh.
-    thread_local std::vector<std::pair<int, std::vector<Trig>>> made;
-    for (const auto& [count, trig] : made) {
-        if (count == n)
-            return trig;
-    }
-    if (made.size() >= 64)
-        made.erase(made.begin());
-    std::vector<Trig> trig;
+    trig.clear();
     trig.reserve(static_cast<std::size_t>(n));
     const double delta = 360.0 / n;
     const double first = n % 2 == 0 ? delta / 2 : 0;
@@ -149,8 +145,46 @@ const std::vector<DesignSection::Trig>& DesignSection::ringTrig(int n)
             trig.push_back(t);
         }
     }
-    made.emplace_back(n, std::move(trig));
-    return made.back().second;
+}
+
+}  // namespace
+
+const std::vector<DesignSection::Trig>& DesignSection::ringTrig(int n, std::vector<Trig>& scratch)
+{
+    // The layout depends on the count alone, and a search builds thousands of
+    // sections of a few counts: the layouts of counts up to kKept are made once
+    // and shared, never changed or freed while the program runs. Each thread
+    // remembers where its last few were found, so that a section seldom takes
+    // the lock; its memory holds plain values, as a thread's storage with a
+    // destructor is not safe to end on every platform's threads.
+    constexpr int kKept = 512;
+    if (n > kKept) {
+        makeRing(n, scratch);
+        return scratch;
+    }
+    struct Found {
+        int count;
+        const std::vector<Trig>* trig;
+    };
+    thread_local std::array<Found, 8> found{};
+    thread_local std::size_t next = 0;
+    for (const Found& f : found) {
+        if (f.count == n)
+            return *f.trig;
+    }
+    static std::mutex lock;
+    static std::map<int, std::vector<Trig>> kept;
+    const std::vector<Trig>* trig = nullptr;
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        auto [at, made] = kept.try_emplace(n);
+        if (made)
+            makeRing(n, at->second);
+        trig = &at->second;
+    }
+    found[next] = {n, trig};
+    next = (next + 1) % found.size();
+    return *trig;
 }
 
 DesignSection::DesignSection(const DesignInput& in, double rotation)
@@ -167,7 +201,8 @@ DesignSection::DesignSection(const DesignInput& in, double rotation)
         if (n <= 0)
             return;
         const double area = std::numbers::pi * dbar * dbar / 4;
-        for (const Trig& t : ringTrig(n)) {
+        std::vector<Trig> scratch;
+        for (const Trig& t : ringTrig(n, scratch)) {
             bars_.push_back({t.angle, 0, area, dbar / 2, id, R});
             trig_.push_back(t);
             Ast_ += area;

@@ -101,8 +101,9 @@ private:
     struct Trig {
         double angle, cos, sin;
     };
-    // The window's layout of a ring of n bars, each bar's angle with its cosine and sine.
-    static const std::vector<Trig>& ringTrig(int n);
+    // The window's layout of a ring of n bars, each bar's angle with its cosine
+    // and sine: a shared layout, or for a count too large to keep, one made in scratch.
+    static const std::vector<Trig>& ringTrig(int n, std::vector<Trig>& scratch);
 
     DesignInput in_;
     double fy_;

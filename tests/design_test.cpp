@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "analysis/design.h"
@@ -216,6 +218,44 @@ TEST(InteractionDiagram, PublishedCircularSpiralColumn)
 
 // The window's layout is the strongest direction for some counts: the
 // weakest is lower, and by a few per cent for few bars.
+// Layouts of a count are shared between threads, and counts too large to keep
+// are made for their section alone: from every thread each bar lies where the
+// window's rule puts it (an even ring starts half a spacing from the top, an
+// odd one at the top), and every thread sees the same bits.
+TEST(PlaceBars, TheSameLayoutFromEveryThread)
+{
+    const std::vector<double> counts{5, 6, 24, 511, 512, 513, 2000};
+    std::vector<std::vector<std::vector<Bar>>> seen(8);
+    {
+        std::vector<std::jthread> threads;
+        for (auto& bars : seen) {
+            threads.emplace_back([&counts, &bars] {
+                for (int pass = 0; pass < 3; ++pass) {
+                    for (const double n : counts)
+                        bars.push_back(PlaceBars(pier(1200, 200, n, 10, 60), 0));
+                }
+            });
+        }
+    }
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        const double n = counts[k];
+        SCOPED_TRACE(n);
+        const std::vector<Bar>& first = seen[0][k];
+        ASSERT_EQ(first.size(), n);
+        const double spacing = 360 / n;
+        for (std::size_t i = 0; i < first.size(); ++i)
+            EXPECT_NEAR(first[i].angle, (static_cast<int>(n) % 2 == 0 ? spacing / 2 : 0) + spacing * i, 1e-9);
+        for (const auto& bars : seen) {
+            for (int pass = 0; pass < 3; ++pass) {
+                const std::vector<Bar>& other = bars[k + pass * counts.size()];
+                ASSERT_EQ(other.size(), first.size());
+                for (std::size_t i = 0; i < first.size(); ++i)
+                    EXPECT_EQ(std::tie(other[i].angle, other[i].depth), std::tie(first[i].angle, first[i].depth));
+            }
+        }
+    }
+}
+
 TEST(WeakestDirection, TheWindowLayoutOverstatesFewBars)
 {
     for (const double nbar : {5.0, 8.0, 12.0}) {

@@ -159,7 +159,9 @@ void BM_DesignSearch(benchmark::State& state, int rings)
     std::vector<silinder::LoadCase> cases;
     for (int i = 0; i < 20; ++i) {
         const double Pu = -4000 + 2500.0 * i, Mx = 9000 + 700.0 * (i % 7), My = 2500.0 * (i % 3);
-        cases.push_back({"C" + std::to_string(i + 1), Pu, Mx, My, {}});
+        std::string name = std::to_string(i + 1);
+        name.insert(name.begin(), 'C');
+        cases.push_back({std::move(name), Pu, Mx, My, {}});
     }
     silinder::DesignSpace space;
     space.bars = {16, 19, 22, 25, 29, 32, 36, 40, 43, 50};

@@ -39,6 +39,9 @@ constexpr Clauses kAci318_19{
     .magnifier = "6.6.4.5.2",
     .Cm = "6.6.4.5.3",
     .M2min = "6.6.4.5.4",
+    .P0Prestressed = "22.4.2.3",
+    .epsTyPrestressed = "21.2.2.2",
+    .rupture = "19.2.3.1",
 };
 // ACI 318-14's numbers, which SNI 2847:2019 keeps: the slenderness limits
 // in 6.2.5, the radius of gyration in 6.2.5.1, the 1.4 limit in 6.2.6.
@@ -66,6 +69,9 @@ constexpr Clauses kSni2847_2019{
     .magnifier = "6.6.4.5.2",
     .Cm = "6.6.4.5.3",
     .M2min = "6.6.4.5.4",
+    .P0Prestressed = "22.4.2.3",
+    .epsTyPrestressed = "21.2.2.2",
+    .rupture = "19.2.3.1",
 };
 
 const Convention kConventions[] = {

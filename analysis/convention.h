@@ -37,6 +37,10 @@ struct Clauses {
     std::string_view magnifier;    // delta
     std::string_view Cm;           // Cm
     std::string_view M2min;        // the least end moment
+    // Prestressed sections (a spun pile's PC bars).
+    std::string_view P0Prestressed;     // P0 less (fse − 0.003 Ep) Apd
+    std::string_view epsTyPrestressed;  // εty = 0.002 for prestressed reinforcement
+    std::string_view rupture;           // fr = 0.62 λ √fc
 };
 
 // How a design code turns the strain-compatibility analysis into design

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "analysis/design.h"
+#include "analysis/prestress.h"
 #include "analysis/properties.h"
 
 #include <algorithm>
@@ -196,26 +197,36 @@ DesignSection::DesignSection(const DesignInput& in, double rotation)
     // diameter, an odd one a single bar at the top. A ring is symmetric about
     // the vertical: each bar's mirror image takes its cosine and the opposite
     // sine, so that mirrored bars lie at one depth to the last bit.
-    const auto ring = [&](double count, double dbar, double R, int id) {
+    const auto ring = [&](double count, double area, double radius, double R, int id) {
         const int n = static_cast<int>(count);
         if (n <= 0)
             return;
-        const double area = std::numbers::pi * dbar * dbar / 4;
         std::vector<Trig> scratch;
         for (const Trig& t : ringTrig(n, scratch)) {
-            bars_.push_back({t.angle, 0, area, dbar / 2, id, R});
+            bars_.push_back({t.angle, 0, area, radius, id, R});
             trig_.push_back(t);
-            Ast_ += area;
+            (id == kTendonRing ? Aps_ : Ast_) += area;
         }
     };
-    const std::size_t count = static_cast<std::size_t>(in.nbar) + static_cast<std::size_t>(in.nbar2);
+    const std::size_t count =
+        static_cast<std::size_t>(in.nbar) + static_cast<std::size_t>(in.nbar2) + static_cast<std::size_t>(in.pcN);
     bars_.reserve(count);
     trig_.reserve(count);
     groups_.reserve(count);
     order_.reserve(count);
-    ring(in.nbar, in.dbar, OuterRingRadius(in), 1);
-    ring(in.nbar2, in.dbar2, InnerRingRadius(in), 2);
+    ring(in.nbar, std::numbers::pi * in.dbar * in.dbar / 4, in.dbar / 2, OuterRingRadius(in), 1);
+    ring(in.nbar2, std::numbers::pi * in.dbar2 * in.dbar2 / 4, in.dbar2 / 2, InnerRingRadius(in), 2);
+    // PC bars of a spun pile: their own ring, pre-strained, plastic at fpy.
+    std::optional<PrestressResult> prestress;
+    if (in.prestressed() && (prestress = PrestressOf(in))) {
+        Ep_ = in.Ep;
+        fpy_ = in.fpy;
+        pre_ = prestress->epsPe + prestress->epsCe;
+        ring(in.pcN, prestress->area, std::sqrt(prestress->area / std::numbers::pi), prestress->radius, kTendonRing);
+    }
     Pt_ = -fy_ * Ast_;
+    if (Aps_ > 0)
+        Pt_ -= fpy_ * Aps_;
     turn(rotation);
     P0_ = at(kInf).P;  // uniform strain: every rotation alike
     if (in.convention->hasPhi) {
@@ -223,6 +234,9 @@ DesignSection::DesignSection(const DesignInput& in, double rotation)
         const double Ag = std::numbers::pi / 4 * (in.h * in.h - hole * hole);
         const double fyP0 = std::min(fy_, in.convention->fyMaxP0);
         P0Code_ = kBlockIntensity * in.fc * (Ag - Ast_) + fyP0 * Ast_;
+        // ACI 318-19 22.4.2.3: the PC bars take away (fse − 0.003 Ep) Apd and their concrete.
+        if (prestress)
+            P0Code_ -= kBlockIntensity * in.fc * Aps_ + (prestress->fse - kEpsCu * Ep_) * Aps_;
     } else {
         P0Code_ = P0_;
     }
@@ -245,7 +259,7 @@ void DesignSection::turn(double rotation)
         b.angle = t.angle + rotation;
         b.depth = in_.h / 2 - b.ringRadius * (t.cos * cr - t.sin * sr);
         dt_ = std::max(dt_, b.depth);
-        Mt_ += -fy_ * b.area * (in_.h / 2 - b.depth);
+        Mt_ += -(b.ring == kTendonRing ? fpy_ : fy_) * b.area * (in_.h / 2 - b.depth);
     }
     // Bars of one ring at one depth are evaluated once: the window's layout
     // has every bar but the top and bottom one in a mirrored pair.
@@ -256,16 +270,18 @@ void DesignSection::turn(double rotation)
         orderRing(start, end);
     }
     groups_.clear();
+    tendons_.clear();
     const double same = 1e-12 * in_.h;
     int ring = 0;
     for (const std::size_t i : order_) {
         const Bar& b = bars_[i];
-        if (!groups_.empty() && b.ring == ring && b.depth - groups_.back().depth <= same) {
-            groups_.back().area += b.area;
-            ++groups_.back().count;
+        std::vector<Group>& into = b.ring == kTendonRing ? tendons_ : groups_;
+        if (!into.empty() && b.ring == ring && b.depth - into.back().depth <= same) {
+            into.back().area += b.area;
+            ++into.back().count;
             continue;
         }
-        groups_.push_back({b.depth, b.area, b.radius, 1});
+        into.push_back({b.depth, b.area, b.radius, 1});
         ring = b.ring;
     }
 }
@@ -305,6 +321,27 @@ SectionState DesignSection::evaluate(double c, double* dPdc) const
         double F = g.area * fs;
         if (!uniform && std::fabs(raw) < fy_)
             slope += g.area * elastic * g.depth;
+        if (block > 0 && s.a > g.depth - g.radius) {
+            if (displaced == Convention::Displaced::wholeBar) {
+                F -= s.a >= g.depth ? block * g.area : 0;
+            } else {
+                F -= block * g.area * shareAbove(s.a, g.depth, g.radius);
+                if (!capped)
+                    slope -= block * g.area * shareSlope(s.a, g.depth, g.radius) * beta1_;
+            }
+        }
+        P += F;
+        M += F * (h / 2 - g.depth);
+    }
+    // The PC bars: pre-strained in tension, regaining the concrete's
+    // decompression strain, less the section's compression.
+    for (const Group& g : tendons_) {
+        const double eps = uniform ? kEpsCu : kEpsCu * (c - g.depth) / c;  // compression positive
+        const double raw = Ep_ * (pre_ - eps);                             // tension positive
+        const double fs = std::clamp(raw, -fpy_, fpy_);
+        double F = -g.area * fs;
+        if (!uniform && std::fabs(raw) < fpy_)
+            slope += g.area * Ep_ * kEpsCu / (c * c) * g.depth;
         if (block > 0 && s.a > g.depth - g.radius) {
             if (displaced == Convention::Displaced::wholeBar) {
                 F -= s.a >= g.depth ? block * g.area : 0;
@@ -628,7 +665,11 @@ std::vector<Warning> DetailingWarnings(const DesignInput& in)
             out.push_back({"spacing", words("the outer and inner rings overlap by ", number(-gap, 1), " mm")});
     }
     const double rho = props.rho;
-    if (rho < conv.rhoMin)
+    // The least ratio is for columns without prestress, or with an average
+    // effective prestress under 1.55 MPa (ACI 318-19 10.6.1.1).
+    const auto prestress = PrestressOf(in);
+    const bool prestressedEnough = prestress && prestress->sigmaCe >= 1.55;
+    if (rho < conv.rhoMin && !prestressedEnough)
         out.push_back(
             {"ratio", words("reinforcement ratio Ast/Ag is ", number(100 * rho, 2), " %, under the minimum of ",
                             number(100 * conv.rhoMin, 0), " %", cite(conv, conv.clause.rho))});
@@ -650,10 +691,14 @@ std::vector<Warning> DetailingWarnings(const DesignInput& in)
         out.push_back({"concrete", words("fc ", number(in.fc, 1), " MPa is below the least ", number(conv.fcMin, 0),
                                          " MPa", cite(conv, conv.clause.fcMin))});
     const int minBars = in.ties == Ties::spiral ? conv.minBarsSpiral : conv.minBarsTied;
-    if (in.nbar < minBars)
-        out.push_back({"bars", words(number(in.nbar, 0), " bars in the outer ring, under the ", std::to_string(minBars),
-                                     in.ties == Ties::spiral ? " a spiral needs" : " ties need",
-                                     cite(conv, conv.clause.minBars))});
+    // A spun pile's PC bars are its longitudinal bars.
+    const double outer = in.prestressed() ? in.nbar + in.pcN : in.nbar;
+    if (outer < minBars)
+        out.push_back(
+            {"bars", words(number(outer, 0),
+                           in.prestressed() ? " longitudinal bars, under the " : " bars in the outer ring, under the ",
+                           std::to_string(minBars), in.ties == Ties::spiral ? " a spiral needs" : " ties need",
+                           cite(conv, conv.clause.minBars))});
     return out;
 }
 
@@ -836,6 +881,25 @@ std::vector<BarGroup> groupByDepth(const DesignSection& section, const SectionSt
                                ? (s.a >= b.depth ? block * b.area : 0)
                                : block * b.area * shareAbove(s.a, b.depth, b.radius);
     }
+    // The PC bars by depth, each group its own: their strain with the pre-strain.
+    for (const auto& b : section.tendons()) {
+        BarGroup g;
+        g.prestressing = true;
+        g.depth = b.depth;
+        g.bars = b.count;
+        g.area = b.area;
+        const double eps = std::isinf(s.c) ? kEpsCu : s.c > 0 ? kEpsCu * (s.c - b.depth) / s.c : -kInf;
+        g.strain = section.tendonStrain(eps);
+        g.stress = section.tendonStress(eps);
+        g.force = g.stress * g.area;
+        if (block > 0 && s.a > b.depth - b.radius)
+            g.displaced = rule == Convention::Displaced::wholeBar ? (s.a >= b.depth ? block * b.area : 0)
+                                                                  : block * b.area * shareAbove(s.a, b.depth, b.radius);
+        groups.push_back(g);
+    }
+    if (!section.tendons().empty())
+        std::stable_sort(groups.begin(), groups.end(),
+                         [](const BarGroup& a, const BarGroup& b) { return a.depth < b.depth; });
     return groups;
 }
 
@@ -913,6 +977,24 @@ SectionResult Design(const DesignInput& in, const DesignOptions& options)
         r.weakestSolves = w.solves;
     }
     r.warnings = DetailingWarnings(in);
+    r.prestress = PrestressOf(in);
+    // A spun pile's class: its breaking (nominal) moment at least so many
+    // times its cracking moment, both in bending alone as the pile is tested,
+    // whatever axial load the row carries.
+    if (r.prestress && state && in.pcClass != DesignInput::PileClass::none) {
+        static constexpr std::string_view kWhat[] = {"", "1.5 Mcr <= Mn", "1.8 Mcr <= Mn", "2.0 Mcr <= Mn"};
+        double Mcr = r.prestress->Mcr, Mn = r.Mn;
+        if (in.N != 0) {
+            DesignInput bending = in;
+            bending.N = 0;
+            const auto p = PrestressOf(bending);
+            const auto s0 = section.solve(0);
+            Mcr = p ? p->Mcr : kNaN;
+            Mn = s0 ? s0->M / 1e6 : kNaN;
+        }
+        r.checks.push_back({kWhat[static_cast<int>(in.pcClass)], ClassRatio(in.pcClass) * Mcr, Mn, "kN-m",
+                            "JIS A 5335-1987", "3.2.1"});
+    }
     // A result is a number or it is no result.
     const double reported[] = {r.Mn, r.state.Cc, r.state.yc, r.state.a, r.Pn, conv.hasPhi ? r.phiMn : 0.0};
     const bool finite =

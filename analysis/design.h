@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
 #include <limits>
 
 #include <optional>
@@ -51,7 +52,9 @@ public:
     double P0Code() const { return P0Code_; }
     double depthT() const { return dt_; }  // of the farthest bar, mm
     double fy() const { return fy_; }      // as design uses it, MPa
-    double epsTy() const { return fy_ / kEs; }
+    // εty: fy/Es, or 0.002 where the section is prestressed (ACI 318-19 21.2.2.2).
+    double epsTy() const { return Aps_ > 0 ? 0.002 : fy_ / kEs; }
+    double Aps() const { return Aps_; }
     double Ast() const { return Ast_; }
     const DesignInput& input() const { return in_; }
     const std::vector<Bar>& bars() const { return bars_; }
@@ -88,6 +91,11 @@ public:
         int count;
     };
     const std::vector<Group>& groups() const { return groups_; }
+    const std::vector<Group>& tendons() const { return tendons_; }  // the PC bars by depth
+    // The PC bars' strain (tension positive) and stress where the section's
+    // compression strain is `eps`: their pre-strain and decompression less it.
+    double tendonStrain(double eps) const { return pre_ - eps; }
+    double tendonStress(double eps) const { return std::clamp(Ep_ * (pre_ - eps), -fpy_, fpy_); }
 
 private:
     SectionState evaluate(double c, double* dPdc) const;
@@ -114,6 +122,10 @@ private:
     std::vector<std::size_t> order_;
     double rotation_ = std::numeric_limits<double>::quiet_NaN();  // the one turned to
     double Ast_ = 0;
+    double Aps_ = 0;                     // the PC bars'
+    double Ep_ = 0, fpy_ = 0, pre_ = 0;  // their modulus, yield and pre-strain with the decompression strain
+    std::vector<Group> tendons_;
+    static constexpr int kTendonRing = 3;
     double P0_ = 0;
     double P0Code_ = 0;
     double Pt_ = 0;

@@ -6,6 +6,7 @@
 
 #include "analysis/input_rules.h"
 #include "analysis/number_text.h"
+#include "analysis/prestress.h"
 
 namespace silinder {
 namespace {
@@ -13,6 +14,42 @@ namespace {
 bool whole(double v) { return std::floor(v) == v; }
 
 std::string number(double v) { return ShortestText(v); }
+
+std::optional<std::string> checkPrestress(const DesignInput& in)
+{
+    if (in.pcN == 0)
+        return std::nullopt;
+    if (!whole(in.pcN) || in.pcN < 0 || in.pcN > kMaxRingBars)
+        return "pc_n is " + number(in.pcN) + ": the PC bars are a whole number from 0 to " +
+               std::to_string(kMaxRingBars);
+    std::string error;
+    const auto p = PrestressOf(in, &error);
+    if (!p)
+        return error;
+    if (!(p->area > 0))
+        return "pc_area is " + number(in.pcArea) + ": the PC bars' area must be greater than 0";
+    const double r = std::sqrt(p->area / std::numbers::pi);
+    if (p->radius + r > in.h / 2 || (in.t < in.h / 2 && p->radius - r < in.h / 2 - in.t))
+        return "pc_pcd is " + number(2 * p->radius) + ": the PC bars' circle must lie in the wall";
+    if (!(in.fpy > 0) || !(in.fpu >= in.fpy))
+        return "fpy is " + number(in.fpy) +
+               ": the PC bars' yield strength must be greater than 0 and at most fpu = " + number(in.fpu);
+    if (!(in.Ep > 0))
+        return "Ep is " + number(in.Ep) + ": the PC bars' modulus must be greater than 0";
+    const int given = (in.sigmaCe != 0) + (in.fse != 0) + (in.fpj != 0);
+    if (given != 1 || in.sigmaCe < 0 || in.fse < 0 || in.fpj < 0)
+        return "a prestressed section takes its prestress from one of sigma_ce, fse and fpj, positive; " +
+               std::to_string(given) + " given";
+    if (!(in.loss >= 0 && in.loss < 1))
+        return "loss is " + number(in.loss) + ": the share of fpj lost lies from 0 below 1";
+    if (in.loss > 0 && in.fpj == 0)
+        return "loss is " + number(in.loss) + ": it is the share of fpj lost; give fpj";
+    if (!(p->fse < in.fpy))
+        return "the PC bars' effective stress fse = " + number(p->fse) + " MPa must stay below fpy = " + number(in.fpy);
+    if (in.fr < 0 || in.nRatio < 0)
+        return "fr and n_ratio must not be negative (0: the code's modulus of rupture, Ep/Ec)";
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -39,6 +76,9 @@ GivenDesign GivenDesign::with(const GivenDesign& over) const
         case DesignField::Kind::flag:
             out.values.transverse = over.values.transverse;
             break;
+        case DesignField::Kind::pileClass:
+            out.values.pcClass = over.values.pcClass;
+            break;
         }
     }
     out.given |= over.given;
@@ -54,6 +94,20 @@ bool GivenDesign::forEngine() const
     return false;
 }
 
+std::string_view PileClassName(DesignInput::PileClass c)
+{
+    switch (c) {
+    case DesignInput::PileClass::A:
+        return "A";
+    case DesignInput::PileClass::B:
+        return "B";
+    case DesignInput::PileClass::C:
+        return "C";
+    default:
+        return "none";
+    }
+}
+
 std::string DesignFieldText(const DesignInput& in, const DesignField& field)
 {
     switch (field.kind) {
@@ -65,6 +119,8 @@ std::string DesignFieldText(const DesignInput& in, const DesignField& field)
         return in.ei == DesignInput::Stiffness::a ? "a" : in.ei == DesignInput::Stiffness::b ? "b" : "c";
     case DesignField::Kind::flag:
         return in.transverse ? "yes" : "no";
+    case DesignField::Kind::pileClass:
+        return std::string(PileClassName(in.pcClass));
     default:
         return ShortestText(in.*field.member);
     }
@@ -94,10 +150,12 @@ std::optional<std::string> CheckDesignInput(const DesignInput& in)
         return error;
     if (auto error = CheckStrengths(in.fc, in.fy))
         return error;
-    if (!whole(in.nbar) || in.nbar < 1 || in.nbar > kMaxRingBars)
-        return "nbar is " + number(in.nbar) + ": the outer ring needs a whole number of bars from 1 to " +
-               std::to_string(kMaxRingBars);
-    if (in.dbar <= 0)
+    // A spun pile may have PC bars alone.
+    const int least = in.prestressed() ? 0 : 1;
+    if (!whole(in.nbar) || in.nbar < least || in.nbar > kMaxRingBars)
+        return "nbar is " + number(in.nbar) + ": the outer ring needs a whole number of bars from " +
+               std::to_string(least) + " to " + std::to_string(kMaxRingBars);
+    if (in.nbar > 0 && in.dbar <= 0)
         return "dbar is " + number(in.dbar) + ": the bar diameter must be greater than 0";
     if (in.d1 > in.h / 2)
         return "d1 is " + number(in.d1) +
@@ -125,6 +183,8 @@ std::optional<std::string> CheckDesignInput(const DesignInput& in)
         return "k is " + number(in.k) + ": the effective length factor must be greater than 0";
     if (!(in.betaDns >= 0 && in.betaDns <= 1))
         return "beta_dns is " + number(in.betaDns) + ": the sustained share of the load lies from 0 to 1";
+    if (auto error = checkPrestress(in))
+        return error;
     return CheckMagnitudes(in);
 }
 

@@ -45,6 +45,24 @@ struct DesignInput {
     enum class Stiffness { a, b, c };
     Stiffness ei = Stiffness::a;
     bool transverse = false;
+
+    // A pretensioned spun pile: prestressing bars (PC bars) on one circle,
+    // their steel, and the prestress as the concrete's effective stress, the
+    // bars' effective stress, or their jacking stress less a share lost.
+    double pcN = 0;                        // 0: not prestressed
+    double pcDiameter = 0;                 // nominal, mm
+    double pcArea = 0;                     // nominal area of one, mm²; 0: from the table of sizes
+    double pcPcd = 0;                      // diameter of their circle, mm; 0: h − t, the middle of the wall
+    double fpu = 1420, fpy = 1275;         // MPa
+    double Ep = 200000;                    // MPa
+    double sigmaCe = 0, fse = 0, fpj = 0;  // MPa; one of them
+    double loss = 0;                       // of fpj
+    double fr = 0;                         // modulus of rupture, MPa; 0: the code's
+    double nRatio = 0;                     // Ep/Ec for the transformed section; 0: Ep/Ec with Ec = 4700 √fc
+    enum class PileClass { none, A, B, C };
+    PileClass pcClass = PileClass::none;
+
+    bool prestressed() const { return pcN > 0; }
 };
 
 // Bars a ring may hold: a 20 m caisson holds some thousands. The fuzz build
@@ -66,7 +84,7 @@ inline constexpr std::array<double DesignInput::*, kInputCount> kSectionMembers{
 // gives it for every section, its unit and meaning. Fields that share an
 // option take its comma-separated values in the table's order.
 struct DesignField {
-    enum class Kind { number, convention, ties, stiffness, flag };
+    enum class Kind { number, convention, ties, stiffness, flag, pileClass };
     std::string_view name;
     std::string_view option;
     std::string_view unit;  // empty for a count or a name
@@ -75,10 +93,13 @@ struct DesignField {
     double DesignInput::*member = nullptr;  // for a number
     bool detailing = false;                 // it changes only the detailing checks, not the analysis
     std::string_view alias = {};            // another name its CSV column may have
+    // The inputs a report shows only where they apply.
+    enum class Group { general, slender, prestress };
+    Group group = Group::general;
 };
 
 // clang-format off
-inline constexpr std::array<DesignField, 14> kDesignFields{{
+inline constexpr std::array<DesignField, 28> kDesignFields{{
     {"N", "--N", "kN", "axial load, compression positive: the factored load Pu under a code, the nominal Pn under "
      "silinder", DesignField::Kind::number, &DesignInput::N, false, "Pu"},
     {"nbar2", "--inner", "", "bars of the inner ring", DesignField::Kind::number, &DesignInput::nbar2},
@@ -93,14 +114,37 @@ inline constexpr std::array<DesignField, 14> kDesignFields{{
     {"cover_min", "--cover-min", "mm", "the least clear cover, for example 75 cast against earth",
      DesignField::Kind::number, &DesignInput::coverMin, true},
     {"lu", "--lu", "mm", "unbraced length of a slender member braced against sidesway (0: not slender)",
-     DesignField::Kind::number, &DesignInput::lu, true},
-    {"k", "--k", "", "its effective length factor", DesignField::Kind::number, &DesignInput::k, true},
+     DesignField::Kind::number, &DesignInput::lu, true, {}, DesignField::Group::slender},
+    {"k", "--k", "", "its effective length factor", DesignField::Kind::number, &DesignInput::k, true, {}, DesignField::Group::slender},
     {"beta_dns", "--beta-dns", "", "the sustained share of the factored axial load", DesignField::Kind::number,
-     &DesignInput::betaDns, true},
+     &DesignInput::betaDns, true, {}, DesignField::Group::slender},
     {"ei", "--ei", "", "(EI)eff by 6.6.4.4.4 (a) 0.4 Ec Ig, (b) 0.2 Ec Ig + Es Ise, or (c) Ec I, over 1 + beta_dns",
-     DesignField::Kind::stiffness, nullptr, true},
+     DesignField::Kind::stiffness, nullptr, true, {}, DesignField::Group::slender},
     {"transverse", "--transverse", "", "loads between the supports: Cm = 1 (yes or no)", DesignField::Kind::flag,
-     nullptr, true},
+     nullptr, true, {}, DesignField::Group::slender},
+    {"pc_n", "--pc", "", "prestressing (PC) bars of a spun pile, on one circle", DesignField::Kind::number,
+     &DesignInput::pcN, false, {}, DesignField::Group::prestress},
+    {"pc_d", "--pc", "mm", "their nominal diameter", DesignField::Kind::number, &DesignInput::pcDiameter, false, {}, DesignField::Group::prestress},
+    {"pc_area", "--pc", "mm2", "the nominal area of one (0: from the table of PC bar sizes)",
+     DesignField::Kind::number, &DesignInput::pcArea, false, {}, DesignField::Group::prestress},
+    {"pc_pcd", "--pcd", "mm", "diameter of their circle (0: h - t, the middle of the wall)",
+     DesignField::Kind::number, &DesignInput::pcPcd, false, {}, DesignField::Group::prestress},
+    {"fpu", "--fpu", "MPa", "tensile strength of the PC bars", DesignField::Kind::number, &DesignInput::fpu, false, {}, DesignField::Group::prestress},
+    {"fpy", "--fpy", "MPa", "their yield strength, at which they are taken plastic", DesignField::Kind::number,
+     &DesignInput::fpy, false, {}, DesignField::Group::prestress},
+    {"Ep", "--Ep", "MPa", "their modulus of elasticity", DesignField::Kind::number, &DesignInput::Ep, false, {}, DesignField::Group::prestress},
+    {"sigma_ce", "--sigma-ce", "MPa", "effective prestress in the concrete", DesignField::Kind::number,
+     &DesignInput::sigmaCe, false, {}, DesignField::Group::prestress},
+    {"fse", "--fse", "MPa", "or the PC bars' effective stress", DesignField::Kind::number, &DesignInput::fse, false, {}, DesignField::Group::prestress},
+    {"fpj", "--fpj", "MPa", "or their jacking stress, less loss", DesignField::Kind::number, &DesignInput::fpj, false, {}, DesignField::Group::prestress},
+    {"loss", "--loss", "", "the share of fpj lost to elastic shortening, creep, shrinkage and relaxation, given whole",
+     DesignField::Kind::number, &DesignInput::loss, false, {}, DesignField::Group::prestress},
+    {"fr", "--fr", "MPa", "modulus of rupture for the cracking moment (0: 0.62 sqrt(fc))", DesignField::Kind::number,
+     &DesignInput::fr, true, {}, DesignField::Group::prestress},
+    {"n_ratio", "--n-ratio", "", "modular ratio of the transformed section (0: Ep/Ec, Ec = 4700 sqrt(fc))",
+     DesignField::Kind::number, &DesignInput::nRatio, true, {}, DesignField::Group::prestress},
+    {"pc_class", "--pc-class", "", "the pile's class A, B or C, for the breaking-to-cracking ratio of JIS A 5335",
+     DesignField::Kind::pileClass, nullptr, true, {}, DesignField::Group::prestress},
 }};
 // clang-format on
 inline constexpr std::size_t kDesignFieldCount = kDesignFields.size();
@@ -116,6 +160,9 @@ struct GivenDesign {
     // `over` where it gives a field, this where it does not.
     GivenDesign with(const GivenDesign& over) const;
 };
+
+// "A", "B", "C", or "none".
+std::string_view PileClassName(DesignInput::PileClass c);
 
 // A field's value as text, for reports and JSON: the number, or the name.
 std::string DesignFieldText(const DesignInput& in, const DesignField& field);

@@ -11,6 +11,7 @@
 #include "analysis/convention.h"
 #include "analysis/design_input.h"
 #include "analysis/penampang.h"
+#include "analysis/prestress.h"
 #include "analysis/properties.h"
 
 namespace silinder {
@@ -35,11 +36,12 @@ struct Warning {
 struct BarGroup {
     double depth = 0;  // mm
     int bars = 0;
-    double area = 0;       // mm²
-    double strain = 0;     // tension positive
-    double stress = 0;     // MPa, tension positive
-    double force = 0;      // N, tension positive: As·fs
-    double displaced = 0;  // N, the block's concrete the bars take the place of, where the convention deducts it
+    double area = 0;            // mm²
+    double strain = 0;          // tension positive
+    double stress = 0;          // MPa, tension positive
+    double force = 0;           // N, tension positive: As·fs
+    double displaced = 0;       // N, the block's concrete the bars take the place of, where the convention deducts it
+    bool prestressing = false;  // PC bars: their strain and stress include the pre-strain
 };
 
 // A check of the code, demand ≤ capacity, with both numbers.
@@ -176,11 +178,12 @@ struct SectionResult {
     SectionProperties properties;  // of the section and its materials, where it could be computed
     std::vector<BarGroup> groups;  // the design engine's bars by depth
     std::vector<Warning> warnings;
-    std::vector<Check> checks;            // every check made; the section passes when all pass
-    std::vector<CaseResult> cases;        // its load cases, each checked
-    int governing = -1;                   // the case that governs, -1 for none
-    bool casesWeakest = false;            // checked against the weakest direction, not their own
-    std::optional<DesignSummary> design;  // where a search chose the bars
+    std::vector<Check> checks;                 // every check made; the section passes when all pass
+    std::vector<CaseResult> cases;             // its load cases, each checked
+    int governing = -1;                        // the case that governs, -1 for none
+    bool casesWeakest = false;                 // checked against the weakest direction, not their own
+    std::optional<DesignSummary> design;       // where a search chose the bars
+    std::optional<PrestressResult> prestress;  // of a spun pile, at N
 
     std::optional<WindowSolve> window;
 

@@ -193,6 +193,15 @@ std::optional<std::string> SetDesignField(DesignInput& in, const DesignField& fi
             return std::nullopt;
         }
         return Quoted(text) + " is none of a, b and c (6.6.4.4.4)";
+    case DesignField::Kind::pileClass:
+        if (text == "A" || text == "B" || text == "C" || text == "none") {
+            in.pcClass = text == "A"   ? DesignInput::PileClass::A
+                         : text == "B" ? DesignInput::PileClass::B
+                         : text == "C" ? DesignInput::PileClass::C
+                                       : DesignInput::PileClass::none;
+            return std::nullopt;
+        }
+        return Quoted(text) + " is none of A, B and C (JIS A 5335)";
     case DesignField::Kind::flag:
         if (text == "yes" || text == "no" || text == "1" || text == "0") {
             in.transverse = text == "yes" || text == "1";

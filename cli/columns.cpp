@@ -57,6 +57,11 @@ constexpr Column kColumns[] = {
          return std::string_view(r.passes() ? "pass" : "fail");
      }},
     {"cases", [](const SectionResult&) -> Value { return Nested{Nested::cases}; }, true, false},
+    // A spun pile's cracking and decompression moments at N, and its allowable axial load.
+    {"Mcr", [](const SectionResult& r) -> Value { return r.prestress ? Value{r.prestress->Mcr} : Value{}; }},
+    {"Mdec", [](const SectionResult& r) -> Value { return r.prestress ? Value{r.prestress->Mdec} : Value{}; }},
+    {"N_allow", [](const SectionResult& r) -> Value { return r.prestress ? Value{r.prestress->Nallow} : Value{}; }},
+    {"prestress", [](const SectionResult&) -> Value { return Nested{Nested::prestress}; }, false, false},
     {"P0", [](const SectionResult& r) -> Value { return r.P0; }, false, false},
     {"Pn_max", [](const SectionResult& r) -> Value { return r.PnMax; }, false, false},
     {"Pt", [](const SectionResult& r) -> Value { return r.Ptension; }, false, false},
@@ -107,6 +112,30 @@ void appendNested(std::string& out, Nested nested, const SectionResult& r)
     }
     if (nested.kind == Nested::checks) {
         AppendChecksJson(out, r.checks);
+        return;
+    }
+    if (nested.kind == Nested::prestress) {
+        if (!r.prestress) {
+            out += "null";
+            return;
+        }
+        const PrestressResult& p = *r.prestress;
+        appendObject(out, {{"area", p.area},
+                           {"Aps", p.Aps},
+                           {"radius", p.radius},
+                           {"Ec", p.Ec},
+                           {"np", p.np},
+                           {"Atr", p.Atr},
+                           {"Itr", p.Itr},
+                           {"Ztr", p.Ztr},
+                           {"fse", p.fse},
+                           {"sigma_ce", p.sigmaCe},
+                           {"eps_pe", p.epsPe},
+                           {"eps_ce", p.epsCe},
+                           {"fr", p.fr},
+                           {"Mcr", p.Mcr},
+                           {"Mdec", p.Mdec},
+                           {"N_allow", p.Nallow}});
         return;
     }
     out += '[';

@@ -225,6 +225,8 @@ std::string placeholder(const std::vector<const DesignField*>& fields)
         return "a|b|c";
     if (f.kind == DesignField::Kind::flag)
         return "yes|no";
+    if (f.kind == DesignField::Kind::pileClass)
+        return "A|B|C";
     return upper(f.unit.empty() ? f.name : f.unit);
 }
 

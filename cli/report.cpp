@@ -5,6 +5,7 @@
 
 #include "analysis/material.h"
 #include "analysis/number_text.h"
+#include "analysis/prestress.h"
 #include "analysis/solver.h"
 
 namespace silinder::cli {
@@ -46,7 +47,10 @@ void appendInputs(std::string& out, const DesignInput& in)
         line(out, kInputs[i].name, FileNumberText(in.*kSectionMembers[i]), kInputs[i].unit, kInputs[i].meaning);
     for (const DesignField& f : kDesignFields) {
         const bool innerRing = f.option == "--inner";
-        if (f.kind != DesignField::Kind::number || (innerRing && !(in.nbar2 > 0)))
+        const bool shown = f.group == DesignField::Group::slender     ? in.lu > 0
+                           : f.group == DesignField::Group::prestress ? in.prestressed()
+                                                                      : !(innerRing && !(in.nbar2 > 0));
+        if (f.kind != DesignField::Kind::number || !shown)
             continue;
         line(out, f.name, FileNumberText(in.*f.member), f.unit, f.meaning);
     }
@@ -100,7 +104,10 @@ void appendResults(std::string& out, const SectionResult& r)
         {"phiPn", r.phiPn, 1, "kN", "design axial strength there, = Pu"},
         {"Pn,max", r.PnMax, 1, "kN", "axial cap"},
         {"phiPn,max", r.phiPnMax, 1, "kN", "design axial cap"},
-        {"P0", r.P0, 1, "kN", code ? "pure compression, 0.85 fc (Ag - Ast) + fy Ast" : "pure compression"},
+        {"P0", r.P0, 1, "kN",
+         !code         ? "pure compression"
+         : r.prestress ? "pure compression less the PC bars' (fse - 0.003 Ep) Aps (22.4.2.3)"
+                       : "pure compression, 0.85 fc (Ag - Ast) + fy Ast"},
         {"Pt", r.Ptension, 1, "kN", "pure tension"},
     };
     for (const auto& v : values) {
@@ -138,6 +145,34 @@ void appendWeakestAndWarnings(std::string& out, const SectionResult& r)
         out += w.message;
         out += '\n';
     }
+}
+
+// A spun pile's prestress and its moments: transformed properties, the
+// effective prestress and the strains it leaves, Mdec, Mcr, the allowable load.
+void appendPrestress(std::string& out, const SectionResult& r)
+{
+    if (!r.prestress)
+        return;
+    const PrestressResult& p = *r.prestress;
+    line(out, "Aps", fixed(p.Aps, 1), "mm2",
+         "PC bars, " + fixed(r.input.pcN, 0) + " of " + fixed(p.area, 1) + " mm2 on a circle of " +
+             fixed(2 * p.radius, 0) + " mm");
+    line(out, "np", fixed(p.np, 3), "", "modular ratio Ep/Ec of the transformed section");
+    if (r.input.convention->hasPhi)
+        line(out, "eps_ty", "0.002", "",
+             "of the PC bars, for the strain class and phi (" + std::string(r.input.convention->clause.code) + " " +
+                 std::string(r.input.convention->clause.epsTyPrestressed) + ")");
+    line(out, "Atr", fixed(p.Atr, 0), "mm2", "transformed area");
+    line(out, "Itr", fixed(p.Itr / 1e6, 1), "e6 mm4", "transformed second moment");
+    line(out, "fse", fixed(p.fse, 1), "MPa", "PC bars' effective stress");
+    line(out, "sigma_ce", fixed(p.sigmaCe, 3), "MPa", "concrete's effective prestress");
+    line(out, "eps_pe", fixed(p.epsPe, 6), "", "PC bars' pre-strain fse/Ep");
+    line(out, "eps_ce", fixed(p.epsCe, 6), "", "the concrete's strain sigma_ce/Ec, regained at decompression");
+    line(out, "fr", fixed(p.fr, 2), "MPa", "modulus of rupture: " + RuptureSource(r.input));
+    line(out, "Mdec", fixed(p.Mdec, 2), "kN-m", "decompression moment at N, (sigma_ce + N/Atr) Ztr");
+    line(out, "Mcr", fixed(p.Mcr, 2), "kN-m", "cracking moment at N, (fr + sigma_ce + N/Atr) Ztr");
+    line(out, "Mn/Mcr", fixed(r.Mn / p.Mcr, 3), "", "breaking over cracking moment");
+    line(out, "N_allow", fixed(p.Nallow, 1), "kN", std::string(kPileRules.allowable));
 }
 
 // The bar layers of the window's solver, or the engine's bars by depth.
@@ -269,6 +304,7 @@ void AppendReport(std::string& out, std::string_view title, const SectionResult&
     }
     appendResults(out, r);
     appendBars(out, r);
+    appendPrestress(out, r);
     appendCases(out, r);
     appendWeakestAndWarnings(out, r);
     out += '\n';

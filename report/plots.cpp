@@ -210,6 +210,8 @@ void DrawSection(Canvas& cv, const QRectF& areaIn, const SheetData& data)
 
     // The picture itself: the window's, or the same for bars placed one by one.
     const std::vector<Bar> bars = PlaceBars(in, in.rotation);
+    const std::optional<PrestressResult>& pc = data.result.prestress;
+    const double pcRadius = pc ? std::sqrt(pc->area / std::numbers::pi) : 0;
     if (painter) {
         PainterSurface surface(*painter, area, Qt::white, kInk);
         surface.setPixel(0.75 * unit);
@@ -223,7 +225,10 @@ void DrawSection(Canvas& cv, const QRectF& areaIn, const SheetData& data)
             surface.setDrawWidth(2);
             surface.circle(0, 0, static_cast<float>(h / 2));
             surface.setDrawWidth(1);
-            surface.circle(0, 0, static_cast<float>(OuterRingRadius(in) + in.dbar / 2), kBarCircleBlue);
+            if (in.nbar > 0)
+                surface.circle(0, 0, static_cast<float>(OuterRingRadius(in) + in.dbar / 2), kBarCircleBlue);
+            if (pc)
+                surface.circle(0, 0, static_cast<float>(pc->radius + pcRadius), kBarCircleBlue);
             if (in.nbar2 > 0)
                 surface.circle(0, 0, static_cast<float>(InnerRingRadius(in) + in.dbar2 / 2), kBarCircleBlue);
             surface.setFillColor(Qt::white);
@@ -240,7 +245,10 @@ void DrawSection(Canvas& cv, const QRectF& areaIn, const SheetData& data)
     }
     const QPointF centre = at(0, 0);
     cv.recordCircle(centre, h / 2 * mm, false);
-    cv.recordCircle(centre, (OuterRingRadius(in) + in.dbar / 2) * mm, false);
+    if (in.nbar > 0)
+        cv.recordCircle(centre, (OuterRingRadius(in) + in.dbar / 2) * mm, false);
+    if (pc)
+        cv.recordCircle(centre, (pc->radius + pcRadius) * mm, false);
     if (in.nbar2 > 0)
         cv.recordCircle(centre, (InnerRingRadius(in) + in.dbar2 / 2) * mm, false);
     if (in.t < h / 2)
@@ -302,7 +310,8 @@ void DrawSection(Canvas& cv, const QRectF& areaIn, const SheetData& data)
         painter->setPen(QPen(kInk, 0.5 * unit));
     const double over = top - 0.045 * h;
     arrowLine(cv, at(-h / 2, over), at(h / 2, over), 3 * unit);
-    const double R = OuterRingRadius(in);
+    // The bar circle dimensioned: the outer ring's, or a spun pile's PC bars'.
+    const double R = in.nbar > 0 || !pc ? OuterRingRadius(in) : pc->radius;
     arrowLine(cv, at(-R, 0), at(R, 0), 3 * unit);
     const double R2 = InnerRingRadius(in), level = 0.45 * R2;
     if (in.nbar2 > 0)
@@ -320,7 +329,9 @@ void DrawSection(Canvas& cv, const QRectF& areaIn, const SheetData& data)
                    QRectF(at(-h / 2, 0).x(), hMid.y() - hSize.height() - 1 * unit, hSize.width(), hSize.height())},
                   kLeft, hText, font))
         caption.add(hText);
-    const QString ring = QStringLiteral("bar circle \u00d8%1, d1 = %2").arg(FixedQ(2 * R, 0)).arg(FixedQ(in.d1, 0));
+    const QString ring =
+        in.nbar > 0 || !pc ? QStringLiteral("bar circle \u00d8%1, d1 = %2").arg(FixedQ(2 * R, 0)).arg(FixedQ(in.d1, 0))
+                           : QStringLiteral("PC bar circle \u00d8%1").arg(FixedQ(2 * R, 0));
     const QSizeF rSize = sizeOf(ring, font);
     if (!cv.place({QRectF(centre.x() - rSize.width() / 2, centre.y() - rSize.height() - 1 * unit, rSize.width(),
                           rSize.height()),
@@ -390,10 +401,15 @@ void DrawSection(Canvas& cv, const QRectF& areaIn, const SheetData& data)
                 break;
             }
         }
-        QString legend = QStringLiteral("%1 bars \u00d8%2").arg(in.nbar).arg(FixedQ(in.dbar, 0));
+        QStringList rings;
+        if (in.nbar > 0)
+            rings << QStringLiteral("%1 bars \u00d8%2").arg(in.nbar).arg(FixedQ(in.dbar, 0));
         if (in.nbar2 > 0)
-            legend += QStringLiteral(" and %1 bars \u00d8%2").arg(in.nbar2).arg(FixedQ(in.dbar2, 0));
-        legend += QStringLiteral(", numbered clockwise from bar 1 as in the table of bars");
+            rings << QStringLiteral("%1 bars \u00d8%2").arg(in.nbar2).arg(FixedQ(in.dbar2, 0));
+        if (pc)
+            rings << QStringLiteral("%1 PC bars of %2 mm\u00b2").arg(in.pcN).arg(FixedQ(pc->area, 1));
+        const QString legend = rings.join(QStringLiteral(" and ")) +
+                               QStringLiteral(", numbered clockwise from bar 1 as in the table of bars");
         caption.add(legend);
     }
     caption.write(cv, areaIn, font, area.bottom() + 2 * unit);

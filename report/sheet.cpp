@@ -17,6 +17,7 @@
 
 #include "analysis/material.h"
 #include "analysis/number_text.h"
+#include "analysis/prestress.h"
 
 namespace silinder {
 namespace {
@@ -28,7 +29,7 @@ constexpr double kContentTop = 74, kBottom = kPageH - 36;
 constexpr double kLine = 11;
 constexpr int kPdfResolution = 300;
 // A table split over pages leaves at least this many rows on each.
-constexpr int kLeastRows = 3;
+constexpr std::size_t kLeastRows = 3;
 
 const QColor kInk(0, 0, 0);
 const QColor kFail(200, 0, 0);
@@ -127,39 +128,56 @@ public:
     }
 
     // A table under its header row, split over pages where it must be, the
-    // header again on each; never fewer than kLeastRows rows on a page.
+    // header again on each; never fewer than kLeastRows rows on a page. A
+    // text wider than its cell wraps onto more lines of its row, never lost.
     void table(const std::vector<Column>& columns, const QStringList& headerCells, const std::vector<Row>& rows,
                const QString& continued)
     {
+        std::vector<int> lines(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            lines[i] = rowLines(columns, rows[i]);
+        const bool hasHeader = !headerCells.isEmpty();
+        const Row headerRow{headerCells, true};
+        const int headerLines = hasHeader ? rowLines(columns, headerRow) : 0;
         std::size_t next = 0;
-        bool first = true;
+        bool first = true, fresh = false;  // fresh: on a page begun for these rows
         while (first || next < rows.size()) {
-            const int fit = static_cast<int>((kBottom - y_) / kLine) - 1;
+            int room = static_cast<int>((kBottom - y_) / kLine) - headerLines;
             const std::size_t left = rows.size() - next;
-            int take = static_cast<int>(std::min<std::size_t>(left, static_cast<std::size_t>(std::max(fit, 0))));
-            if (static_cast<std::size_t>(take) < left && left - static_cast<std::size_t>(take) < kLeastRows)
-                take = static_cast<int>(left) - kLeastRows;
-            if (take < std::min<int>(kLeastRows, static_cast<int>(left)) || (left == 0 && fit < 1)) {
+            std::size_t take = 0;
+            for (int used = 0; take < left && used + lines[next + take] <= room; ++take)
+                used += lines[next + take];
+            if (take < left && left - take < kLeastRows)
+                take = left > kLeastRows ? left - kLeastRows : 0;
+            // Rows taller than a whole page still go on it, one at least.
+            if (fresh)
+                take = std::max<std::size_t>(take, std::min<std::size_t>(left, 1));
+            else if (take < std::min(kLeastRows, left) || (left == 0 && room < 1)) {
                 newPage();
                 if (!first)
                     heading(continued, 0);
+                fresh = true;
                 continue;
             }
-            const bool hasHeader = !headerCells.isEmpty();
-            cv_.setFrame(QRectF(kMargin, y_, kWidth, (take + (hasHeader ? 1 : 0)) * kLine + 1));
+            fresh = false;
+            int height = headerLines;
+            for (std::size_t i = 0; i < take; ++i)
+                height += lines[next + i];
+            cv_.setFrame(QRectF(kMargin, y_, kWidth, height * kLine + 1));
             if (hasHeader) {
-                writeRow(columns, {headerCells, true}, y_);
-                y_ += kLine;
+                writeRow(columns, headerRow, y_, headerLines);
+                y_ += headerLines * kLine;
             }
-            for (int i = 0; i < take; ++i, ++next) {
-                writeRow(columns, rows[next], y_);
-                y_ += kLine;
+            for (std::size_t i = 0; i < take; ++i, ++next) {
+                writeRow(columns, rows[next], y_, lines[next]);
+                y_ += lines[next] * kLine;
             }
             y_ += 4;
             first = false;
             if (next < rows.size()) {
                 newPage();
                 heading(continued, 0);
+                fresh = true;
             }
         }
     }
@@ -169,11 +187,11 @@ public:
     void setY(double y) { y_ = y; }
 
 private:
-    void writeRow(const std::vector<Column>& columns, const Row& row, double y)
+    // Each cell of a row with its width: a span takes the rest of the row.
+    template <typename F>
+    static void forCells(const std::vector<Column>& columns, const Row& row, F&& f)
     {
         double x = kMargin;
-        const QFont font = SheetFont(8, row.bold);
-        const QFontMetricsF fm(font);
         for (int c = 0; c < row.cells.size() && c < static_cast<int>(columns.size()); ++c) {
             double width = columns[static_cast<std::size_t>(c)].width;
             if (c == row.span) {
@@ -181,15 +199,43 @@ private:
                     width += columns[k].width;
             }
             const bool number = columns[static_cast<std::size_t>(c)].number && c != row.span;
-            const QRectF cell(x + 3, y, width - 6, kLine);
-            // A text too long for its cell ends in an ellipsis, never cut.
-            const QString text = fm.elidedText(row.cells[c], Qt::ElideRight, cell.width());
-            if (!text.isEmpty())
-                cv_.text(cell, (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text, font, row.colour);
+            f(row.cells[c], x, width - 6, number);
             x += width;
             if (c == row.span)
                 break;
         }
+    }
+
+    // Words wrap at their spaces; a number too long for its cell at any digit.
+    static int wrapOf(bool number) { return number ? Qt::TextWrapAnywhere : Qt::TextWordWrap; }
+
+    static int rowLines(const std::vector<Column>& columns, const Row& row)
+    {
+        const QFontMetricsF fm(SheetFont(8, row.bold));
+        int lines = 1;
+        forCells(columns, row, [&](const QString& text, double, double width, bool number) {
+            if (fm.horizontalAdvance(text) <= width)
+                return;
+            const double h = fm.boundingRect(QRectF(0, 0, width, 1e6), wrapOf(number), text).height();
+            lines = std::max(lines, static_cast<int>(std::ceil(h / kLine - 1e-9)));
+        });
+        return lines;
+    }
+
+    void writeRow(const std::vector<Column>& columns, const Row& row, double y, int lines)
+    {
+        const QFont font = SheetFont(8, row.bold);
+        const QFontMetricsF fm(font);
+        forCells(columns, row, [&](const QString& text, double x, double width, bool number) {
+            if (text.isEmpty())
+                return;
+            const int align = number ? Qt::AlignRight : Qt::AlignLeft;
+            if (fm.horizontalAdvance(text) <= width)
+                cv_.text(QRectF(x + 3, y, width, kLine), align | Qt::AlignVCenter, text, font, row.colour);
+            else
+                cv_.text(QRectF(x + 3, y + (kLine - fm.height()) / 2, width, lines * kLine),
+                         align | Qt::AlignTop | wrapOf(number), text, font, row.colour);
+        });
     }
 
     void header()
@@ -435,7 +481,9 @@ std::vector<Row> resultRows(const SheetData& d)
     if (code) {
         add(QStringLiteral("\u03c6Pn,max"), FixedQ(r.phiPnMax, 1), "kN", QStringLiteral("design axial cap"));
         add(QStringLiteral("P0"), FixedQ(r.P0, 1), "kN",
-            QStringLiteral("pure compression, 0.85 fc (Ag - Ast) + fy Ast"));
+            r.prestress ? QStringLiteral("pure compression less the PC bars' (fse - 0.003 Ep) Aps (%1 %2)")
+                              .arg(q(r.input.convention->clause.code), q(r.input.convention->clause.P0Prestressed))
+                        : QStringLiteral("pure compression, 0.85 fc (Ag - Ast) + fy Ast"));
     } else {
         add(QStringLiteral("P0"), FixedQ(d.diagram.named.empty() ? r.P0 : d.diagram.named.front().Pn, 1), "kN",
             QStringLiteral("pure compression"));
@@ -593,6 +641,49 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
                 propertyRows(d), QStringLiteral("Section properties, continued"));
     }
 
+    if (r.prestress) {
+        const PrestressResult& p = *r.prestress;
+        const DesignInput& in = r.input;
+        s.heading(QStringLiteral("Prestressed spun pile"));
+        std::vector<Row> rows;
+        const auto add = [&](const QString& name, const QString& value, const char* unit, const QString& note) {
+            rows.push_back({{name, value, QString::fromUtf8(unit), note}});
+        };
+        add(QStringLiteral("PC bars"), QStringLiteral("%1 \u00d7 %2").arg(FixedQ(in.pcN, 0), FixedQ(p.area, 1)),
+            "mm\u00b2",
+            QStringLiteral("nominal %1 mm on a circle of %2 mm")
+                .arg(FixedQ(in.pcDiameter, 1), FixedQ(2 * p.radius, 0)));
+        add(QStringLiteral("fpu, fpy, Ep"),
+            QStringLiteral("%1, %2, %3").arg(FixedQ(in.fpu, 0), FixedQ(in.fpy, 0), FixedQ(in.Ep, 0)), "MPa",
+            QStringLiteral("elastic, then plastic at fpy"));
+        add(QStringLiteral("\u03c3ce"), FixedQ(p.sigmaCe, 3), "MPa",
+            QStringLiteral("effective prestress in the concrete"));
+        add(QStringLiteral("fse"), FixedQ(p.fse, 1), "MPa",
+            in.fpj > 0 ? QStringLiteral("fpj %1 MPa less %2 %").arg(FixedQ(in.fpj, 1), FixedQ(100 * in.loss, 1))
+                       : QStringLiteral("the bars' effective stress: \u03c3ce (Ag - Aps) / Aps"));
+        add(QStringLiteral("\u03b5pe, \u03b5ce"), QStringLiteral("%1, %2").arg(FixedQ(p.epsPe, 6), FixedQ(p.epsCe, 6)),
+            "", QStringLiteral("pre-strain fse/Ep; the concrete's \u03c3ce/Ec"));
+        add(QStringLiteral("np"), FixedQ(p.np, 3), "", QStringLiteral("modular ratio of the transformed section"));
+        if (in.convention->hasPhi)
+            add(QStringLiteral("\u03b5ty"), QStringLiteral("0.002"), "",
+                QStringLiteral("of the PC bars, for the strain class and \u03c6 (%1 %2)")
+                    .arg(q(in.convention->clause.code), q(in.convention->clause.epsTyPrestressed)));
+        add(QStringLiteral("Atr"), FixedQ(p.Atr, 0), "mm\u00b2", QStringLiteral("transformed area"));
+        add(QStringLiteral("Itr"), FixedQ(p.Itr / 1e6, 1), "\u00d710\u2076 mm\u2074",
+            QStringLiteral("transformed second moment"));
+        add(QStringLiteral("fr"), FixedQ(p.fr, 2), "MPa",
+            QStringLiteral("modulus of rupture: %1").arg(q(RuptureSource(in))));
+        add(QStringLiteral("Mdec"), FixedQ(p.Mdec, 2), "kN-m", QStringLiteral("decompression moment at N"));
+        add(QStringLiteral("Mcr"), FixedQ(p.Mcr, 2), "kN-m",
+            QStringLiteral("cracking moment at N: (fr + \u03c3ce + N/Atr) Ztr"));
+        if (r.ok)
+            add(QStringLiteral("Mn/Mcr"), FixedQ(r.Mn / p.Mcr, 3), "", QStringLiteral("breaking over cracking moment"));
+        add(QStringLiteral("N allow"), FixedQ(p.Nallow, 1), "kN", q(kPileRules.allowable));
+        s.table({{70, false}, {125, true}, {60, false}, {256, false}},
+                {QStringLiteral("quantity"), QStringLiteral("value"), QStringLiteral("unit"), QString()}, rows,
+                QStringLiteral("Prestressed spun pile, continued"));
+    }
+
     s.heading(QStringLiteral("Section, strain and stress block"), 290);
     const QRectF drawing(kMargin, s.y(), kWidth, 290);
     const QRectF left(drawing.left(), drawing.top(), 330, drawing.height());
@@ -621,12 +712,12 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
                 : QStringLiteral("Load cases: \u03c6Mn at \u03c6Pn = Pu in each case's direction, kN and kN-m"),
             4 * kLine);
         s.table({{12, false},
-                 {92, false},
+                 {90, false},
                  {46, true},
-                 {42, true},
-                 {42, true},
-                 {42, true},
-                 {30, true},
+                 {44, true},
+                 {44, true},
+                 {44, true},
+                 {26, true},
                  {44, true},
                  {46, true},
                  {34, true},

@@ -10,6 +10,7 @@
 
 #include "analysis/design.h"
 #include "analysis/penampang.h"
+#include "analysis/prestress.h"
 #include "analysis/result.h"
 #include "report/canvas.h"
 #include "store/input_file.h"

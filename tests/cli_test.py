@@ -21,13 +21,14 @@ EMULATOR = os.environ.get("SILINDER_EMULATOR", "")
 posix_only = unittest.skipIf(EMULATOR, "a POSIX system's files and terminals")
 INPUTS = ["h", "d1", "t", "nbar", "dbar", "fy", "fc"]
 DESIGN_INPUTS = ["N", "nbar2", "dbar2", "d2", "rotation", "convention", "ties", "dtie", "cover_min", "lu", "k",
-                 "beta_dns", "ei", "transverse"]
+                 "beta_dns", "ei", "transverse", "pc_n", "pc_d", "pc_area", "pc_pcd", "fpu", "fpy", "Ep", "sigma_ce",
+                 "fse", "fpj", "loss", "fr", "n_ratio", "pc_class"]
 CSV_RESULTS = ["Mn", "kondisi", "c", "Cc", "y0", "trials", "Pn", "eps_t", "class", "phi", "phiMn", "phiPn_max",
-               "Mn_min", "phiMn_min", "rotation_min", "warnings", "cases", "governing_case", "ratio", "verdict", "status",
-               "error"]
+               "Mn_min", "phiMn_min", "rotation_min", "warnings", "cases", "governing_case", "ratio", "verdict", "Mcr",
+               "Mdec", "N_allow", "status", "error"]
 RESULT_KEYS = ["Mn", "kondisi", "c", "Cc", "y0", "trials", "n_layer", "layers", "Pn", "eps_t", "class", "phi", "phiMn",
                "phiPn_max", "Mn_min", "phiMn_min", "rotation_min", "warnings", "governing_case", "ratio", "verdict",
-               "cases", "P0", "Pn_max", "Pt", "checks", "bars",
+               "cases", "Mcr", "Mdec", "N_allow", "prestress", "P0", "Pn_max", "Pt", "checks", "bars",
                "status", "error"]
 KEYS = INPUTS + DESIGN_INPUTS + RESULT_KEYS
 
@@ -430,7 +431,8 @@ class DesignValues(unittest.TestCase):
                   stdin=self.HEADER + "A,2400,75,400,60,32,420,35,20000,40,25,70,3,sni2847-2019,\n")
         obj = json.loads(res.stdout)
         self.assertEqual([obj[k] for k in DESIGN_INPUTS],
-                         [20000, 40, 25, 70, 3, "sni2847-2019", "spiral", 0, 40, 0, 1, 0.6, "a", "no"])
+                         [20000, 40, 25, 70, 3, "sni2847-2019", "spiral", 0, 40, 0, 1, 0.6, "a", "no",
+                          0, 0, 0, 0, 1420, 1275, 200000, 0, 0, 0, 0, 0, 0, "none"])
 
     def test_kondisi_answers_only_the_windows_question(self):
         res = run("--csv", stdin=self.HEADER + "A,500,60,120,60,19,400,30,,,,,,,\n"
@@ -674,6 +676,59 @@ class DesignMode(unittest.TestCase):
         res = run("--csv", "--design", stdin="name,h,d1,t,fy,fc\nP,600,60,150,420,35\n")
         self.assertEqual(res.returncode, 1)
         self.assertIn(b"a design needs load cases", res.stderr)
+
+
+class SpunPiles(unittest.TestCase):
+    """A row with prestress columns is a pretensioned spun pile: its cracking moment, allowable load, diagram,
+    cases and sheet."""
+    HEADER = "name,h,d1,t,nbar,dbar,fy,fc,convention,pc_n,pc_d,sigma_ce,n_ratio,fr,pc_class\n"
+    ROW = "B600,600,50,100,0,0,400,52,aci318-19,24,9.2,7.9226,6,6.6,B\n"
+
+    def test_a_row_marked_by_its_prestress_columns(self):
+        res = run("--csv", stdin=self.HEADER + self.ROW)
+        # TEKCON's own 600 B pile breaks at 1.72 times its cracking moment, under JIS's 1.8 for class B.
+        self.assertEqual(res.returncode, 3, res.stderr)
+        row = dict(zip(*csv_rows(res.stdout)))
+        self.assertAlmostEqual(float(row["Mcr"]), 26.4 * 9.80665, delta=0.02 * 26.4 * 9.80665)
+        self.assertAlmostEqual(float(row["N_allow"]), 242 * 9.80665, delta=0.02 * 242 * 9.80665)
+        self.assertIn("1.8 Mcr", row["error"])
+        self.assertIn("JIS A 5335-1987 3.2.1", row["error"])
+        obj = json.loads(run("--csv", "--json", stdin=self.HEADER + self.ROW).stdout)
+        self.assertAlmostEqual(obj["prestress"]["Itr"], 534509e4, delta=0.005 * 534509e4)
+        self.assertEqual(obj["pc_class"], "B")
+        # The strain class reads the prestressed reinforcement's 0.002 (ACI 318-19 21.2.2.2).
+        self.assertEqual(obj["class"], "tension-controlled")
+
+    def test_diagram_cases_and_sheet(self):
+        pm = run("--csv", "--pm", stdin=self.HEADER + self.ROW)
+        self.assertEqual(pm.returncode, 0, pm.stderr)
+        rows = csv_rows(pm.stdout)
+        self.assertGreater(len(rows), 60)
+        with tempfile.TemporaryDirectory() as d:
+            loads = os.path.join(d, "loads.csv")
+            with open(loads, "w") as f:
+                f.write("section,case,Pu,Mu\nB600,lateral,800,380\nB600,pull,-400,150\n")
+            res = run("--csv", "--loads", loads, stdin=self.HEADER.replace(",pc_class", "") +
+                      self.ROW.replace(",B\n", "\n"))
+            self.assertEqual(res.returncode, 0, res.stderr)
+            row = dict(zip(*csv_rows(res.stdout)))
+            self.assertEqual((row["cases"], row["verdict"]), ("2", "pass"))
+            if can_draw():
+                out = os.path.join(d, "sheets") + "/"
+                res = run("--csv", "--loads", loads, "--pdf", out, stdin=self.HEADER + self.ROW)
+                text = subprocess.run(["pdftotext", "-layout", os.path.join(out, "B600.pdf"), "-"],
+                                      capture_output=True, check=True).stdout.decode()
+                for words in ["Prestressed spun pile", "ACI 543R-74", "Mcr", "24 × 64.0", "PC bar circle Ø500", "lateral"]:
+                    self.assertIn(words, text)
+
+    def test_inputs_refused_by_name(self):
+        for row, message in [(self.ROW.replace(",7.9226,", ",0,"), "one of sigma_ce, fse and fpj"),
+                             (self.ROW.replace(",9.2,", ",10.7,"), "give pc_area"),
+                             (self.ROW.replace(",B\n", ",D\n"), "none of A, B and C")]:
+            with self.subTest(message=message):
+                res = run("--csv", stdin=self.HEADER + row)
+                self.assertEqual(res.returncode, 1)
+                self.assertIn(message, dict(zip(*csv_rows(res.stdout)))["error"])
 
 
 class Jobs(unittest.TestCase):

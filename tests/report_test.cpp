@@ -212,6 +212,9 @@ std::vector<std::string> layoutFaults(const SheetRecord& r)
     };
     for (std::size_t i = 0; i < r.texts.size(); ++i) {
         const SheetRecord::Text& t = r.texts[i];
+        // A cell too narrow for its text loses it to an ellipsis.
+        if (t.text.contains(QChar(0x2026)))
+            faults.push_back(name(t) + " is cut short");
         if (!page.adjusted(-0.5, -0.5, 0.5, 0.5).contains(t.box))
             faults.push_back(name(t) + " is outside its page");
         if (!t.frame.adjusted(-0.5, -0.5, 0.5, 0.5).contains(t.box))
@@ -321,6 +324,10 @@ TEST_F(Sheet, NothingOverlapsOrIsCut)
     DesignInput squeezed = ring;
     squeezed.N = 3500, squeezed.lu = 0;
     const std::vector<LoadCase> poleCases = {{"wind", 150, 20, 5, {}}, {"dead", 400, 5, 0, {}}};
+    DesignInput pile;  // a 600 mm spun pile of 24 PC bars, its modulus of rupture by the code
+    pile.h = 600, pile.t = 100, pile.d1 = 50, pile.nbar = 0, pile.dbar = 0, pile.fy = 400, pile.fc = 52;
+    pile.convention = FindConvention("aci318-19");
+    pile.pcN = 24, pile.pcDiameter = 9.2, pile.sigmaCe = 7.9, pile.pcClass = DesignInput::PileClass::B;
     struct Case {
         const char* what;
         SheetData data;
@@ -332,6 +339,7 @@ TEST_F(Sheet, NothingOverlapsOrIsCut)
         {"legend", test::SheetOf("crowded", "crowded.txt", crowded, false)},
         {"forty cases", test::SheetOf("ring", "ring.txt", ring, false, std::nullopt, forty)},
         {"high axial load", test::SheetOf("squeezed", "squeezed.txt", squeezed, false)},
+        {"spun pile", test::SheetOf("pile", "pile.txt", pile, false, std::nullopt, poleCases)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -704,8 +704,14 @@ std::vector<Warning> DetailingWarnings(const DesignInput& in)
 
 double PatternPeriod(const DesignInput& in)
 {
-    const int n1 = static_cast<int>(in.nbar), n2 = static_cast<int>(in.nbar2);
-    return 360.0 / (n2 > 0 ? std::gcd(n1, n2) : n1);
+    // Each ring repeats every 360/n degrees, the PC bars' circle too; together
+    // every 360/gcd of their counts.
+    int common = 0;
+    for (const double n : {in.nbar, in.nbar2, in.pcN}) {
+        if (n > 0)
+            common = std::gcd(common, static_cast<int>(n));
+    }
+    return 360.0 / std::max(common, 1);
 }
 
 namespace {
@@ -820,7 +826,7 @@ Weakest WeakestDirection(const DesignInput& in)
     // Brent's method between them. A dip narrower than the samples' spacing,
     // between two higher samples, is what this could miss.
     const double half = PatternPeriod(in) / 2;
-    const double finest = 180.0 / std::max(in.nbar, in.nbar2);
+    const double finest = 180.0 / std::max({in.nbar, in.nbar2, in.pcN, 1.0});
     const int samples = std::max(8, static_cast<int>(std::ceil(4 * half / finest)));
     std::vector<double> x(static_cast<std::size_t>(samples) + 1), f(x.size());
     for (std::size_t j = 0; j < x.size(); ++j) {

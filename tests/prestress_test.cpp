@@ -173,6 +173,18 @@ TEST(SpunPile, Physics)
         EXPECT_NEAR(engine.at(pt.c).P / 1000, pt.Pn, 1e-9 * 8000) << pt.c;
     }
 
+    // The weakest direction turns the PC bars' circle too: with 12 bars and no
+    // ordinary ring, every direction lies within 15 degrees of the layout's.
+    {
+        const SectionResult all = Design(in);
+        ASSERT_TRUE(all.ok) << all.error;
+        EXPECT_TRUE(std::isfinite(all.MnMin));
+        EXPECT_LE(all.MnMin, all.Mn * (1 + 1e-12));
+        EXPECT_GT(all.MnMin, 0.97 * all.Mn);
+        EXPECT_GE(all.rotationMin, 0);
+        EXPECT_LE(all.rotationMin, 15 + 1e-9);
+    }
+
     // Between εty = 0.002 and 0.005, φ = 0.65 + 0.25 (εt − 0.002)/0.003.
     in.N = 1100;
     const SectionResult r = Design(in, {.weakest = false});

@@ -48,14 +48,21 @@ def sanitized():
 
 def capture(command, **kwargs):
     """Runs the program to its end and takes its outputs. Wine's helper processes inherit the
-    outputs and hold a pipe open for seconds after the program ends: under it, files take them."""
+    outputs and hold a pipe open for seconds after the program ends: under it, files take them.
+    The program never ends with a failing status without saying why on standard error, while
+    Wine, busy, has failed to start it now and then (status 1, nothing written, its own messages
+    silenced by WINEDEBUG): such a run is tried again, twice at most."""
     if not EMULATOR:
         return subprocess.run(command, capture_output=True, check=False, **kwargs)
-    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        res = subprocess.run(command, stdout=out, stderr=err, check=False, **kwargs)
-        out.seek(0)
-        err.seek(0)
-        return subprocess.CompletedProcess(command, res.returncode, out.read(), err.read())
+    for attempt in range(3):
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            res = subprocess.run(command, stdout=out, stderr=err, check=False, **kwargs)
+            out.seek(0)
+            err.seek(0)
+            done = subprocess.CompletedProcess(command, res.returncode, out.read(), err.read())
+        if done.returncode == 0 or done.stdout or done.stderr or attempt == 2:
+            return done
+        print(f"wine: {command[1:2]} ended with status {done.returncode} and no output; again", file=sys.stderr)
 
 
 def can_draw():

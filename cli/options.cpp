@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "analysis/number_text.h"
 #include "cli/case_table.h"
 #include "cli/cells.h"
 #include "cli/columns.h"
@@ -129,9 +130,7 @@ Design mode (the lightest bars for every section that carries its cases):
                      reduced effective area (10.3.1.2): 0.005 for 0.5 %
   --alternatives N   the next N passing arrangements after the chosen one
 
-Design (for every section that does not give its own in a CSV column of the
-same name: {designColumns}):
-{design}  --weakest          the weakest direction for the window's sections too
+{designHeading}{design}  --weakest          the weakest direction for the window's sections too
 A section with any of these, or beyond the window's limits (more than 20
 bars), is computed by the design engine: bars one by one, moments about the
 centre, Mn_min over all rotations, detailing warnings. Other sections keep
@@ -249,7 +248,10 @@ std::string designHelp()
             if (!g->unit.empty() && fields.size() > 1)
                 meaning += ", " + std::string(g->unit);
         }
-        meaning += " (default " + DesignFieldText(DesignInput{}, f) + ")";
+        // Whole defaults in plain digits (200000 rather than 2e+05).
+        const double value = f.kind == DesignField::Kind::number ? DesignInput{}.*f.member : 0;
+        const bool whole = f.kind == DesignField::Kind::number && value == std::floor(value) && std::fabs(value) < 1e15;
+        meaning += " (default " + (whole ? FixedText(value, 0) : DesignFieldText(DesignInput{}, f)) + ")";
         if (f.kind == DesignField::Kind::convention)
             meaning += ": " + ConventionNames();
         if (head.size() < 21)
@@ -483,7 +485,10 @@ std::string HelpText()
     std::string designColumns2 = DesignCsvHeader(',');
     designColumns2.pop_back();
     fill("{designColumns2}", designColumns2);
-    fill("{designColumns}", designColumns);
+    fill("{designHeading}", wrapped("Design (for every section that does not give its own in a CSV column of the "
+                                    "same name: " +
+                                        designColumns + "):",
+                                    0, 79));
     fill("{design}", designHelp());
     fill("{conventions}", conventionHelp());
     return text;

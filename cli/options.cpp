@@ -204,14 +204,22 @@ std::vector<const DesignField*> fieldsOf(std::string_view option)
 }
 
 // The value an option takes, as the help names it.
+// An option whose last field may be left out, keeping its default: the PC
+// bars' area, 0 for the table of PC bar sizes.
+bool lastIsOptional(const std::vector<const DesignField*>& fields)
+{
+    return fields.size() > 1 && fields.back()->member == &DesignInput::pcArea;
+}
+
 std::string placeholder(const std::vector<const DesignField*>& fields)
 {
     if (fields.size() > 1) {
         std::string out;
         for (const DesignField* f : fields) {
-            if (!out.empty())
-                out += ',';
+            const bool optional = f == fields.back() && lastIsOptional(fields);
+            out += optional ? "[," : out.empty() ? "" : ",";
             out += upper(f->name);
+            out += optional ? "]" : "";
         }
         return out;
     }
@@ -287,11 +295,12 @@ bool designOption(std::string_view option, std::string_view value, GivenDesign& 
     } else {
         parts.emplace_back(value);
     }
-    if (parts.size() != fields.size()) {
+    const bool shortened = lastIsOptional(fields) && parts.size() + 1 == fields.size();
+    if (parts.size() != fields.size() && !shortened) {
         message(std::string(option) + " takes " + placeholder(fields) + " (see silinder-cli --help)");
         return false;
     }
-    for (std::size_t i = 0; i < fields.size(); ++i) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
         const DesignField& f = *fields[i];
         auto why = SetDesignField(design.values, f, parts[i], '.');
         if (!why && f.member && !std::isfinite(design.values.*f.member))

@@ -50,9 +50,11 @@ void appendInputs(std::string& out, const DesignInput& in)
         const bool shown = f.group == DesignField::Group::slender     ? in.lu > 0
                            : f.group == DesignField::Group::prestress ? in.prestressed()
                                                                       : !(innerRing && !(in.nbar2 > 0));
-        if (f.kind != DesignField::Kind::number || !shown)
+        // The convention and the ties have their own line below.
+        if (!shown || f.kind == DesignField::Kind::convention || f.kind == DesignField::Kind::ties)
             continue;
-        line(out, f.name, FileNumberText(in.*f.member), f.unit, f.meaning);
+        line(out, f.name, f.kind == DesignField::Kind::number ? FileNumberText(in.*f.member) : DesignFieldText(in, f),
+             f.unit, f.meaning);
     }
     out += "  convention ";
     out += in.convention->name;

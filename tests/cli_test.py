@@ -728,6 +728,26 @@ class SpunPiles(unittest.TestCase):
                 for words in ["Prestressed spun pile", "ACI 543R-74", "Mcr", "24 × 64.0", "PC bar circle Ø500", "lateral"]:
                     self.assertIn(words, text)
 
+    def test_a_file_takes_its_pile_from_the_options(self):
+        with tempfile.TemporaryDirectory() as d:
+            pile = os.path.join(d, "pile.txt")
+            with open(pile, "w") as f:
+                f.write("600,50,100,0,0\n400,52\n")
+            # The area may be left out: the table of PC bar sizes gives 64.0 mm2 for 9.2 mm.
+            res = run(pile, "--convention", "aci318-19", "--pc", "24,9.2", "--sigma-ce", "7.9226", "--fr", "6.6",
+                      "--n-ratio", "6", "--pc-class", "B", "--N", "500")
+            self.assertEqual(res.returncode, 3, res.stderr)
+            text = res.stdout.decode()
+            self.assertRegex(text, r"pc_class +B ")
+            self.assertRegex(text, r"Aps +1536\.0 mm2")
+            # In bending alone, whatever the load: 1.8 Mcr by TEKCON's 600 B figures, 465.7 kN-m.
+            self.assertIn("1.8 Mcr = 465.7 kN-m > Mn = 445.5 kN-m (JIS A 5335-1987 3.2.1)", text)
+            for bad in [("--pc", "24"), ("--pc", "24,9.2,64,1")]:
+                with self.subTest(bad=bad):
+                    refused = run(pile, *bad)
+                    self.assertEqual(refused.returncode, 2)
+                    self.assertIn("--pc takes PC_N,PC_D[,PC_AREA]", refused.stderr.decode())
+
     def test_inputs_refused_by_name(self):
         for row, message in [(self.ROW.replace(",7.9226,", ",0,"), "one of sigma_ce, fse and fpj"),
                              (self.ROW.replace(",9.2,", ",10.7,"), "give pc_area"),

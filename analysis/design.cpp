@@ -314,13 +314,8 @@ SectionState DesignSection::evaluate(double c, double* dPdc) const
     // the concrete the bars displace as the edge passes them.
     double slope = capped ? 0 : kBlockIntensity * in_.fc * beta1_ * ringWidth(s.a, h, in_.t);
     const double elastic = kEs * kEpsCu / (uniform ? 1 : c * c);
-    for (const Group& g : groups_) {
-        const double eps = uniform ? kEpsCu : kEpsCu * (c - g.depth) / c;  // compression positive
-        const double raw = kEs * eps;
-        const double fs = std::clamp(raw, -fy_, fy_);
-        double F = g.area * fs;
-        if (!uniform && std::fabs(raw) < fy_)
-            slope += g.area * elastic * g.depth;
+    // The concrete a group of bars displaces inside the block, with its share of dP/dc.
+    const auto displace = [&](const Group& g, double& F) {
         if (block > 0 && s.a > g.depth - g.radius) {
             if (displaced == Convention::Displaced::wholeBar) {
                 F -= s.a >= g.depth ? block * g.area : 0;
@@ -330,6 +325,15 @@ SectionState DesignSection::evaluate(double c, double* dPdc) const
                     slope -= block * g.area * shareSlope(s.a, g.depth, g.radius) * beta1_;
             }
         }
+    };
+    for (const Group& g : groups_) {
+        const double eps = uniform ? kEpsCu : kEpsCu * (c - g.depth) / c;  // compression positive
+        const double raw = kEs * eps;
+        const double fs = std::clamp(raw, -fy_, fy_);
+        double F = g.area * fs;
+        if (!uniform && std::fabs(raw) < fy_)
+            slope += g.area * elastic * g.depth;
+        displace(g, F);
         P += F;
         M += F * (h / 2 - g.depth);
     }
@@ -342,15 +346,7 @@ SectionState DesignSection::evaluate(double c, double* dPdc) const
         double F = -g.area * fs;
         if (!uniform && std::fabs(raw) < fpy_)
             slope += g.area * Ep_ * kEpsCu / (c * c) * g.depth;
-        if (block > 0 && s.a > g.depth - g.radius) {
-            if (displaced == Convention::Displaced::wholeBar) {
-                F -= s.a >= g.depth ? block * g.area : 0;
-            } else {
-                F -= block * g.area * shareAbove(s.a, g.depth, g.radius);
-                if (!capped)
-                    slope -= block * g.area * shareSlope(s.a, g.depth, g.radius) * beta1_;
-            }
-        }
+        displace(g, F);
         P += F;
         M += F * (h / 2 - g.depth);
     }

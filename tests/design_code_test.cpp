@@ -313,9 +313,8 @@ TEST(WeakestDirection, IsTheLeastOfADenseScan)
 }
 
 // A rotation is an angle: 1e18° turns the bars as 1e18 mod 360 = 280° does,
-// and 1e308° as its own remainder; inputs whose forces would not be finite
-// numbers are refused, named; and no result that is not a finite number is
-// ever called ok.
+// and 1e308° as its own remainder; and no result that is not a finite number
+// is ever called ok.
 TEST(Design, ResultsAreNumbersOrRefused)
 {
     DesignInput in = section(500, 60, 120, 12, 19, 400, 30);
@@ -329,27 +328,8 @@ TEST(Design, ResultsAreNumbersOrRefused)
     reduced.rotation = std::fmod(1e308, 360.0);
     EXPECT_EQ(Design(huge, {.weakest = false}).phiMn, Design(reduced, {.weakest = false}).phiMn);
 
-    struct Case {
-        std::function<void(DesignInput&)> change;
-        std::string_view message;
-    };
-    const Case cases[] = {
-        {[](DesignInput& d) { d.dbar = 1e154; },
-         "dbar is 1e+154: the outer ring's steel area is beyond the range of numbers"},
-        {[](DesignInput& d) { d.nbar2 = 3, d.dbar2 = 1e200, d.d2 = 60; },
-         "dbar2 is 1e+200: the inner ring's steel area is beyond the range of numbers"},
-        {[](DesignInput& d) { d.fc = 1e305; }, "fc is 1e+305: the concrete's force is beyond the range of numbers"},
-        {[](DesignInput& d) { d.fy = 1e305; }, "fy is 1e+305: the steel's force is beyond the range of numbers"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        DesignInput bad = in;
-        c.change(bad);
-        const SectionResult r = Design(bad);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.error, c.message);
-    }
-
+    // Inputs whose forces would not be finite are refused by name, in the
+    // table of Design.BadInputIsRefusedWithTheRule; the rest must be numbers.
     std::mt19937_64 rng(20);
     const auto wild = [&] {
         return std::ldexp(std::uniform_real_distribution<double>(0.5, 1)(rng), int(rng() % 2000) - 1000);

@@ -342,6 +342,13 @@ TEST(Design, BadInputIsRefusedWithTheRule)
          "d2 is 200: the inner ring's centres must lie in the wall (d2 from 0 to t = 120)"},
         {[](DesignInput& in) { in.h = -1; }, "h is -1: the outer diameter must be greater than 0"},
         {[](DesignInput& in) { in.rotation = std::nan(""); }, "rotation is nan: every input must be a finite number"},
+        // Forces or moments that would not be finite numbers.
+        {[](DesignInput& in) { in.dbar = 1e154; },
+         "dbar is 1e+154: the outer ring's steel area is beyond the range of numbers"},
+        {[](DesignInput& in) { in.nbar2 = 3, in.dbar2 = 1e200, in.d2 = 60; },
+         "dbar2 is 1e+200: the inner ring's steel area is beyond the range of numbers"},
+        {[](DesignInput& in) { in.fc = 1e305; }, "fc is 1e+305: the concrete's force is beyond the range of numbers"},
+        {[](DesignInput& in) { in.fy = 1e305; }, "fy is 1e+305: the steel's force is beyond the range of numbers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -20,7 +20,7 @@ namespace {
 constexpr double kTon = 9.80665;  // kN a tonne-force, and kN·m a t·m
 
 // The TEKCON pretensioned spun concrete piles table (brochure "Pre-tensioned
-// spun concrete piles specification", JIS A 5335-1987 piles, JIS G 3137 PC
+// spun concrete piles", its table of JIS A 5335-1987 piles, JIS G 3137 PC
 // bars, grade 60): per row the diameter, wall, class, PC bars and their
 // area, the gross area, the moment of inertia, the effective prestress
 // (kg/cm²), the allowable axial load by ACI 543-1979 (t), and the cracking

@@ -45,6 +45,18 @@ double shareSlope(double a, double d, double r)
     return 2 * std::sqrt(1 - u * u) / (std::numbers::pi * r);
 }
 
+// The force of the concrete that bars of `area` at `depth` (radius `radius`)
+// displace inside a stress block of depth a and intensity `block`, N: the
+// whole bars once their centres are inside, or the part of each inside, by
+// the convention's rule; none where the convention keeps it (block 0).
+double displacedForce(Convention::Displaced rule, double block, double a, double depth, double radius, double area)
+{
+    if (!(block > 0 && a > depth - radius))
+        return 0;
+    return rule == Convention::Displaced::wholeBar ? (a >= depth ? block * area : 0)
+                                                   : block * area * shareAbove(a, depth, radius);
+}
+
 // The width of the ring at the depth a below the compression face: the outer
 // circle's chord less the hole's, mm.
 double ringWidth(double a, double h, double t)
@@ -217,8 +229,8 @@ DesignSection::DesignSection(const DesignInput& in, double rotation)
     ring(in.nbar, std::numbers::pi * in.dbar * in.dbar / 4, in.dbar / 2, OuterRingRadius(in), 1);
     ring(in.nbar2, std::numbers::pi * in.dbar2 * in.dbar2 / 4, in.dbar2 / 2, InnerRingRadius(in), 2);
     // PC bars of a spun pile: their own ring, pre-strained, plastic at fpy.
-    std::optional<PrestressResult> prestress;
-    if (in.prestressed() && (prestress = PrestressOf(in))) {
+    const std::optional<PrestressResult>& prestress = prestress_ = PrestressOf(in);
+    if (prestress) {
         Ep_ = in.Ep;
         fpy_ = in.fpy;
         pre_ = prestress->epsPe + prestress->epsCe;
@@ -316,15 +328,9 @@ SectionState DesignSection::evaluate(double c, double* dPdc) const
     const double elastic = kEs * kEpsCu / (uniform ? 1 : c * c);
     // The concrete a group of bars displaces inside the block, with its share of dP/dc.
     const auto displace = [&](const Group& g, double& F) {
-        if (block > 0 && s.a > g.depth - g.radius) {
-            if (displaced == Convention::Displaced::wholeBar) {
-                F -= s.a >= g.depth ? block * g.area : 0;
-            } else {
-                F -= block * g.area * shareAbove(s.a, g.depth, g.radius);
-                if (!capped)
-                    slope -= block * g.area * shareSlope(s.a, g.depth, g.radius) * beta1_;
-            }
-        }
+        F -= displacedForce(displaced, block, s.a, g.depth, g.radius, g.area);
+        if (block > 0 && displaced == Convention::Displaced::share && !capped && s.a > g.depth - g.radius)
+            slope -= block * g.area * shareSlope(s.a, g.depth, g.radius) * beta1_;
     };
     for (const Group& g : groups_) {
         const double eps = uniform ? kEpsCu : kEpsCu * (c - g.depth) / c;  // compression positive
@@ -552,6 +558,19 @@ double DesignSection::Ise() const
     return I;
 }
 
+double DesignSection::RingSecondMoment(double n, double A, double R, double rotation)
+{
+    double cr, sr;
+    cosSin(rotation, cr, sr);
+    std::vector<Trig> scratch;
+    double I = 0;
+    for (const Trig& t : n > 0 ? ringTrig(static_cast<int>(n), scratch) : scratch) {
+        const double y = R * (t.cos * cr - t.sin * sr);
+        I += A * y * y;
+    }
+    return I;
+}
+
 double DesignSection::rayRatio(double P, double M, double phiPnMax) const
 {
     if (P == 0 && M == 0)
@@ -588,12 +607,12 @@ double DesignSection::rayRatio(double P, double M, double phiPnMax) const
 namespace {
 
 // One message from its pieces, in one allocation.
-template <typename... Parts>
-std::string words(const Parts&... parts)
+template <typename... Pieces>
+std::string words(const Pieces&... pieces)
 {
     std::string out;
     out.reserve(112);
-    (out.append(parts), ...);
+    (out.append(pieces), ...);
     return out;
 }
 
@@ -878,10 +897,7 @@ std::vector<BarGroup> groupByDepth(const DesignSection& section, const SectionSt
         g.area += b.area;
         g.force = g.stress * g.area;
         // As the evaluation deducts it: the share of each bar inside the block.
-        if (block > 0 && s.a > b.depth - b.radius)
-            g.displaced += rule == Convention::Displaced::wholeBar
-                               ? (s.a >= b.depth ? block * b.area : 0)
-                               : block * b.area * shareAbove(s.a, b.depth, b.radius);
+        g.displaced += displacedForce(rule, block, s.a, b.depth, b.radius, b.area);
     }
     // The PC bars by depth, each group its own: their strain with the pre-strain.
     for (const auto& b : section.tendons()) {
@@ -894,9 +910,7 @@ std::vector<BarGroup> groupByDepth(const DesignSection& section, const SectionSt
         g.strain = section.tendonStrain(eps);
         g.stress = section.tendonStress(eps);
         g.force = g.stress * g.area;
-        if (block > 0 && s.a > b.depth - b.radius)
-            g.displaced = rule == Convention::Displaced::wholeBar ? (s.a >= b.depth ? block * b.area : 0)
-                                                                  : block * b.area * shareAbove(s.a, b.depth, b.radius);
+        g.displaced = displacedForce(rule, block, s.a, b.depth, b.radius, b.area);
         groups.push_back(g);
     }
     if (!section.tendons().empty())
@@ -979,7 +993,7 @@ SectionResult Design(const DesignInput& in, const DesignOptions& options)
         r.weakestSolves = w.solves;
     }
     r.warnings = DetailingWarnings(in);
-    r.prestress = PrestressOf(in);
+    r.prestress = section.prestress();
     // A spun pile's class: its breaking (nominal) moment at least so many
     // times its cracking moment, both in bending alone as the pile is tested,
     // whatever axial load the row carries.
@@ -995,7 +1009,7 @@ SectionResult Design(const DesignInput& in, const DesignOptions& options)
             Mn = s0 ? s0->M / 1e6 : kNaN;
         }
         r.checks.push_back({kWhat[static_cast<int>(in.pcClass)], ClassRatio(in.pcClass) * Mcr, Mn, "kN-m",
-                            "JIS A 5335-1987", "3.2.1"});
+                            kPileRules.classCode, kPileRules.classClause});
     }
     // A result is a number or it is no result.
     const double reported[] = {r.Mn, r.state.Cc, r.state.yc, r.state.a, r.Pn, conv.hasPhi ? r.phiMn : 0.0};

@@ -75,6 +75,12 @@ public:
     // The second moment of the bars' area about the centre's horizontal axis,
     // the one the section bends about, mm⁴.
     double Ise() const;
+    // A spun pile's prestress as the section takes it; nothing without PC bars.
+    const std::optional<PrestressResult>& prestress() const { return prestress_; }
+
+    // The same of one ring laid out as the section lays its rings: n bars of
+    // area A on the radius R, turned by `rotation` degrees.
+    static double RingSecondMoment(double n, double A, double R, double rotation);
 
     // Where the ray from the origin through (M, P) leaves the design curve
     // (φ·Mn, φ·Pn), with φ·Pn no more than phiPnMax, under a code; the nominal
@@ -122,6 +128,7 @@ private:
     std::vector<std::size_t> order_;
     double rotation_ = std::numeric_limits<double>::quiet_NaN();  // the one turned to
     double Ast_ = 0;
+    std::optional<PrestressResult> prestress_;
     double Aps_ = 0;                     // the PC bars'
     double Ep_ = 0, fpy_ = 0, pre_ = 0;  // their modulus, yield and pre-strain with the decompression strain
     std::vector<Group> tendons_;

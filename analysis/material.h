@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cmath>
+
 namespace silinder {
 
 inline constexpr double kEs = 200000;    // steel elastic modulus, MPa
 inline constexpr double kEpsCu = 0.003;  // concrete strain at the compression face
+
+// The concrete's modulus of elasticity for normal-weight concrete, MPa:
+// 4700 √fc (ACI 318-19 19.2.2.1(b)).
+inline double ConcreteModulus(double fc) { return 4700 * std::sqrt(fc); }
 
 // Intensity of the rectangular stress block as a fraction of fc: the block
 // stresses its depth at 0.85·fc.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "analysis/design.h"
 #include "analysis/material.h"
 #include "analysis/number_text.h"
 
@@ -34,25 +35,6 @@ double ClassRatio(DesignInput::PileClass c)
     }
 }
 
-namespace {
-
-// Σ A·y² of a ring of n bars of area A at radius R about the horizontal
-// axis, the bars laid out by the window's rule and turned by `rotation`.
-double ringSecondMoment(double n, double A, double R, double rotation)
-{
-    const int count = static_cast<int>(n);
-    double sum = 0;
-    for (int k = 0; k < count; ++k) {
-        const double delta = 360.0 / count;
-        const double angle = ((count % 2 == 0 ? delta / 2 : 0) + delta * k + rotation) * std::numbers::pi / 180;
-        const double y = R * std::cos(angle);
-        sum += A * y * y;
-    }
-    return sum;
-}
-
-}  // namespace
-
 std::optional<PrestressResult> PrestressOf(const DesignInput& in, std::string* error)
 {
     if (!in.prestressed())
@@ -70,7 +52,7 @@ std::optional<PrestressResult> PrestressOf(const DesignInput& in, std::string* e
     p.area = *area;
     p.Aps = in.pcN * p.area;
     p.radius = (in.pcPcd > 0 ? in.pcPcd : in.h - in.t) / 2;
-    p.Ec = 4700 * std::sqrt(in.fc);
+    p.Ec = ConcreteModulus(in.fc);
     p.np = in.nRatio > 0 ? in.nRatio : in.Ep / p.Ec;
     const double ns = in.nRatio > 0 ? in.nRatio * kEs / in.Ep : kEs / p.Ec;
     const double hole = in.h - 2 * in.t;
@@ -78,10 +60,10 @@ std::optional<PrestressResult> PrestressOf(const DesignInput& in, std::string* e
     const double Ig = std::numbers::pi / 64 * (in.h * in.h * in.h * in.h - hole * hole * hole * hole);
     const double As =
         in.nbar * std::numbers::pi * in.dbar * in.dbar / 4 + in.nbar2 * std::numbers::pi * in.dbar2 * in.dbar2 / 4;
-    const double Ise =
-        ringSecondMoment(in.nbar, std::numbers::pi * in.dbar * in.dbar / 4, OuterRingRadius(in), in.rotation) +
-        ringSecondMoment(in.nbar2, std::numbers::pi * in.dbar2 * in.dbar2 / 4, InnerRingRadius(in), in.rotation);
-    const double Ips = ringSecondMoment(in.pcN, p.area, p.radius, in.rotation);
+    const auto ring = DesignSection::RingSecondMoment;
+    const double Ise = ring(in.nbar, std::numbers::pi * in.dbar * in.dbar / 4, OuterRingRadius(in), in.rotation) +
+                       ring(in.nbar2, std::numbers::pi * in.dbar2 * in.dbar2 / 4, InnerRingRadius(in), in.rotation);
+    const double Ips = ring(in.pcN, p.area, p.radius, in.rotation);
     p.Atr = Ag + (p.np - 1) * p.Aps + (ns - 1) * As;
     p.Itr = Ig + (p.np - 1) * Ips + (ns - 1) * Ise;
     p.Ztr = p.Itr / (in.h / 2);

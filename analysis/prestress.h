@@ -20,11 +20,15 @@ inline constexpr PcBarSize kPcBarSizes[] = {{7.4, 40.0}, {9.2, 64.0}};
 // The rules of spun piles beyond the design codes, each with its source.
 struct PileRules {
     std::string_view allowable;  // the allowable axial load of a prestressed pile
-    std::string_view classes;    // the breaking-to-cracking ratios of the classes
+    // Where the breaking-to-cracking ratios of the classes stand: the
+    // breaking moment at least 1.5, 1.8, 2.0 times the cracking moment for
+    // classes A, B and C (ClassRatio).
+    std::string_view classCode, classClause;
 };
 inline constexpr PileRules kPileRules{
     .allowable = "ACI 543R-74, prestressed piles: N = (0.33 fc' - 0.27 fpe) Ag",
-    .classes = "JIS A 5335-1987 3.2.1: breaking moment at least 1.5, 1.8, 2.0 times the cracking moment (A, B, C)",
+    .classCode = "JIS A 5335-1987",
+    .classClause = "3.2.1",
 };
 
 // The area of one PC bar: the one given, else the table's for its diameter.

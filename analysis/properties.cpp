@@ -48,7 +48,7 @@ SectionProperties Properties(const DesignInput& in)
     p.fy = conv.hasPhi ? std::min(in.fy, conv.fyMax) : in.fy;
     p.epsTy = p.fy / kEs;
     p.fyP0 = conv.hasPhi ? std::min(p.fy, conv.fyMaxP0) : in.fy;
-    p.Ec = 4700 * std::sqrt(in.fc);
+    p.Ec = ConcreteModulus(in.fc);
     return p;
 }
 

@@ -194,12 +194,12 @@ std::optional<std::string> SetDesignField(DesignInput& in, const DesignField& fi
         }
         return Quoted(text) + " is none of a, b and c (6.6.4.4.4)";
     case DesignField::Kind::pileClass:
-        if (text == "A" || text == "B" || text == "C" || text == "none") {
-            in.pcClass = text == "A"   ? DesignInput::PileClass::A
-                         : text == "B" ? DesignInput::PileClass::B
-                         : text == "C" ? DesignInput::PileClass::C
-                                       : DesignInput::PileClass::none;
-            return std::nullopt;
+        for (const auto c : {DesignInput::PileClass::none, DesignInput::PileClass::A, DesignInput::PileClass::B,
+                             DesignInput::PileClass::C}) {
+            if (text == PileClassName(c)) {
+                in.pcClass = c;
+                return std::nullopt;
+            }
         }
         return Quoted(text) + " is none of A, B and C (JIS A 5335)";
     case DesignField::Kind::flag:

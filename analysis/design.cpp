@@ -234,7 +234,7 @@ DesignSection::DesignSection(const DesignInput& in, double rotation)
         Ep_ = in.Ep;
         fpy_ = in.fpy;
         pre_ = prestress->epsPe + prestress->epsCe;
-        ring(in.pcN, prestress->area, std::sqrt(prestress->area / std::numbers::pi), prestress->radius, kTendonRing);
+        ring(in.pcN, prestress->area, prestress->barRadius, prestress->radius, kTendonRing);
     }
     Pt_ = -fy_ * Ast_;
     if (Aps_ > 0)

@@ -2,7 +2,6 @@
 #include "analysis/design_input.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "analysis/input_rules.h"
 #include "analysis/number_text.h"
@@ -28,7 +27,7 @@ std::optional<std::string> checkPrestress(const DesignInput& in)
         return error;
     if (!(p->area > 0))
         return "pc_area is " + number(in.pcArea) + ": the PC bars' area must be greater than 0";
-    const double r = std::sqrt(p->area / std::numbers::pi);
+    const double r = p->barRadius;
     if (p->radius + r > in.h / 2 || (in.t < in.h / 2 && p->radius - r < in.h / 2 - in.t))
         return "pc_pcd is " + number(2 * p->radius) + ": the PC bars' circle must lie in the wall";
     if (!(in.fpy > 0) || !(in.fpu >= in.fpy))

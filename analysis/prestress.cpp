@@ -52,6 +52,7 @@ std::optional<PrestressResult> PrestressOf(const DesignInput& in, std::string* e
     p.area = *area;
     p.Aps = in.pcN * p.area;
     p.radius = (in.pcPcd > 0 ? in.pcPcd : in.h - in.t) / 2;
+    p.barRadius = std::sqrt(p.area / std::numbers::pi);
     p.Ec = ConcreteModulus(in.fc);
     p.np = in.nRatio > 0 ? in.nRatio : in.Ep / p.Ec;
     const double ns = in.nRatio > 0 ? in.nRatio * kEs / in.Ep : kEs / p.Ec;

@@ -53,22 +53,23 @@ struct PrestressResult;
 std::optional<PrestressResult> PrestressOf(const DesignInput& in, std::string* error = nullptr);
 
 struct PrestressResult {
-    double area = 0;     // of one PC bar, mm²
-    double Aps = 0;      // all of them, mm²
-    double radius = 0;   // of their circle, mm
-    double Ec = 0;       // MPa
-    double np = 0;       // modular ratio of the PC bars
-    double Atr = 0;      // transformed area, mm²
-    double Itr = 0;      // transformed second moment, mm⁴
-    double Ztr = 0;      // Itr/(h/2), mm³
-    double fse = 0;      // the bars' effective stress, MPa
-    double sigmaCe = 0;  // the concrete's, MPa
-    double epsPe = 0;    // fse/Ep
-    double epsCe = 0;    // σce/Ec: the concrete's strain, which the bars regain at decompression
-    double fr = 0;       // MPa
-    double Mcr = 0;      // at N, kN·m: (fr + σce + N/Atr)·Ztr
-    double Mdec = 0;     // at N, kN·m: (σce + N/Atr)·Ztr
-    double Nallow = 0;   // kN, by kPileRules.allowable
+    double area = 0;       // of one PC bar, mm²
+    double Aps = 0;        // all of them, mm²
+    double radius = 0;     // of their circle, mm
+    double barRadius = 0;  // of a round bar of one PC bar's area, mm
+    double Ec = 0;         // MPa
+    double np = 0;         // modular ratio of the PC bars
+    double Atr = 0;        // transformed area, mm²
+    double Itr = 0;        // transformed second moment, mm⁴
+    double Ztr = 0;        // Itr/(h/2), mm³
+    double fse = 0;        // the bars' effective stress, MPa
+    double sigmaCe = 0;    // the concrete's, MPa
+    double epsPe = 0;      // fse/Ep
+    double epsCe = 0;      // σce/Ec: the concrete's strain, which the bars regain at decompression
+    double fr = 0;         // MPa
+    double Mcr = 0;        // at N, kN·m: (fr + σce + N/Atr)·Ztr
+    double Mdec = 0;       // at N, kN·m: (σce + N/Atr)·Ztr
+    double Nallow = 0;     // kN, by kPileRules.allowable
 };
 
 }  // namespace silinder

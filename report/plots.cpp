@@ -211,7 +211,7 @@ void DrawSection(Canvas& cv, const QRectF& areaIn, const SheetData& data)
     // The picture itself: the window's, or the same for bars placed one by one.
     const std::vector<Bar> bars = PlaceBars(in, in.rotation);
     const std::optional<PrestressResult>& pc = data.result.prestress;
-    const double pcRadius = pc ? std::sqrt(pc->area / std::numbers::pi) : 0;
+    const double pcRadius = pc ? pc->barRadius : 0;
     if (painter) {
         PainterSurface surface(*painter, area, Qt::white, kInk);
         surface.setPixel(0.75 * unit);

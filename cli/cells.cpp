@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "cli/ascii.h"
 #include "store/input_file.h"
 #include "store/number_reading.h"
 
@@ -19,7 +20,7 @@ std::string MatchName(std::string_view name)
     for (char ch : name) {
         if (ch == ' ' || ch == '\t')
             continue;
-        out += ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+        out += AsciiLower(ch);
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/number_text.h"
+#include "cli/ascii.h"
 #include "cli/case_table.h"
 #include "cli/cells.h"
 #include "cli/columns.h"
@@ -162,16 +163,6 @@ examples:
   printf 'h,d1,t,nbar,dbar,fy,fc\n500,60,120,12,19,400,30\n' | silinder-cli --csv --json
 )help";
 
-std::string upper(std::string_view s)
-{
-    std::string out(s);
-    for (char& ch : out) {
-        if (ch >= 'a' && ch <= 'z')
-            ch = static_cast<char>(ch - 'a' + 'A');
-    }
-    return out;
-}
-
 // `text` in lines of at most `width` characters, each after `indent` blanks.
 std::string wrapped(std::string_view text, std::size_t indent, std::size_t width)
 {
@@ -218,7 +209,7 @@ std::string placeholder(const std::vector<const DesignField*>& fields)
         for (const DesignField* f : fields) {
             const bool optional = f == fields.back() && lastIsOptional(fields);
             out += optional ? "[," : out.empty() ? "" : ",";
-            out += upper(f->name);
+            out += AsciiUpper(f->name);
             out += optional ? "]" : "";
         }
         return out;
@@ -234,7 +225,7 @@ std::string placeholder(const std::vector<const DesignField*>& fields)
         return "yes|no";
     if (f.kind == DesignField::Kind::pileClass)
         return "A|B|C";
-    return upper(f.unit.empty() ? f.name : f.unit);
+    return AsciiUpper(f.unit.empty() ? f.name : f.unit);
 }
 
 // One line per design option, from the table of design inputs.

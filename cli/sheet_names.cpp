@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "cli/ascii.h"
+
 namespace silinder::cli {
 namespace {
 
@@ -21,20 +23,10 @@ std::size_t utf8Length(std::string_view s, std::size_t i)
     return len;
 }
 
-std::string folded(std::string_view s)
-{
-    std::string out(s);
-    for (char& ch : out) {
-        if (ch >= 'A' && ch <= 'Z')
-            ch = static_cast<char>(ch - 'A' + 'a');
-    }
-    return out;
-}
-
 // CON, PRN, AUX, NUL, COM1–9 and LPT1–9 name devices on Windows, with any extension.
 bool reservedOnWindows(std::string_view name)
 {
-    const std::string stem = folded(name.substr(0, name.find('.')));
+    const std::string stem = AsciiLower(name.substr(0, name.find('.')));
     static constexpr std::array<std::string_view, 4> kPlain = {"con", "prn", "aux", "nul"};
     if (std::find(kPlain.begin(), kPlain.end(), stem) != kPlain.end())
         return true;
@@ -74,9 +66,9 @@ std::string FileNameFor(std::string_view name)
 std::string SheetNames::take(const std::string& wanted, bool& renamed)
 {
     std::string name = wanted;
-    for (int k = 2; used_.count(folded(name)); ++k)
+    for (int k = 2; used_.count(AsciiLower(name)); ++k)
         name = wanted + "-" + std::to_string(k);
-    used_.insert(folded(name));
+    used_.insert(AsciiLower(name));
     renamed = name != wanted;
     return name;
 }

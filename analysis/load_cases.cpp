@@ -132,10 +132,20 @@ CaseResult CaseChecker::check(const LoadCase& lc, Direction direction, bool rayR
 std::vector<CaseResult> CheckCases(const DesignInput& in, std::span<const LoadCase> cases, Direction direction)
 {
     std::vector<CaseResult> out;
-    if (cases.empty() || CheckDesignInput(in))
-        return out;
-    CaseChecker checker(in);
     out.reserve(cases.size());
+    // A section the engine cannot build (one the window's solver computes as
+    // typed, dbar 0 say) checks none of its cases, and each says why.
+    if (const auto refused = CheckDesignInput(in)) {
+        for (const LoadCase& lc : cases) {
+            CaseResult& r = out.emplace_back();
+            r.name = lc.name;
+            r.Pu = lc.Pu, r.Mux = lc.Mux, r.Muy = lc.Muy;
+            r.Mu = std::hypot(lc.Mux, lc.Muy);
+            r.error = "the section cannot be checked: " + *refused;
+        }
+        return out;
+    }
+    CaseChecker checker(in);
     for (const LoadCase& lc : cases)
         out.push_back(checker.check(lc, direction));
     return out;

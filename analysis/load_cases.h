@@ -37,7 +37,8 @@ private:
 };
 
 // Every case of a section, in the direction each bends in or against the
-// weakest; the input's N plays no part.
+// weakest; the input's N plays no part. One result a case, in order: where
+// the section fails CheckDesignInput, each is an error that says why.
 std::vector<CaseResult> CheckCases(const DesignInput& in, std::span<const LoadCase> cases, Direction direction);
 
 // The case that governs: the largest ratio, a case that cannot be checked

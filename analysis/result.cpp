@@ -33,6 +33,11 @@ bool SectionResult::passes() const
            std::all_of(cases.begin(), cases.end(), [](const CaseResult& c) { return c.passes(); });
 }
 
+bool SectionResult::complete() const
+{
+    return ok && std::all_of(cases.begin(), cases.end(), [](const CaseResult& c) { return c.ok(); });
+}
+
 bool CaseResult::passes() const
 {
     return ok() && std::all_of(checks.begin(), checks.end(), [](const Check& c) { return c.ok(); });

@@ -189,6 +189,8 @@ struct SectionResult {
 
     // Computed, and every check passed.
     bool passes() const;
+    // Computed, and every load case could be checked.
+    bool complete() const;
 };
 
 struct Solution;

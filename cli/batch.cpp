@@ -134,7 +134,7 @@ public:
             writeCsvRow(out, header_, rec, r);
         if (r.passes())
             return {};
-        return {r.error, r.ok ? kExitChecks : kExitFailed};
+        return {r.error, FailureStatus(r)};
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "analysis/solver.h"
 #include "cli/case_table.h"
 #include "cli/csv.h"
+#include "cli/options.h"
 
 namespace silinder::cli {
 namespace {
@@ -232,10 +233,12 @@ std::span<const Column> Columns() { return kColumns; }
 
 std::string_view StatusName(const SectionResult& r)
 {
-    if (!r.ok)
+    if (!r.complete())
         return "error";
     return r.passes() ? "ok" : "fail";
 }
+
+int FailureStatus(const SectionResult& r) { return r.complete() ? kExitChecks : kExitFailed; }
 
 std::string CsvResultHeader(char separator)
 {

@@ -32,8 +32,12 @@ struct Column {
 std::span<const Column> Columns();
 
 // A section's status: "ok" when computed and every check passes, "fail" when
-// computed and a check fails, "error" when it could not be computed.
+// computed and a check fails, "error" when it or one of its cases could not be computed.
 std::string_view StatusName(const SectionResult& r);
+
+// The exit status a section that does not pass gives: kExitChecks where
+// everything was computed, kExitFailed otherwise.
+int FailureStatus(const SectionResult& r);
 
 // Checks as a JSON array: each with its demand, capacity, unit, clause and whether it holds.
 void AppendChecksJson(std::string& out, std::span<const Check> checks);

@@ -108,7 +108,7 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
             r.error = read.messageFor(file);
         }
         if (!r.passes())
-            fail(r.error, r.ok ? kExitChecks : kExitFailed);
+            fail(r.error, FailureStatus(r));
         if (options.json)
             AppendJson(out.buf, r);
         else

@@ -596,6 +596,40 @@ class LoadCases(unittest.TestCase):
                 with self.subTest(args=args):
                     self.assertEqual(run("pier.txt", *args, cwd=d).returncode, 2)
 
+    def test_a_section_the_engine_refuses_gives_its_cases_an_error(self):
+        """The window's solver computes dbar 0, nbar 12.5 or d1 beyond the ring as typed; the engine that
+        checks the cases refuses them. Each case is then an error naming the input, and the exit status 1."""
+        header = "h,d1,t,nbar,dbar,fy,fc"
+        rows = [("500,60,120,12,0,400,30", "dbar is 0: the bar diameter must be greater than 0"),
+                ("500,60,120,12,-19,400,30", "dbar is -19: the bar diameter must be greater than 0"),
+                ("500,60,120,12.5,19,400,30", "nbar is 12.5: the outer ring needs a whole number of bars"),
+                ("500,300,120,12,19,400,30", "d1 is 300: the bar centres must lie inside the section")]
+        with tempfile.TemporaryDirectory() as d:
+            loads = os.path.join(d, "loads.csv")
+            with open(loads, "w") as f:
+                f.write("section,case,Pu,Mux,Muy\n2,L,100,10,0\n")
+            sources = {"column": (header + ",Mux\n{row},10\n", []),
+                       "option": (header + "\n{row}\n", ["--Mux", "10"]),
+                       "loads": (header + "\n{row}\n", ["--loads", loads])}
+            for row, reason in rows:
+                for source, (text, args) in sources.items():
+                    with self.subTest(row=row, source=source):
+                        res = run("--csv", "-", *args, stdin=text.format(row=row))
+                        self.assertEqual(res.returncode, 1, res.stderr)
+                        got = dict(zip(*csv_rows(res.stdout)))
+                        self.assertEqual((got["cases"], got["status"]), ("1", "error"))
+                        self.assertIn("the section cannot be checked: " + reason, got["error"])
+
+    def test_a_case_that_cannot_be_checked_is_an_error_of_its_section(self):
+        with tempfile.TemporaryDirectory() as d:
+            sections, loads, cases = self.files(d, "section,case,Pu,Mu,M1\nP1,A,100,100,300\n")
+            res = run("--csv", sections, "--loads", loads, "--cases", cases)
+            self.assertEqual(res.returncode, 1, res.stderr)
+            rows = [dict(zip(csv_rows(res.stdout)[0], r)) for r in csv_rows(res.stdout)[1:]]
+            self.assertEqual(rows[0]["status"], "error")
+            self.assertIn("M1 = 300.0 kN-m is the smaller end moment, but Mu is 100.0", rows[0]["error"])
+            self.assertEqual(self.table(cases)[0]["status"], "error")
+
     def test_the_case_table_is_never_written_over_an_input(self):
         with tempfile.TemporaryDirectory() as d:
             sections, loads, _ = self.files(d, self.PASSING)

@@ -300,6 +300,23 @@ TEST(LoadCases, TheWeakestDirectionIsNeverStronger)
     }
 }
 
+// A section the engine refuses (the window's solver takes dbar 0 as typed)
+// gives every case an error that names the input, never no result at all.
+TEST(LoadCases, ASectionThatCannotBeCheckedGivesEveryCaseItsReason)
+{
+    DesignInput in = pier();
+    in.dbar = 0;
+    const LoadCase cases[] = {{"A", 100, 10, 0, {}}, {"B", 200, 0, 20, {}}};
+    const std::vector<CaseResult> r = CheckCases(in, cases, Direction::given);
+    ASSERT_EQ(r.size(), 2u);
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        EXPECT_EQ(r[i].name, cases[i].name);
+        EXPECT_FALSE(r[i].ok());
+        EXPECT_EQ(r[i].error, "the section cannot be checked: dbar is 0: the bar diameter must be greater than 0");
+    }
+    EXPECT_EQ(GoverningCase(r), 0);
+}
+
 // The governing case: one that cannot be checked, then one that fails, then
 // the largest ratio; the verdict is the governing case's.
 TEST(LoadCases, TheGoverningCase)

@@ -13,6 +13,7 @@
 #include <numeric>
 
 #include "analysis/blok_desak.h"
+#include "analysis/detailing.h"
 #include "analysis/material.h"
 #include "analysis/number_text.h"
 #include "analysis/solver.h"
@@ -602,119 +603,6 @@ double DesignSection::rayRatio(double P, double M, double phiPnMax) const
     if (hi > 0)
         risingRoot(0, lo, kTop, hi, -1, angle, [](double f) { return std::fabs(f) < 1e-12; });
     return std::hypot(P, M) / std::hypot(Pc, Mc);
-}
-
-namespace {
-
-// One message from its pieces, in one allocation.
-template <typename... Pieces>
-std::string words(const Pieces&... pieces)
-{
-    std::string out;
-    out.reserve(112);
-    (out.append(pieces), ...);
-    return out;
-}
-
-std::string number(double v, int decimals) { return FixedText(v, decimals); }
-
-// " (ACI 318-19 25.2.3)", or nothing for a rule no code names.
-std::string cite(const Convention& conv, std::string_view clause)
-{
-    if (clause.empty())
-        return {};
-    return words(" (", conv.clause.code, " ", clause, ")");
-}
-
-}  // namespace
-
-std::vector<Warning> DetailingWarnings(const DesignInput& in)
-{
-    std::vector<Warning> out;
-    const Convention& conv = *in.convention;
-    const SectionProperties props = Properties(in);
-    struct Ring {
-        const char* name;
-        const RingProperties& p;
-    };
-    const Ring rings[] = {{"outer ring", props.outer}, {"inner ring", props.inner}};
-    const int count = in.nbar2 > 0 ? 2 : 1;
-    // Clear cover is to the ties or spiral where their diameter is given.
-    const double tie = in.dtie > 0 ? in.dtie : 0;
-    const std::string measured =
-        tie > 0 ? words(" (to the ties, ", number(tie, 1), " mm)") : std::string(" (to the longitudinal bars)");
-    const std::string minimum = words(number(in.coverMin, 1), " mm", cite(conv, conv.clause.cover));
-    for (int k = 0; k < count; ++k) {
-        const Ring& r = rings[k];
-        const double toOuter = r.p.clearOuter;
-        const double toInner = std::isnan(r.p.clearInner) ? kInf : r.p.clearInner;
-        if (toOuter < 0)
-            out.push_back({"placement", words("bars of the ", r.name, " reach ", number(-toOuter, 1),
-                                              " mm outside the outer face")});
-        else if (k == 0 && toOuter - tie < in.coverMin)
-            out.push_back({"cover", words("clear cover of the ", r.name, " to the outer face is ",
-                                          number(toOuter - tie, 1), " mm", measured, ", under ", minimum)});
-        if (toInner < 0)
-            out.push_back(
-                {"placement", words("bars of the ", r.name, " reach ", number(-toInner, 1), " mm into the hole")});
-        else if (k == count - 1 && toInner - tie < in.coverMin)
-            out.push_back({"cover", words("clear cover of the ", r.name, " to the inner face is ",
-                                          number(toInner - tie, 1), " mm", measured, ", under ", minimum)});
-        if (r.p.n >= 2) {
-            const double pitch = r.p.pitch;
-            const double clear = r.p.spacing;
-            const double needed = std::max(conv.spacingBars * r.p.dbar, conv.spacingMin);
-            if (clear < 0)
-                out.push_back({"spacing", words("bars of the ", r.name, " overlap: centres ", number(pitch, 1),
-                                                " mm apart, dbar ", number(r.p.dbar, 1), " mm")});
-            else if (clear < needed)
-                out.push_back(
-                    {"spacing", words("clear spacing of the ", r.name, " is ", number(clear, 1), " mm, under max(",
-                                      number(conv.spacingBars, 1), " dbar, ", number(conv.spacingMin, 0),
-                                      " mm) = ", number(needed, 1), " mm", cite(conv, conv.clause.spacing))});
-        }
-    }
-    if (count == 2) {
-        const double gap = props.outer.R - props.inner.R - (props.outer.dbar + props.inner.dbar) / 2;
-        if (gap < 0)
-            out.push_back({"spacing", words("the outer and inner rings overlap by ", number(-gap, 1), " mm")});
-    }
-    const double rho = props.rho;
-    // The least ratio is for columns without prestress, or with an average
-    // effective prestress under 1.55 MPa (ACI 318-19 10.6.1.1).
-    const auto prestress = PrestressOf(in);
-    const bool prestressedEnough = prestress && prestress->sigmaCe >= 1.55;
-    if (rho < conv.rhoMin && !prestressedEnough)
-        out.push_back(
-            {"ratio", words("reinforcement ratio Ast/Ag is ", number(100 * rho, 2), " %, under the minimum of ",
-                            number(100 * conv.rhoMin, 0), " %", cite(conv, conv.clause.rho))});
-    else if (rho > conv.rhoMax)
-        out.push_back(
-            {"ratio", words("reinforcement ratio Ast/Ag is ", number(100 * rho, 2), " %, over the maximum of ",
-                            number(100 * conv.rhoMax, 0), " %", cite(conv, conv.clause.rho))});
-    if (!conv.hasPhi)
-        return out;
-    // What the code does not allow, with what the design values take instead.
-    if (in.fy > conv.fyMax)
-        out.push_back({"steel", words("fy ", number(in.fy, 1), " MPa is above the ", number(conv.fyMax, 0),
-                                      " MPa that design may use", cite(conv, conv.clause.fyMax),
-                                      "; the design values use fy = ", number(conv.fyMax, 0), " MPa")});
-    else if (in.fy > conv.fyMaxP0)
-        out.push_back({"steel", words("P0 uses fy = ", number(conv.fyMaxP0, 0), " MPa, not ", number(in.fy, 1), " MPa",
-                                      cite(conv, conv.clause.fyP0))});
-    if (in.fc < conv.fcMin)
-        out.push_back({"concrete", words("fc ", number(in.fc, 1), " MPa is below the least ", number(conv.fcMin, 0),
-                                         " MPa", cite(conv, conv.clause.fcMin))});
-    const int minBars = in.ties == Ties::spiral ? conv.minBarsSpiral : conv.minBarsTied;
-    // A spun pile's PC bars are its longitudinal bars.
-    const double outer = in.prestressed() ? in.nbar + in.pcN : in.nbar;
-    if (outer < minBars)
-        out.push_back(
-            {"bars", words(number(outer, 0),
-                           in.prestressed() ? " longitudinal bars, under the " : " bars in the outer ring, under the ",
-                           std::to_string(minBars), in.ties == Ties::spiral ? " a spiral needs" : " ties need",
-                           cite(conv, conv.clause.minBars))});
-    return out;
 }
 
 double PatternPeriod(const DesignInput& in)

@@ -141,9 +141,6 @@ private:
     mutable long long evaluations_ = 0;
 };
 
-// Detailing checks; the result is computed all the same.
-std::vector<Warning> DetailingWarnings(const DesignInput& in);
-
 struct DesignOptions {
     bool weakest = true;  // search the weakest direction
 };

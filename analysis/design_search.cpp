@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 
+#include "analysis/detailing.h"
 #include "analysis/number_text.h"
 #include "analysis/properties.h"
 
@@ -65,13 +66,27 @@ namespace {
 std::vector<Key> enumerate(const DesignInput& in, const DesignSpace& space, std::vector<double>& bars,
                            std::vector<double>& walls, std::string* why)
 {
-    const Convention& conv = *in.convention;
     bars = space.bars.empty() ? std::vector<double>(std::begin(kCommonBars), std::end(kCommonBars)) : space.bars;
     walls = space.walls.empty() ? std::vector<double>{in.t} : space.walls;
-    const int least = conv.hasPhi ? (in.ties == Ties::spiral ? conv.minBarsSpiral : conv.minBarsTied) : 4;
-    const double rhoMin = space.rhoMin.value_or(conv.rhoMin), rhoMax = conv.rhoMax;
-    const double tie = in.dtie > 0 ? in.dtie : 0;
-    const auto need = [&](double d) { return std::max(conv.spacingBars * d, conv.spacingMin); };
+    // The check's own rules, so that a chosen arrangement checks again as it was weighed.
+    const DetailingRules rules = DetailingRulesOf(in, space.rhoMin);
+    const int least = rules.leastBars;
+    // A spun pile's PC bars count among its longitudinal bars: where they are
+    // enough, the lightest arrangement has no ordinary bars at all.
+    const bool pcBarsAlone = in.prestressed() && in.pcN >= least;
+    const double tie = rules.tie;
+    const auto need = [&](double d) { return rules.spacing(d); };
+    // The least ratio, where a pile's prestress does not lift it; that prestress
+    // depends on the ordinary bars where it is given as the bars' stress.
+    const auto rhoLow = [&](double rho, double t, double d1, int n, double d, int n2, double d2s, double d2) {
+        if (!(rho < rules.rhoMin))
+            return false;
+        if (!in.prestressed())
+            return true;
+        DesignInput a = in;
+        a.t = t, a.d1 = d1, a.nbar = n, a.dbar = d, a.nbar2 = n2, a.dbar2 = d2s, a.d2 = d2;
+        return !PrestressExemptsRhoMin(a);
+    };
     // Why arrangements were left out, for a space where none is left.
     long long noCover = 0, tooFew = 0, lowRho = 0, highRho = 0, tight = 0;
     std::vector<Key> keys;
@@ -84,12 +99,20 @@ std::vector<Key> enumerate(const DesignInput& in, const DesignSpace& space, std:
             const double d = bars[bi];
             const double d1 = space.cover ? *space.cover + tie + d / 2 : in.d1;
             const double R = in.h / 2 - d1;
+            // No ordinary bars: one arrangement of the wall, whatever the size.
+            if (pcBarsAlone && bi == 0) {
+                if (rhoLow(0, t, in.d1, 0, 0, 0, 0, 0))
+                    ++lowRho;
+                else
+                    keys.push_back(
+                        {0, std::numeric_limits<float>::infinity(), static_cast<std::uint16_t>(ti), 0, 0, 0, 0});
+            }
             // Clear cover on the outer face, and on the hole's for one ring.
-            if (d1 - d / 2 - tie < in.coverMin) {
+            if (rules.coverShort(ClearToOuterFace(d1, d))) {
                 ++noCover;
                 continue;
             }
-            const bool oneRingFits = !hollow || (R - d / 2) - hole - tie >= in.coverMin;
+            const bool oneRingFits = !hollow || !rules.coverShort((R - d / 2) - hole);
             const int most = mostBars(d, R, need(d), least);
             if (most < least) {
                 ++tooFew;
@@ -100,9 +123,9 @@ std::vector<Key> enumerate(const DesignInput& in, const DesignSpace& space, std:
                 const float spacing = static_cast<float>(clearSpacing(n, d, R));
                 if (oneRingFits) {
                     const double rho = As / Ag;
-                    if (rho < rhoMin)
+                    if (rhoLow(rho, t, d1, n, d, 0, 0, 0))
                         ++lowRho;
-                    else if (rho > rhoMax)
+                    else if (rules.rhoHigh(rho))
                         ++highRho;
                     else
                         keys.push_back({std::llround(As * 1000), spacing, static_cast<std::uint16_t>(ti),
@@ -116,12 +139,12 @@ std::vector<Key> enumerate(const DesignInput& in, const DesignSpace& space, std:
                     const double d2s = bars[ci];
                     const double d2 = space.cover ? *space.cover + tie + d2s / 2 : in.d2;
                     const double R2 = hole + d2;
-                    if (d2 - d2s / 2 - tie < in.coverMin) {
+                    if (rules.coverShort(ClearToHole(d2, d2s))) {
                         ++noCover;
                         continue;
                     }
                     // Clear distance between the rings, as between any two bars.
-                    if (R - R2 - (d + d2s) / 2 < need(std::max(d, d2s))) {
+                    if (ClearBetweenRings(R, d, R2, d2s) < rules.ringSpacing(d, d2s)) {
                         ++tight;
                         continue;
                     }
@@ -129,11 +152,11 @@ std::vector<Key> enumerate(const DesignInput& in, const DesignSpace& space, std:
                     for (int n2 = least; n2 <= most2; ++n2) {
                         const double Ast = As + n2 * barArea(d2s);
                         const double rho = Ast / Ag;
-                        if (rho < rhoMin) {
+                        if (rhoLow(rho, t, d1, n, d, n2, d2s, d2)) {
                             ++lowRho;
                             continue;
                         }
-                        if (rho > rhoMax) {
+                        if (rules.rhoHigh(rho)) {
                             ++highRho;
                             break;  // more bars only raise it
                         }
@@ -157,9 +180,9 @@ std::vector<Key> enumerate(const DesignInput& in, const DesignSpace& space, std:
         if (tight)
             parts.push_back(std::to_string(tight) + " pairs of rings closer than the clear spacing");
         if (lowRho)
-            parts.push_back(std::to_string(lowRho) + " under rho " + FixedText(100 * rhoMin, 2) + " %");
+            parts.push_back(std::to_string(lowRho) + " under rho " + FixedText(100 * rules.rhoMin, 2) + " %");
         if (highRho)
-            parts.push_back(std::to_string(highRho) + " over rho " + FixedText(100 * rhoMax, 2) + " %");
+            parts.push_back(std::to_string(highRho) + " over rho " + FixedText(100 * rules.rhoMax, 2) + " %");
         *why = "no arrangement of the space meets the constraints";
         for (std::size_t i = 0; i < parts.size(); ++i)
             *why += (i == 0 ? ": " : "; ") + parts[i];
@@ -174,6 +197,13 @@ Arrangement arrangementOf(const DesignInput& in, const DesignSpace& space, const
     const double tie = in.dtie > 0 ? in.dtie : 0;
     a.t = walls[k.t];
     a.n = k.n;
+    const double Ag = std::numbers::pi / 4 * (in.h * in.h - (in.h - 2 * a.t) * (in.h - 2 * a.t));
+    if (a.n == 0) {
+        // A spun pile's PC bars alone.
+        a.d1 = in.d1;
+        a.spacing = std::numeric_limits<double>::quiet_NaN();
+        return a;
+    }
     a.dbar = bars[k.bar];
     a.d1 = space.cover ? *space.cover + tie + a.dbar / 2 : in.d1;
     a.n2 = k.n2;
@@ -182,7 +212,6 @@ Arrangement arrangementOf(const DesignInput& in, const DesignSpace& space, const
         a.d2 = space.cover ? *space.cover + tie + a.dbar2 / 2 : in.d2;
     }
     a.Ast = a.n * barArea(a.dbar) + a.n2 * barArea(a.dbar2);
-    const double Ag = std::numbers::pi / 4 * (in.h * in.h - (in.h - 2 * a.t) * (in.h - 2 * a.t));
     a.rho = a.Ast / Ag;
     a.spacing = clearSpacing(a.n, a.dbar, in.h / 2 - a.d1);
     if (a.n2 > 0)

@@ -83,6 +83,8 @@ public:
         , drawings_(drawings)
         , loads_(loads)
     {
+        if (options.search.on)
+            designColumns_ = DesignColumnsOf(&header, options.design);
     }
 
     Said process(const RecordJob& job, std::string& out, std::string& side) override
@@ -162,7 +164,7 @@ private:
         if (!in.ok()) {
             DesignOutcome failed;
             failed.error = in.error;
-            AppendDesignRows(out, key, DesignInputOf(p, in.design.values), failed, sep);
+            AppendDesignRows(out, key, DesignInputOf(p, in.design.values), failed, designColumns_, rec.fields, sep);
             return {in.error, kExitFailed};
         }
         const DesignInput section = DesignInputOf(p, in.design.values);
@@ -170,7 +172,7 @@ private:
         DesignOutcome o = SearchDesign(section, cases, options_.search.space);
         if (!o.error.empty())
             o.error = RowText(row) + ": " + o.error;
-        AppendDesignRows(out, key, section, o, sep);
+        AppendDesignRows(out, key, section, o, designColumns_, rec.fields, sep);
         if (!o.found)
             return {RowText(row) + ": " + DesignMessage(o), o.error.empty() ? kExitChecks : kExitFailed};
         if (drawings_) {
@@ -212,6 +214,7 @@ private:
     const Loads* loads_;
     CsvFields split_;
     std::vector<Carried> carried_;
+    DesignColumns designColumns_;
     Penampang section_;
 };
 
@@ -234,7 +237,7 @@ int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawi
     if (!header)
         return kExitUsage;
     if (options.search.on) {
-        out.buf += DesignCsvHeader(header->separator);
+        out.buf += DesignCsvHeader(DesignColumnsOf(&*header, options.design), header->separator);
     } else if (options.pm && !options.json) {
         out.buf += DiagramCsvHeader();
     } else if (!options.json) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/design.h"
+#include "analysis/detailing.h"
 #include "analysis/solver.h"
 
 namespace silinder::cli {

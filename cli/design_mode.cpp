@@ -12,10 +12,11 @@
 namespace silinder::cli {
 namespace {
 
-// The section's columns, as a sections CSV names them.
-constexpr std::string_view kSectionColumns[] = {"name",      "h",  "d1", "t",        "nbar",       "dbar",      "nbar2",
-                                                "dbar2",     "d2", "fy", "fc",       "convention", "ties",      "dtie",
-                                                "cover_min", "lu", "k",  "beta_dns", "ei",         "transverse"};
+// The section's columns every design row gives, as a sections CSV names
+// them: the window's inputs and the design inputs a design always sets.
+constexpr std::string_view kSectionColumns[] = {"h",  "d1", "t",        "nbar",       "dbar",      "nbar2", "dbar2",
+                                                "d2", "fy", "fc",       "convention", "ties",      "dtie",  "cover_min",
+                                                "lu", "k",  "beta_dns", "ei",         "transverse"};
 constexpr std::string_view kFoundColumns[] = {"rank",           "Ast",          "rho",     "spacing", "ratio",
                                               "governing_case", "arrangements", "checked", "status",  "error"};
 
@@ -32,25 +33,62 @@ void text(std::string& out, std::string_view v, char separator)
     AppendCsvField(out, v, separator);
 }
 
-void sectionCells(std::string& out, std::string_view name, const DesignInput& in, const Arrangement* a, char separator)
+// A section column's value: one of the window's inputs, or a design field by its table's kind.
+void fieldCell(std::string& out, const DesignInput& d, std::string_view name, char separator)
+{
+    for (std::size_t k = 0; k < kInputCount; ++k) {
+        if (kInputs[k].name == name)
+            return number(out, d.*kSectionMembers[k], separator);
+    }
+    for (const DesignField& f : kDesignFields) {
+        if (f.name == name)
+            return f.kind == DesignField::Kind::number ? number(out, d.*f.member, separator)
+                                                       : text(out, DesignFieldText(d, f), separator);
+    }
+}
+
+void sectionCells(std::string& out, std::string_view name, const DesignInput& in, const Arrangement* a,
+                  const DesignColumns& columns, const std::vector<std::string_view>& fields, char separator)
 {
     AppendCsvField(out, name, separator);
     const DesignInput d = a ? WithArrangement(in, *a) : in;
-    for (const double v : {d.h, d.d1, d.t, d.nbar, d.dbar, d.nbar2, d.dbar2, d.d2, d.fy, d.fc})
-        number(out, v, separator);
-    text(out, d.convention->name, separator);
-    text(out, TiesName(d.ties), separator);
-    for (const double v : {d.dtie, d.coverMin, d.lu, d.k, d.betaDns})
-        number(out, v, separator);
-    text(out, d.ei == DesignInput::Stiffness::a ? "a" : d.ei == DesignInput::Stiffness::b ? "b" : "c", separator);
-    text(out, d.transverse ? "yes" : "no", separator);
+    for (const std::string_view f : columns.fields)
+        fieldCell(out, d, f, separator);
+    for (const std::size_t i : columns.carried)
+        text(out, i < fields.size() ? Trim(fields[i]) : std::string_view(), separator);
 }
 
 }  // namespace
 
+DesignColumns DesignColumnsOf(const CsvHeader* header, const GivenDesign& options)
+{
+    DesignColumns c;
+    c.fields.assign(std::begin(kSectionColumns), std::end(kSectionColumns));
+    for (std::size_t k = 0; k < kDesignFieldCount; ++k) {
+        const std::string_view name = kDesignFields[k].name;
+        const bool given = options.given.test(k) || (header && header->design[k] != std::string::npos);
+        if (given && std::find(c.fields.begin(), c.fields.end(), name) == c.fields.end())
+            c.fields.push_back(name);
+    }
+    if (!header)
+        return c;
+    const CaseColumns& cases = header->cases;
+    for (const std::size_t i : {cases.Mu, cases.Mux, cases.Muy, cases.M1, cases.name}) {
+        if (i != std::string::npos)
+            c.carried.push_back(i);
+    }
+    for (const std::size_t i : header->carried) {
+        if (i != header->nameColumn)
+            c.carried.push_back(i);
+    }
+    for (const std::size_t i : c.carried)
+        c.carriedNames.push_back(header->names[i]);
+    return c;
+}
+
 std::string ArrangementText(const Arrangement& a, bool withWall)
 {
-    std::string s = FixedText(a.n, 0) + " \u00d8" + ShortestText(a.dbar);
+    std::string s = a.n == 0 ? std::string("PC bars only") : FixedText(a.n, 0) + " \u00d8" + ShortestText(a.dbar);
     if (a.n2 > 0)
         s += " + " + FixedText(a.n2, 0) + " \u00d8" + ShortestText(a.dbar2) + " inner";
     if (withWall)
@@ -58,13 +96,16 @@ std::string ArrangementText(const Arrangement& a, bool withWall)
     return s;
 }
 
-std::string DesignCsvHeader(char separator)
+std::string DesignCsvHeader(const DesignColumns& columns, char separator)
 {
-    std::string out;
-    for (const std::string_view c : kSectionColumns) {
-        if (!out.empty())
-            out += separator;
+    std::string out = "name";
+    for (const std::string_view c : columns.fields) {
+        out += separator;
         out += c;
+    }
+    for (const std::string& c : columns.carriedNames) {
+        out += separator;
+        AppendCsvField(out, c, separator);
     }
     for (const std::string_view c : kFoundColumns) {
         out += separator;
@@ -90,8 +131,9 @@ std::string DesignMessage(const DesignOutcome& o)
 }
 
 void AppendDesignRows(std::string& out, std::string_view name, const DesignInput& section, const DesignOutcome& o,
-                      char separator)
+                      const DesignColumns& columns, const std::vector<std::string_view>& fields, char separator)
 {
+    const auto cells = [&](const Arrangement* a) { sectionCells(out, name, section, a, columns, fields, separator); };
     const auto tail = [&](const Candidate* c, int rank, std::string_view status, std::string_view error) {
         out += separator;
         if (rank > 0)
@@ -108,17 +150,17 @@ void AppendDesignRows(std::string& out, std::string_view name, const DesignInput
         out += '\n';
     };
     if (!o.error.empty() || (!o.found && !o.nearest)) {
-        sectionCells(out, name, section, nullptr, separator);
+        cells(nullptr);
         tail(nullptr, 0, o.error.empty() ? "fail" : "error", DesignMessage(o));
         return;
     }
     if (!o.found) {
-        sectionCells(out, name, section, &o.nearest->a, separator);
+        cells(&o.nearest->a);
         tail(&*o.nearest, 0, "fail", DesignMessage(o));
         return;
     }
     for (std::size_t i = 0; i < o.chosen.size(); ++i) {
-        sectionCells(out, name, section, &o.chosen[i].a, separator);
+        cells(&o.chosen[i].a);
         tail(&o.chosen[i], static_cast<int>(i) + 1, "ok", "");
     }
 }
@@ -147,7 +189,7 @@ void AppendDesignReport(std::string& out, std::string_view title, const DesignIn
         const std::size_t shown = what.size() - (c.a.n2 > 0 ? 2 : 1);
         line.append(shown < 30 ? 30 - shown : 1, ' ');
         const auto cell = [&](double v, int decimals, std::size_t width) {
-            const std::string t = FixedText(v, decimals);
+            const std::string t = std::isfinite(v) ? FixedText(v, decimals) : std::string("-");
             line.append(t.size() < width ? width - t.size() : 1, ' ');
             line += t;
         };

@@ -482,7 +482,7 @@ std::string HelpText()
     std::string caseColumns = CaseTableHeader();
     caseColumns.pop_back();
     fill("{cases}", caseColumns);
-    std::string designColumns2 = DesignCsvHeader(',');
+    std::string designColumns2 = DesignCsvHeader(DesignColumnsOf(nullptr, {}), ',');
     designColumns2.pop_back();
     fill("{designColumns2}", designColumns2);
     fill("{designHeading}", wrapped("Design (for every section that does not give its own in a CSV column of the "

@@ -683,6 +683,25 @@ class DesignMode(unittest.TestCase):
             self.assertEqual([r["verdict"] for r in checked], ["pass", "pass"])
             self.assertEqual([r["cases"] for r in checked], ["2", "2"])
 
+    def test_a_design_row_keeps_what_its_section_gave(self):
+        """A pile's PC bars, the rotation, the row's own case, a carried column and what the options gave
+        stay in the design rows, so that fed back they check the section that was designed, case and all."""
+        res = run("--csv", "--design", "--ties", "spiral", stdin="name,h,d1,t,fy,fc,convention,pc_n,pc_d,sigma_ce,"
+                  "rotation,Pu,Mu,project\npile1,600,60,150,400,52,aci318-19,24,9.2,7.92,7.5,500,600,Jetty\n")
+        self.assertEqual(res.returncode, 0, res.stderr)
+        design = dict(zip(*csv_rows(res.stdout)))
+        for key, value in [("pc_n", "24"), ("pc_d", "9.2"), ("sigma_ce", "7.92"), ("rotation", "7.5"), ("N", "500"),
+                           ("Mu", "600"), ("project", "Jetty"), ("ties", "spiral"), ("status", "ok")]:
+            self.assertEqual(design[key], value, key)
+        back = run("--csv", stdin=res.stdout)
+        self.assertEqual(back.returncode, 0, back.stderr)
+        head, row = csv_rows(back.stdout)
+        self.assertEqual(row[0], "pile1")
+        results = dict(zip(head[head.index("Mn"):], row[head.index("Mn"):]))  # the check's own columns
+        self.assertEqual((results["cases"], results["verdict"], results["status"]), ("1", "pass", "ok"))
+        self.assertNotEqual(results["Mcr"], "")  # the PC bars are there
+        self.assertEqual(float(results["ratio"]), float(design["ratio"]))
+
     def test_nothing_passes_says_what_bound_it(self):
         res = run("--csv", "--design", "--cover", "40", "--bars", "16,19", "--Mu", "5000", "--N", "1000",
                   stdin="name,h,t,fy,fc,convention\nP1,600,150,420,35,aci318-19\nP2,400,60,420,35,aci318-19\n")

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/design.h"
+#include "analysis/detailing.h"
 #include "fibre_reference.h"
 
 namespace silinder {

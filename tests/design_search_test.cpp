@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/design_search.h"
+#include "analysis/detailing.h"
 #include "analysis/load_cases.h"
 
 namespace silinder {
@@ -181,6 +182,56 @@ TEST(DesignSearch, SaysWhatBoundIt)
     EXPECT_NE(fits.why.find("clear cover of 75 mm"), std::string::npos) << fits.why;
 
     EXPECT_FALSE(SearchDesign(wall(600, 150), {}, space).error.empty());
+}
+
+// The search's constraints are the check's own rules: no arrangement it
+// weighs is warned of by the check for its cover, spacing (of the bars of a
+// ring and between the rings), ratio or bar count, under either code, with
+// ties or a spiral, for a pier of two rings and for a spun pile.
+TEST(DesignSearch, ItsConstraintsAreTheChecksOwnRules)
+{
+    DesignInput spiral = wall(1200, 250);
+    spiral.ties = Ties::spiral, spiral.dtie = 13, spiral.convention = FindConvention("sni2847-2019");
+    DesignInput pile = wall(600, 150);
+    pile.pcN = 24, pile.pcDiameter = 9.2, pile.fse = 900, pile.fc = 52;
+    const DesignInput sections[] = {wall(1200, 250), spiral, pile};
+    for (const DesignInput& in : sections) {
+        SCOPED_TRACE(in.convention->name);
+        DesignSpace space;
+        space.bars = {16, 25, 36};
+        space.cover = 40;
+        space.rings = 2;
+        const std::vector<Arrangement> all = Arrangements(in, space);
+        ASSERT_GT(all.size(), 10u);
+        for (const Arrangement& a : all) {
+            for (const Warning& w : DetailingWarnings(WithArrangement(in, a)))
+                ADD_FAILURE() << a.n << " + " << a.n2 << " bars: " << w.message;
+        }
+    }
+}
+
+// A spun pile whose effective prestress is at least 1.55 MPa is free of the
+// least ratio (ACI 318-19 10.6.1.1), and its PC bars count among the 4 bars
+// ties need (10.7.3.1): where they carry the cases alone, the design adds no
+// ordinary bars, as the check passes the pile without them; with a prestress
+// under 1.55 MPa the ordinary bars give at least 1 %.
+TEST(DesignSearch, APilesPrestressFreesItOfTheLeastRatio)
+{
+    DesignInput pile = wall(600, 150);
+    pile.fc = 52, pile.fy = 400, pile.nbar = 0, pile.dbar = 0;
+    pile.pcN = 24, pile.pcDiameter = 9.2, pile.sigmaCe = 7.92;
+    const std::vector<LoadCase> cases = {{"A", 500, 300, 0, {}}};
+    EXPECT_TRUE(passesAll(pile, cases));
+    DesignSpace space;
+    const DesignOutcome o = SearchDesign(pile, cases, space);
+    ASSERT_TRUE(o.found) << o.why;
+    EXPECT_EQ(o.chosen.front().a.n, 0);
+    EXPECT_EQ(o.chosen.front().a.Ast, 0);
+
+    pile.sigmaCe = 1.5;
+    const DesignOutcome low = SearchDesign(pile, cases, space);
+    ASSERT_TRUE(low.found) << low.why;
+    EXPECT_GE(low.chosen.front().a.rho, 0.01);
 }
 
 // A lower least ratio (a member designed with a reduced effective area, ACI

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/design.h"
+#include "analysis/detailing.h"
 #include "analysis/load_cases.h"
 #include "analysis/solver.h"
 #include "report/sheet.h"

@@ -14,6 +14,7 @@
 #include <QShortcut>
 
 #include "analysis/design.h"
+#include "analysis/detailing.h"
 #include "analysis/number_text.h"
 #include "analysis/solver.h"
 #include "report/plot_penampang.h"

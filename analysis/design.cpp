@@ -881,6 +881,7 @@ SectionResult Design(const DesignInput& in, const DesignOptions& options)
         r.weakestSolves = w.solves;
     }
     r.warnings = DetailingWarnings(in);
+    r.detailing = DetailingChecks(in);
     r.prestress = section.prestress();
     // A spun pile's class: its breaking (nominal) moment at least so many
     // times its cracking moment, both in bending alone as the pile is tested,
@@ -909,9 +910,11 @@ SectionResult Design(const DesignInput& in, const DesignOptions& options)
         return r;
     }
     r.ok = true;
-    for (const Check& c : r.checks) {
-        if (!c.ok())
-            r.error += (r.error.empty() ? "" : "; ") + c.text();
+    for (const auto* checks : {&r.checks, &r.detailing}) {
+        for (const Check& c : *checks) {
+            if (!c.ok())
+                r.error += (r.error.empty() ? "" : "; ") + c.text();
+        }
     }
     return r;
 }

@@ -176,6 +176,9 @@ std::optional<std::string> CheckDesignInput(const DesignInput& in)
         return "dtie is " + number(in.dtie) + ": the tie diameter must not be negative (0 where it is not given)";
     if (in.coverMin < 0)
         return "cover_min is " + number(in.coverMin) + ": the least cover must not be negative";
+    if (!(in.rhoMin >= 0 && in.rhoMin < in.convention->rhoMax))
+        return "rho_min is " + number(in.rhoMin) + ": a least ratio Ast/Ag is from 0 to below the greatest, " +
+               number(in.convention->rhoMax);
     if (in.lu < 0)
         return "lu is " + number(in.lu) + ": the unbraced length must not be negative (0 for a short member)";
     if (!(in.k > 0))

@@ -35,6 +35,9 @@ struct DesignInput {
     Ties ties = Ties::tied;
     double dtie = 0;       // diameter of the ties or spiral, mm; 0 where not given
     double coverMin = 40;  // the least clear cover to the outermost bars, mm
+    // A lower least Ast/Ag, for a member designed with a reduced effective
+    // area (ACI 318-19 10.3.1.2); 0: the code's.
+    double rhoMin = 0;
 
     // A slender member braced against sidesway: its unbraced length (0 for a
     // short one), the effective length factor, the sustained share of the
@@ -99,7 +102,7 @@ struct DesignField {
 };
 
 // clang-format off
-inline constexpr std::array<DesignField, 28> kDesignFields{{
+inline constexpr std::array<DesignField, 29> kDesignFields{{
     {"N", "--N", "kN", "axial load, compression positive: the factored load Pu under a code, the nominal Pn under "
      "silinder", DesignField::Kind::number, &DesignInput::N, false, "Pu"},
     {"nbar2", "--inner", "", "bars of the inner ring", DesignField::Kind::number, &DesignInput::nbar2},
@@ -113,6 +116,8 @@ inline constexpr std::array<DesignField, 28> kDesignFields{{
      "longitudinal bars)", DesignField::Kind::number, &DesignInput::dtie, true},
     {"cover_min", "--cover-min", "mm", "the least clear cover, for example 75 cast against earth",
      DesignField::Kind::number, &DesignInput::coverMin, true},
+    {"rho_min", "--rho-min", "", "a lower least rho Ast/Ag, for a member designed with a reduced effective area "
+     "(10.3.1.2), such as 0.005 (0: the code's)", DesignField::Kind::number, &DesignInput::rhoMin, true},
     {"lu", "--lu", "mm", "unbraced length of a slender member braced against sidesway (0: not slender)",
      DesignField::Kind::number, &DesignInput::lu, true, {}, DesignField::Group::slender},
     {"k", "--k", "", "its effective length factor", DesignField::Kind::number, &DesignInput::k, true, {}, DesignField::Group::slender},

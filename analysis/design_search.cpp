@@ -69,7 +69,7 @@ std::vector<Key> enumerate(const DesignInput& in, const DesignSpace& space, std:
     bars = space.bars.empty() ? std::vector<double>(std::begin(kCommonBars), std::end(kCommonBars)) : space.bars;
     walls = space.walls.empty() ? std::vector<double>{in.t} : space.walls;
     // The check's own rules, so that a chosen arrangement checks again as it was weighed.
-    const DetailingRules rules = DetailingRulesOf(in, space.rhoMin);
+    const DetailingRules rules = DetailingRulesOf(in);
     const int least = rules.leastBars;
     // A spun pile's PC bars count among its longitudinal bars: where they are
     // enough, the lightest arrangement has no ordinary bars at all.

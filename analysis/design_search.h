@@ -26,7 +26,6 @@ struct DesignSpace {
     // places each size's centres: d1 = cover + dtie + dbar/2, and the inner
     // ring as far from the hole. None: the section's d1 (and d2) for every size.
     std::optional<double> cover;
-    std::optional<double> rhoMin;  // a lower least ratio, for a member designed with a reduced area
     Direction direction = Direction::given;
     int alternatives = 0;  // passing arrangements to give after the chosen one
 };
@@ -67,7 +66,7 @@ struct DesignOutcome {
 };
 
 // The lightest arrangement of the space that meets every constraint (ρ within
-// the convention's limits or rhoMin, clear spacing at least max(1.5 dbar,
+// the convention's limits or the section's rho_min, clear spacing at least max(1.5 dbar,
 // 40 mm) in each ring and between the rings, clear cover at least cover_min
 // on both faces of the wall) and carries every case; ties broken by fewer
 // bars, then by the larger clear spacing. The answer is proven on the space:

@@ -37,10 +37,10 @@ struct DetailingRules {
     bool rhoHigh(double rho) const { return rho > rhoMax; }
 };
 
-// The rules for the section `in`, with `rhoMin` in place of the
-// convention's least ratio where given (a member designed with a reduced
+// The rules for the section `in`: its rho_min in place of the convention's
+// least ratio where it gives one (a member designed with a reduced
 // effective area, 10.3.1.2).
-DetailingRules DetailingRulesOf(const DesignInput& in, std::optional<double> rhoMin = {});
+DetailingRules DetailingRulesOf(const DesignInput& in);
 
 // Whether a spun pile's effective prestress, at least 1.55 MPa, frees it
 // of the least reinforcement ratio (ACI 318-19 10.6.1.1).
@@ -54,7 +54,18 @@ inline double ClearToOuterFace(double d1, double dbar) { return d1 - dbar / 2; }
 inline double ClearToHole(double d2, double dbar2) { return d2 - dbar2 / 2; }
 inline double ClearBetweenRings(double R, double dbar, double R2, double dbar2) { return R - R2 - (dbar + dbar2) / 2; }
 
-// The detailing checks of the section as given; it is computed all the same.
+// Under a code, each "shall" of the section's detailing as a check with both
+// numbers and its clause, which the verdict takes: the clear cover of each
+// ring there is and of a pile's PC bars (20.6.1.3.1), the clear spacing in
+// each ring and between two rings (25.2.3), rho within its limits (10.6.1.1),
+// the least number of bars within ties or a spiral (10.7.3.1) and the least
+// fc (Table 19.2.1.1). Empty under the window's rules.
+std::vector<Check> DetailingChecks(const DesignInput& in);
+
+// What the section's detailing is warned of, the result computed all the
+// same: under the window's rules its cover, spacing and ratio; under a code
+// only what is no "shall" of it (a bar outside the concrete, an fy that
+// design takes at its limit).
 std::vector<Warning> DetailingWarnings(const DesignInput& in);
 
 }  // namespace silinder

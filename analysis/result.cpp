@@ -14,9 +14,9 @@ std::string Check::text() const
     const std::size_t op = what.find("<=");
     const std::string_view lhs = what.substr(0, op), rhs = what.substr(op + 2);
     std::string out(lhs.substr(0, lhs.find_last_not_of(' ') + 1));
-    out += " = " + FixedText(demand, 1) + " " + std::string(unit) + (ok() ? " <= " : " > ");
-    out +=
-        std::string(rhs.substr(rhs.find_first_not_of(' '))) + " = " + FixedText(capacity, 1) + " " + std::string(unit);
+    const std::string u = unit.empty() ? std::string() : " " + std::string(unit);
+    out += " = " + FixedText(demand, decimals) + u + (ok() ? " <= " : " > ");
+    out += std::string(rhs.substr(rhs.find_first_not_of(' '))) + " = " + FixedText(capacity, decimals) + u;
     if (!clause.empty()) {
         out += " (";
         out += code;
@@ -29,7 +29,9 @@ std::string Check::text() const
 
 bool SectionResult::passes() const
 {
-    return ok && std::all_of(checks.begin(), checks.end(), [](const Check& c) { return c.ok(); }) &&
+    const auto holds = [](const Check& c) { return c.ok(); };
+    return ok && std::all_of(checks.begin(), checks.end(), holds) &&
+           std::all_of(detailing.begin(), detailing.end(), holds) &&
            std::all_of(cases.begin(), cases.end(), [](const CaseResult& c) { return c.passes(); });
 }
 

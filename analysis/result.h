@@ -52,6 +52,7 @@ struct Check {
     std::string_view unit;
     std::string_view code;    // "ACI 318-19"
     std::string_view clause;  // "Table 22.4.2.1"
+    int decimals = 1;         // of the numbers in its text
 
     // A demand or capacity that is not a number never passes.
     bool ok() const { return demand <= capacity; }
@@ -178,7 +179,8 @@ struct SectionResult {
     SectionProperties properties;  // of the section and its materials, where it could be computed
     std::vector<BarGroup> groups;  // the design engine's bars by depth
     std::vector<Warning> warnings;
-    std::vector<Check> checks;                 // every check made; the section passes when all pass
+    std::vector<Check> checks;                 // every check made at N; the section passes when all pass
+    std::vector<Check> detailing;              // the code's limits of its detailing, checked too
     std::vector<CaseResult> cases;             // its load cases, each checked
     int governing = -1;                        // the case that governs, -1 for none
     bool casesWeakest = false;                 // checked against the weakest direction, not their own

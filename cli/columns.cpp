@@ -53,7 +53,7 @@ constexpr Column kColumns[] = {
      }},
     {"verdict",
      [](const SectionResult& r) -> Value {
-         if (r.checks.empty() && r.cases.empty())
+         if (r.checks.empty() && r.detailing.empty() && r.cases.empty())
              return std::monostate{};
          return std::string_view(r.passes() ? "pass" : "fail");
      }},
@@ -67,6 +67,7 @@ constexpr Column kColumns[] = {
     {"Pn_max", [](const SectionResult& r) -> Value { return r.PnMax; }, false, false},
     {"Pt", [](const SectionResult& r) -> Value { return r.Ptension; }, false, false},
     {"checks", [](const SectionResult&) -> Value { return Nested{Nested::checks}; }, false, false},
+    {"detailing", [](const SectionResult&) -> Value { return Nested{Nested::detailing}; }, false, false},
     {"bars", [](const SectionResult&) -> Value { return Nested{Nested::bars}; }, true, false},
     {"status", [](const SectionResult& r) -> Value { return StatusName(r); }, true},
     {"error",
@@ -111,8 +112,8 @@ void appendNested(std::string& out, Nested nested, const SectionResult& r)
         AppendCasesJson(out, r);
         return;
     }
-    if (nested.kind == Nested::checks) {
-        AppendChecksJson(out, r.checks);
+    if (nested.kind == Nested::checks || nested.kind == Nested::detailing) {
+        AppendChecksJson(out, nested.kind == Nested::checks ? r.checks : r.detailing);
         return;
     }
     if (nested.kind == Nested::prestress) {

@@ -12,7 +12,7 @@ namespace silinder::cli {
 
 // A column written as a JSON array (in CSV, the warnings as one text).
 struct Nested {
-    enum Kind { layers, bars, warnings, checks, cases, prestress } kind;
+    enum Kind { layers, bars, warnings, checks, detailing, cases, prestress } kind;
 };
 
 // A column's value for one section: nothing (an empty CSV cell, JSON null; so

@@ -127,8 +127,6 @@ Design mode (the lightest bars for every section that carries its cases):
   --cover MM         clear cover to the bars (to the ties with dtie): each
                      size's centres at d1 = cover + dtie + dbar/2, the inner
                      ring as far from the hole (default: the section's d1, d2)
-  --rho-min RATIO    a lower least rho, as for a member designed with a
-                     reduced effective area (10.3.1.2): 0.005 for 0.5 %
   --alternatives N   the next N passing arrangements after the chosen one
 
 {designHeading}{design}  --weakest          the weakest direction for the window's sections too
@@ -322,8 +320,7 @@ bool isDrawOption(std::string_view arg)
 
 bool isSearchOption(std::string_view arg)
 {
-    return arg == "--bars" || arg == "--t" || arg == "--rings" || arg == "--cover" || arg == "--rho-min" ||
-           arg == "--alternatives";
+    return arg == "--bars" || arg == "--t" || arg == "--rings" || arg == "--cover" || arg == "--alternatives";
 }
 
 // A comma-separated list of positive numbers.
@@ -372,12 +369,6 @@ bool searchOption(std::string_view option, std::string_view value, SearchOptions
             return false;
         }
         search.space.cover = *v;
-    } else if (option == "--rho-min") {
-        if (!(*v >= 0 && *v < 0.08)) {
-            message("--rho-min takes a ratio Ast/Ag from 0 below 0.08 (0.005 for 0.5 %), not " + std::string(value));
-            return false;
-        }
-        search.space.rhoMin = *v;
     } else {
         if (!(*v >= 0 && *v <= 100 && std::floor(*v) == *v)) {
             message("--alternatives takes a whole number from 0 to 100, not " + std::string(value));
@@ -573,10 +564,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
         return std::nullopt;
     }
     const bool searchGiven = !o.search.space.bars.empty() || !o.search.space.walls.empty() ||
-                             o.search.space.rings != 1 || o.search.space.cover || o.search.space.rhoMin ||
-                             o.search.space.alternatives != 0;
+                             o.search.space.rings != 1 || o.search.space.cover || o.search.space.alternatives != 0;
     if (searchGiven && !o.search.on) {
-        message("--bars, --t, --rings, --cover, --rho-min and --alternatives shape a --design search; give --design");
+        message("--bars, --t, --rings, --cover and --alternatives shape a --design search; give --design");
         return std::nullopt;
     }
     o.search.space.direction = o.cases.direction;

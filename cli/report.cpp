@@ -212,12 +212,14 @@ void appendBars(std::string& out, const SectionResult& r)
 // Every check as its inequality with both numbers, then the verdict.
 void appendChecks(std::string& out, const SectionResult& r)
 {
-    for (const Check& c : r.checks) {
-        out += "  check     ";
-        out += c.text();
-        out += '\n';
+    for (const auto& [label, checks] : {std::pair{"  check     ", &r.checks}, {"  detailing ", &r.detailing}}) {
+        for (const Check& c : *checks) {
+            out += label;
+            out += c.text();
+            out += '\n';
+        }
     }
-    if (r.checks.empty() && r.cases.empty())
+    if (r.checks.empty() && r.detailing.empty() && r.cases.empty())
         return;
     out += r.passes() ? "  verdict   pass" : "  verdict   FAIL";
     if (r.governing >= 0)

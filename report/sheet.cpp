@@ -310,6 +310,10 @@ std::pair<QString, bool> verdict(const SheetData& d)
             if (!c.ok())
                 failed << QStringLiteral("at Pu of the results: ") + failedShort(c);
         }
+        for (const Check& c : r.detailing) {
+            if (!c.ok())
+                failed << failedShort(c);
+        }
         return {QStringLiteral("NOT OK \u2014 ratio %1").arg(FixedQ(g.ratio, 3)) + which + QStringLiteral(": ") +
                     failed.join(QStringLiteral("; ")),
                 false};
@@ -317,9 +321,11 @@ std::pair<QString, bool> verdict(const SheetData& d)
     if (!r.input.convention->hasPhi)
         return {QStringLiteral("Nominal strengths under the silinder convention: no design check and no load case"),
                 true};
-    for (const Check& c : r.checks) {
-        if (!c.ok())
-            return {QStringLiteral("NOT OK \u2014 ") + pretty(c.text()), false};
+    for (const auto* checks : {&r.checks, &r.detailing}) {
+        for (const Check& c : *checks) {
+            if (!c.ok())
+                return {QStringLiteral("NOT OK \u2014 ") + pretty(c.text()), false};
+        }
     }
     return {QStringLiteral("OK \u2014 Pu = %1 kN within the design axial range; no load case given")
                 .arg(FixedQ(r.input.N, 1)),
@@ -703,6 +709,11 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
     if (!r.checks.empty()) {
         s.heading(QStringLiteral("Checks at the results' Pu"), kLine);
         for (const Check& c : r.checks)
+            s.paragraph(pretty(c.text()), SheetFont(8, !c.ok()), c.ok() ? kInk : kFail);
+    }
+    if (!r.detailing.empty()) {
+        s.heading(QStringLiteral("Detailing: the code's limits"), kLine);
+        for (const Check& c : r.detailing)
             s.paragraph(pretty(c.text()), SheetFont(8, !c.ok()), c.ok() ? kInk : kFail);
     }
     if (!r.cases.empty()) {

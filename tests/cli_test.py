@@ -20,7 +20,7 @@ EMULATOR = os.environ.get("SILINDER_EMULATOR", "")
 # What only a POSIX build of the program can be asked: FIFOs, devices, terminals, address-space limits.
 posix_only = unittest.skipIf(EMULATOR, "a POSIX system's files and terminals")
 INPUTS = ["h", "d1", "t", "nbar", "dbar", "fy", "fc"]
-DESIGN_INPUTS = ["N", "nbar2", "dbar2", "d2", "rotation", "convention", "ties", "dtie", "cover_min", "lu", "k",
+DESIGN_INPUTS = ["N", "nbar2", "dbar2", "d2", "rotation", "convention", "ties", "dtie", "cover_min", "rho_min", "lu", "k",
                  "beta_dns", "ei", "transverse", "pc_n", "pc_d", "pc_area", "pc_pcd", "fpu", "fpy", "Ep", "sigma_ce",
                  "fse", "fpj", "loss", "fr", "n_ratio", "pc_class"]
 CSV_RESULTS = ["Mn", "kondisi", "c", "Cc", "y0", "trials", "Pn", "eps_t", "class", "phi", "phiMn", "phiPn_max",
@@ -28,7 +28,7 @@ CSV_RESULTS = ["Mn", "kondisi", "c", "Cc", "y0", "trials", "Pn", "eps_t", "class
                "Mdec", "N_allow", "status", "error"]
 RESULT_KEYS = ["Mn", "kondisi", "c", "Cc", "y0", "trials", "n_layer", "layers", "Pn", "eps_t", "class", "phi", "phiMn",
                "phiPn_max", "Mn_min", "phiMn_min", "rotation_min", "warnings", "governing_case", "ratio", "verdict",
-               "cases", "Mcr", "Mdec", "N_allow", "prestress", "P0", "Pn_max", "Pt", "checks", "bars",
+               "cases", "Mcr", "Mdec", "N_allow", "prestress", "P0", "Pn_max", "Pt", "checks", "detailing", "bars",
                "status", "error"]
 KEYS = INPUTS + DESIGN_INPUTS + RESULT_KEYS
 
@@ -420,7 +420,9 @@ class DesignValues(unittest.TestCase):
     def test_a_failed_check_names_both_numbers_and_sets_the_exit_status(self):
         ok, fail = "A,600,60,100,12,19,400,40,3000,,,,,aci318-19,", "B,600,60,100,12,19,400,40,3500,,,,,aci318-19,"
         message = "row 3: Pu = 3500.0 kN > phiPn,max = 3424.7 kN (ACI 318-19 Table 22.4.2.1)"
-        res = run("--csv", stdin=self.HEADER + ok + "\n" + fail + "\n")
+        # Precast (ACI 318-19 Table 20.6.1.3.3): its bars lie 30.5 mm from the hole.
+        precast = ("--cover-min", "30")
+        res = run("--csv", *precast, stdin=self.HEADER + ok + "\n" + fail + "\n")
         self.assertEqual(res.returncode, 3, res.stderr)
         self.assertEqual(res.stderr.decode(), "silinder-cli: " + message + "\n")
         rows = [dict(zip(csv_rows(res.stdout)[0], r)) for r in csv_rows(res.stdout)[1:]]
@@ -428,10 +430,37 @@ class DesignValues(unittest.TestCase):
         self.assertAlmostEqual(float(rows[0]["phiMn"]), 265.54, delta=0.01)
         self.assertEqual((rows[1]["status"], rows[1]["error"], rows[1]["Mn"]), ("fail", message, ""))
         # An error outranks a failed check.
-        both = run("--csv", stdin=self.HEADER + fail + "\nC,0,60,100,12,19,400,40,,,,,,,\n")
+        both = run("--csv", *precast, stdin=self.HEADER + fail + "\nC,0,60,100,12,19,400,40,,,,,,,\n")
         self.assertEqual(both.returncode, 1)
-        js = json.loads(run("--csv", "--json", stdin=self.HEADER + fail + "\n").stdout)
+        js = json.loads(run("--csv", *precast, "--json", stdin=self.HEADER + fail + "\n").stdout)
         self.assertEqual((js["status"], js["checks"][0]["ok"], js["checks"][0]["capacity"] > 3424), ("fail", False, True))
+
+    def test_the_codes_detailing_limits_are_checks_of_the_verdict(self):
+        """Under a code ρ over 8 % and a clear spacing under 25.2.3's fail the section, each with both
+        numbers; so does ρ under 1 %; under silinder they stay warnings."""
+        with tempfile.TemporaryDirectory() as d:
+            for name, text in [("p.txt", "1000,60,150,40,40\n420,35\n"), ("q.txt", "1500,75,300,20,22\n420,35\n")]:
+                with open(os.path.join(d, name), "w") as f:
+                    f.write(text)
+            res = run("p.txt", "--convention", "aci318-19", "--N", "5000", "--Mu", "1500", cwd=d)
+            self.assertEqual(res.returncode, 3, res.stderr)
+            self.assertEqual(res.stderr.decode(), "silinder-cli: p.txt: s,min = 60.0 mm > s of the outer ring = 29.0 mm "
+                             "(ACI 318-19 25.2.3); rho = 12.55 % > rho,max = 8.00 % (ACI 318-19 10.6.1.1)\n")
+            self.assertIn("  detailing rho = 12.55 % > rho,max = 8.00 % (ACI 318-19 10.6.1.1)\n", res.stdout.decode())
+            self.assertIn("  verdict   FAIL", res.stdout.decode())
+            low = run("q.txt", "--convention", "sni2847-2019", "--N", "5000", "--Mu", "1500", "--json", cwd=d)
+            self.assertEqual(low.returncode, 3, low.stderr)
+            obj = json.loads(low.stdout)
+            self.assertEqual((obj["status"], obj["verdict"]), ("fail", "fail"))
+            failed = [(c["check"], c["demand"], c["clause"]) for c in obj["detailing"] if not c["ok"]]
+            self.assertEqual(len(failed), 1)
+            self.assertEqual(failed[0][0], "rho,min <= rho")
+            self.assertEqual(failed[0][2], "SNI 2847:2019 10.6.1.1")
+            nominal = run("p.txt", "--json", cwd=d)
+            self.assertEqual(nominal.returncode, 0, nominal.stderr)
+            obj = json.loads(nominal.stdout)
+            self.assertEqual(obj["detailing"], [])
+            self.assertEqual([w["rule"] for w in obj["warnings"]], ["spacing", "ratio"])
 
     def test_json_echoes_every_design_input_used(self):
         res = run("--csv", "--json", "--ties", "spiral",
@@ -728,7 +757,7 @@ class DesignMode(unittest.TestCase):
 
     def test_usage(self):
         for args in [("--bars", "16"), ("--design", "--json"), ("--design", "--bars", "16,x"), ("--design", "--rings", "3"),
-                     ("--design", "--rho-min", "0.2"), ("--design", "--alternatives", "1.5")]:
+                     ("--design", "--alternatives", "1.5")]:
             with self.subTest(args=args):
                 res = run("--csv", *args, stdin="h,t,fy,fc\n600,150,420,35\n")
                 self.assertEqual(res.returncode, 2)

@@ -105,8 +105,12 @@ TEST(DesignAtPu, AgreesWithAnIndependentFibreModel)
     };
     DesignInput twoRings = section(2000, 90, 300, 48, 29, 550, 50);
     twoRings.nbar2 = 32, twoRings.dbar2 = 22, twoRings.d2 = 80;
+    // Precast, whose least cover is 15 mm to 40 mm (ACI 318-19 Table
+    // 20.6.1.3.3): the 600 mm ring's bars lie 30.5 mm from its hole.
+    DesignInput precast = section(600, 60, 100, 12, 19, 400, 40);
+    precast.coverMin = 30;
     const Case cases[] = {
-        {"600 ring", section(600, 60, 100, 12, 19, 400, 40)},
+        {"600 ring", precast},
         {"pile, spiral", section(800, 70, 150, 16, 22, 420, 35, "aci318-19", Ties::spiral)},
         {"pier, SNI", section(1500, 75, 250, 30, 29, 420, 30, "sni2847-2019")},
         {"two rings, turned",
@@ -150,6 +154,7 @@ TEST(DesignAtPu, AgreesWithAnIndependentFibreModel)
 TEST(DesignAtPu, IsNotTheNominalPointTimesPhi)
 {
     DesignInput in = section(600, 60, 100, 12, 19, 400, 40);
+    in.coverMin = 30;  // precast (Table 20.6.1.3.3): its bars lie 30.5 mm from the hole
     in.N = 3000;
     const SectionResult r = Design(in, {.weakest = false});
     ASSERT_TRUE(r.passes()) << r.error;
@@ -166,7 +171,8 @@ TEST(DesignAtPu, IsNotTheNominalPointTimesPhi)
 // that has no point on the design curve is reported.
 TEST(DesignAtPu, BeyondTheAxialRangeFailsItsCheck)
 {
-    const DesignInput base = section(600, 60, 100, 12, 19, 400, 40);
+    DesignInput base = section(600, 60, 100, 12, 19, 400, 40);
+    base.coverMin = 30;  // precast (Table 20.6.1.3.3): its bars lie 30.5 mm from the hole
     struct Case {
         double Pu;
         const char* message;
@@ -217,48 +223,148 @@ TEST(YieldStrength, LimitedAsTheCodesLimitIt)
     EXPECT_NEAR(sni.Ptension, -550 * Ast / 1000, 1e-6);
 }
 
-// What the codes do not allow is a warning with its clause: fc under 17 MPa
-// (Table 19.2.1.1), fewer bars than ties (4) or a spiral (6) need
-// (10.7.3.1), fy above the code's limit even where the strain it yields at
-// passes the tension-controlled limit; clear cover to the ties where their
-// diameter is given, against the least cover set.
-TEST(DetailingWarnings, WhatTheCodesDoNotAllow)
+// Every "shall" of the codes' detailing is a check of the verdict with both
+// numbers, each just inside and just outside its limit, under both codes:
+// fc at least 17 MPa (Table 19.2.1.1); 4 bars within ties, 6 within a
+// spiral, a pile's PC bars among them (10.7.3.1); ρ from 1 % to 8 %
+// (10.6.1.1), the least ratio lifted for a pile prestressed to 1.55 MPa or
+// more; the clear spacing max(1.5 dbar, 40 mm) in a ring and between two
+// rings (25.2.3); the clear cover, to the ties where they are given, of each
+// ring and of the PC bars (20.6.1.3.1). The limits worked by hand on a
+// 500 mm ring, t 120, 12 Ø19 at d1 60 (bar centres on R = 190 mm, the hole's
+// radius 130, Ag = 143 256.6 mm²): ρ = 8 % at dbar 34.87 and 1 % at 12.33;
+// 2 R sin(π/n) − 19 ≥ 40 up to n = 20; d1 − 9.5 ≥ 40 from d1 49.5 and
+// (250 − d1 − 9.5) − 130 ≥ 40 up to d1 70.5.
+TEST(DetailingChecks, EachShallJustInsideAndJustOutside)
 {
+    using Change = void (*)(DesignInput&);
     struct Case {
         const char* what;
-        DesignInput in;
-        std::string message;
+        Change change;
+        std::string_view check;
+        bool holds;
     };
-    DesignInput tie = section(500, 60, 120, 12, 19, 400, 30);
-    tie.dtie = 12;
-    DesignInput earth = section(500, 60, 120, 12, 19, 400, 30);
-    earth.coverMin = 75;
     const Case cases[] = {
-        {"low fc", section(500, 60, 120, 12, 19, 400, 15),
-         "fc 15.0 MPa is below the least 17 MPa (ACI 318-19 Table 19.2.1.1)"},
-        {"spiral of five", section(500, 60, 120, 5, 19, 400, 30, "aci318-19", Ties::spiral),
-         "5 bars in the outer ring, under the 6 a spiral needs (ACI 318-19 10.7.3.1)"},
-        {"three tied", section(500, 60, 120, 3, 25, 400, 30),
-         "3 bars in the outer ring, under the 4 ties need (ACI 318-19 10.7.3.1)"},
-        {"fy 1100", section(500, 60, 120, 12, 19, 1100, 30, "sni2847-2019"),
-         "fy 1100.0 MPa is above the 550 MPa that design may use (SNI 2847:2019 Tabel 20.2.2.4a); the design values "
-         "use fy "
-         "= 550 MPa"},
-        {"ties", tie,
-         "clear cover of the outer ring to the outer face is 38.5 mm (to the ties, 12.0 mm), under 40.0 mm (ACI 318-19 "
-         "20.6.1.3.1)"},
-        {"against earth", earth,
-         "clear cover of the outer ring to the outer face is 50.5 mm (to the longitudinal bars), under 75.0 mm (ACI "
-         "318-19 20.6.1.3.1)"},
+        {"fc 17", [](DesignInput& in) { in.fc = 17; }, "fc,min <= fc", true},
+        {"fc 16.9", [](DesignInput& in) { in.fc = 16.9; }, "fc,min <= fc", false},
+        {"4 tied", [](DesignInput& in) { in.nbar = 4, in.dbar = 25; }, "bars,min <= bars within ties", true},
+        {"3 tied", [](DesignInput& in) { in.nbar = 3, in.dbar = 25; }, "bars,min <= bars within ties", false},
+        {"6 in a spiral", [](DesignInput& in) { in.nbar = 6, in.dbar = 25, in.ties = Ties::spiral; },
+         "bars,min <= bars within a spiral", true},
+        {"5 in a spiral", [](DesignInput& in) { in.nbar = 5, in.dbar = 25, in.ties = Ties::spiral; },
+         "bars,min <= bars within a spiral", false},
+        {"rho 7.97 %", [](DesignInput& in) { in.dbar = 34.8; }, "rho <= rho,max", true},
+        {"rho 8.06 %", [](DesignInput& in) { in.dbar = 35; }, "rho <= rho,max", false},
+        {"rho 1.01 %", [](DesignInput& in) { in.dbar = 12.4; }, "rho,min <= rho", true},
+        {"rho 0.98 %", [](DesignInput& in) { in.dbar = 12.2; }, "rho,min <= rho", false},
+        {"20 bars, 40.4 mm clear", [](DesignInput& in) { in.nbar = 20; }, "s,min <= s of the outer ring", true},
+        {"21 bars, 37.6 mm clear", [](DesignInput& in) { in.nbar = 21; }, "s,min <= s of the outer ring", false},
+        {"d1 49.5", [](DesignInput& in) { in.d1 = 49.5; }, "cover,min <= cover of the outer ring", true},
+        {"d1 49.4", [](DesignInput& in) { in.d1 = 49.4; }, "cover,min <= cover of the outer ring", false},
+        {"d1 60 to ties of 10", [](DesignInput& in) { in.dtie = 10; }, "cover,min <= cover of the outer ring", true},
+        {"d1 59 to ties of 10", [](DesignInput& in) { in.d1 = 59, in.dtie = 10; },
+         "cover,min <= cover of the outer ring", false},
+        {"d1 70.5", [](DesignInput& in) { in.d1 = 70.5; }, "cover,min <= cover of the outer ring to the hole", true},
+        {"d1 70.6", [](DesignInput& in) { in.d1 = 70.6; }, "cover,min <= cover of the outer ring to the hole", false},
+        // A 700 mm ring, t 200, with 12 Ø16 inside the 12 Ø19: the rings' centres on
+        // R = 290 and R2 = 150 + d2 lie 290 − 232.5 − 17.5 = 40 mm clear at d2 82.5.
+        {"two rings 40 mm clear",
+         [](DesignInput& in) { in.h = 700, in.t = 200, in.nbar2 = 12, in.dbar2 = 16, in.d2 = 82.5; },
+         "s,min <= s between the rings", true},
+        {"two rings 39.9 mm clear",
+         [](DesignInput& in) { in.h = 700, in.t = 200, in.nbar2 = 12, in.dbar2 = 16, in.d2 = 82.6; },
+         "s,min <= s between the rings", false},
+        // A spun pile of 24 PC bars of 9.2 mm, prestressed to 7.92 MPa, without ordinary bars.
+        {"PC bars 40.4 mm from the face",
+         [](DesignInput& in) {
+             in.h = 600, in.t = 150, in.nbar = 0, in.dbar = 0, in.fc = 52;
+             in.pcN = 24, in.pcDiameter = 9.2, in.sigmaCe = 7.92, in.pcPcd = 510;
+         },
+         "cover,min <= cover of the PC bars", true},
+        {"PC bars 39.5 mm from the face",
+         [](DesignInput& in) {
+             in.h = 600, in.t = 150, in.nbar = 0, in.dbar = 0, in.fc = 52;
+             in.pcN = 24, in.pcDiameter = 9.2, in.sigmaCe = 7.92, in.pcPcd = 511.8;
+         },
+         "cover,min <= cover of the PC bars", false},
+        {"PC bars 38.8 mm from the hole",
+         [](DesignInput& in) {
+             in.h = 600, in.t = 150, in.nbar = 0, in.dbar = 0, in.fc = 52;
+             in.pcN = 24, in.pcDiameter = 9.2, in.sigmaCe = 7.92, in.pcPcd = 386.8;
+         },
+         "cover,min <= cover of the PC bars to the hole", false},
+        {"a pile at 1.5 MPa needs 1 %",
+         [](DesignInput& in) {
+             in.h = 600, in.t = 150, in.nbar = 0, in.dbar = 0, in.fc = 52;
+             in.pcN = 24, in.pcDiameter = 9.2, in.sigmaCe = 1.5;
+         },
+         "rho,min <= rho", false},
+        {"24 PC bars are bars within ties",
+         [](DesignInput& in) {
+             in.h = 600, in.t = 150, in.nbar = 0, in.dbar = 0, in.fc = 52;
+             in.pcN = 24, in.pcDiameter = 9.2, in.sigmaCe = 7.92;
+         },
+         "bars,min <= bars within ties", true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<std::string> messages;
-        for (const Warning& w : DetailingWarnings(c.in))
-            messages.push_back(w.message);
-        EXPECT_NE(std::find(messages.begin(), messages.end(), c.message), messages.end())
-            << (messages.empty() ? "no warning" : messages.front());
+    for (const std::string_view code : {"aci318-19", "sni2847-2019"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(code) + ": " + c.what);
+            DesignInput in = section(500, 60, 120, 12, 19, 400, 30, code);
+            c.change(in);
+            const std::vector<Check> checks = DetailingChecks(in);
+            const auto it =
+                std::find_if(checks.begin(), checks.end(), [&](const Check& k) { return k.what == c.check; });
+            ASSERT_NE(it, checks.end());
+            EXPECT_EQ(it->ok(), c.holds) << it->text();
+            EXPECT_EQ(it->code, FindConvention(code)->clause.code);
+            // The verdict takes it: the others hold, so the section passes exactly when it does.
+            for (const Check& k : checks)
+                EXPECT_TRUE(&k == &*it || k.ok()) << k.text();
+            const SectionResult r = Design(in, {.weakest = false});
+            ASSERT_TRUE(r.ok) << r.error;
+            EXPECT_EQ(r.passes(), c.holds) << r.error;
+            if (!c.holds)
+                EXPECT_NE(r.error.find(it->text()), std::string::npos) << r.error;
+        }
     }
+    // A pile prestressed to 1.55 MPa or more has no least ratio to meet.
+    DesignInput pile = section(600, 60, 150, 0, 0, 400, 52);
+    pile.pcN = 24, pile.pcDiameter = 9.2, pile.sigmaCe = 7.92;
+    for (const Check& k : DetailingChecks(pile))
+        EXPECT_NE(k.what, "rho,min <= rho");
+}
+
+// The texts of the checks, and what stays a warning: under a code only what
+// is no "shall" (fy above what design may use, which it takes at its limit);
+// under the window's rules every limit, as a warning with its numbers.
+TEST(DetailingChecks, TheirTextsAndWhatStaysAWarning)
+{
+    DesignInput crowded = section(1000, 60, 150, 40, 40, 420, 35);  // 12.6 %, 29 mm clear
+    std::vector<std::string> failed;
+    for (const Check& c : DetailingChecks(crowded)) {
+        if (!c.ok())
+            failed.push_back(c.text());
+    }
+    EXPECT_EQ(failed, (std::vector<std::string>{
+                          "s,min = 60.0 mm > s of the outer ring = 29.0 mm (ACI 318-19 25.2.3)",
+                          "rho = 12.55 % > rho,max = 8.00 % (ACI 318-19 10.6.1.1)",
+                      }));
+    EXPECT_TRUE(DetailingWarnings(crowded).empty());
+    DesignInput three = section(500, 60, 120, 3, 25, 400, 30);
+    const std::vector<Check> counted = DetailingChecks(three);
+    EXPECT_EQ(counted.back().text(), "bars,min = 4 > bars within ties = 3 (ACI 318-19 10.7.3.1)");
+
+    const std::vector<Warning> fy = DetailingWarnings(section(500, 60, 120, 12, 19, 1100, 30, "sni2847-2019"));
+    ASSERT_EQ(fy.size(), 1u);
+    EXPECT_EQ(fy[0].message, "fy 1100.0 MPa is above the 550 MPa that design may use (SNI 2847:2019 Tabel "
+                             "20.2.2.4a); the design values use fy = 550 MPa");
+
+    crowded.convention = &kSilinderConvention;
+    EXPECT_TRUE(DetailingChecks(crowded).empty());
+    std::vector<std::string> rules;
+    for (const Warning& w : DetailingWarnings(crowded))
+        rules.push_back(w.rule);
+    EXPECT_EQ(rules, (std::vector<std::string>{"spacing", "ratio"}));
 }
 
 // The weakest direction is the least over every rotation, with two rings as

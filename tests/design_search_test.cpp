@@ -184,10 +184,11 @@ TEST(DesignSearch, SaysWhatBoundIt)
     EXPECT_FALSE(SearchDesign(wall(600, 150), {}, space).error.empty());
 }
 
-// The search's constraints are the check's own rules: no arrangement it
-// weighs is warned of by the check for its cover, spacing (of the bars of a
-// ring and between the rings), ratio or bar count, under either code, with
-// ties or a spiral, for a pier of two rings and for a spun pile.
+// The search's constraints are the check's own rules: every arrangement it
+// weighs passes the check's detailing checks (cover, spacing of the bars of
+// a ring and between the rings, ratio, bar count) and is warned of nothing,
+// under either code, with ties or a spiral, for a pier of two rings and for
+// a spun pile.
 TEST(DesignSearch, ItsConstraintsAreTheChecksOwnRules)
 {
     DesignInput spiral = wall(1200, 250);
@@ -204,7 +205,12 @@ TEST(DesignSearch, ItsConstraintsAreTheChecksOwnRules)
         const std::vector<Arrangement> all = Arrangements(in, space);
         ASSERT_GT(all.size(), 10u);
         for (const Arrangement& a : all) {
-            for (const Warning& w : DetailingWarnings(WithArrangement(in, a)))
+            const DesignInput arranged = WithArrangement(in, a);
+            for (const Check& c : DetailingChecks(arranged)) {
+                if (!c.ok())
+                    ADD_FAILURE() << a.n << " + " << a.n2 << " bars: " << c.text();
+            }
+            for (const Warning& w : DetailingWarnings(arranged))
                 ADD_FAILURE() << a.n << " + " << a.n2 << " bars: " << w.message;
         }
     }
@@ -244,8 +250,9 @@ TEST(DesignSearch, AReducedLeastRatio)
     space.bars = {16, 19, 22};
     space.cover = 40;
     const DesignOutcome normal = SearchDesign(wall(600, 150), light, space);
-    space.rhoMin = 0.005;
-    const DesignOutcome reduced = SearchDesign(wall(600, 150), light, space);
+    DesignInput member = wall(600, 150);
+    member.rhoMin = 0.005;
+    const DesignOutcome reduced = SearchDesign(member, light, space);
     ASSERT_TRUE(normal.found && reduced.found);
     EXPECT_LT(reduced.chosen.front().a.Ast, normal.chosen.front().a.Ast);
     EXPECT_GE(reduced.chosen.front().a.rho, 0.005);

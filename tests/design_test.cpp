@@ -391,17 +391,22 @@ TEST(DetailingWarnings, NameTheRuleAndTheNumbers)
 
 // Two rings are bars side by side too (ACI 318-19 25.2.3, which the design
 // search holds them to): 30 and 24 Ø25 on a 1.2 m pier, d1 60 and d2 140 in
-// a 250 mm wall, lie 540 - 490 - 25 = 25 mm clear, under max(1.5 · 25, 40).
+// a 250 mm wall, lie 540 - 490 - 25 = 25 mm clear, under max(1.5 · 25, 40):
+// under the code a failed check, under the window's rules a warning.
 TEST(DetailingWarnings, TheClearSpacingBetweenTwoRings)
 {
     DesignInput in;
     in.h = 1200, in.t = 250, in.d1 = 60, in.nbar = 30, in.dbar = 25, in.fy = 420, in.fc = 35;
     in.nbar2 = 24, in.dbar2 = 25, in.d2 = 140;
     in.convention = FindConvention("aci318-19");
+    const SectionResult r = Design(in, {.weakest = false});
+    EXPECT_FALSE(r.passes());
+    EXPECT_EQ(r.error, "s,min = 40.0 mm > s between the rings = 25.0 mm (ACI 318-19 25.2.3)");
+    in.convention = &kSilinderConvention;
     const std::vector<Warning> w = DetailingWarnings(in);
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(w[0].message, "clear spacing between the outer and inner rings is 25.0 mm, under max(1.5 dbar, 40 mm) "
-                            "= 40.0 mm (ACI 318-19 25.2.3)");
+                            "= 40.0 mm");
     in.d2 = 125;  // 40 mm clear: just enough
     EXPECT_TRUE(DetailingWarnings(in).empty()) << DetailingWarnings(in)[0].message;
 }

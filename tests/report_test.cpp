@@ -89,12 +89,13 @@ TEST_F(Sheet, PdfTextAndPagesAsAReaderSeesThem)
           "Nominal strengths under the silinder convention", "residual 0.000", "1, 12"}},
         {"60-bar pier with cases",
          pier,
-         4,
+         5,
          {"Hollow circular RC section: P12", "project Tol Cisumdawu", "engineer A. Wibowo", "checker R. Santoso",
           "revision B", "Convention aci318-19, tied", "tension-controlled", "nbar2", "2513274", "67890", "2.70",
           "NOT OK \u2014 ratio 1.059 (case ULS-2): Mc > \u03c6Mn", "\u03c6Mn at \u03c6Pn = Pu", "ULS-5",
           "Mc = 25000.0 kN-m > \u03c6Mn = 23610.6 kN-m (ACI 318-19 10.5.1.1)", "Forces: Cc", "residual 0.000", "1, 60",
-          "61, 100"}},
+          "61, 100", "Detailing: the code's limits",
+          "s,min = 48.0 mm \u2264 s between the rings = 226.5 mm (ACI 318-19 25.2.3)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

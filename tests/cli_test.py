@@ -467,7 +467,7 @@ class DesignValues(unittest.TestCase):
                   stdin=self.HEADER + "A,2400,75,400,60,32,420,35,20000,40,25,70,3,sni2847-2019,\n")
         obj = json.loads(res.stdout)
         self.assertEqual([obj[k] for k in DESIGN_INPUTS],
-                         [20000, 40, 25, 70, 3, "sni2847-2019", "spiral", 0, 40, 0, 1, 0.6, "a", "no",
+                         [20000, 40, 25, 70, 3, "sni2847-2019", "spiral", 0, 40, 0, 0, 1, 0.6, "a", "no",
                           0, 0, 0, 0, 1420, 1275, 200000, 0, 0, 0, 0, 0, 0, "none"])
 
     def test_kondisi_answers_only_the_windows_question(self):

@@ -152,16 +152,6 @@ std::optional<Ties> ParseTies(std::string_view name)
 
 std::string_view TiesName(Ties ties) { return ties == Ties::spiral ? "spiral" : "tied"; }
 
-double PhiCompression(const Convention& conv, Ties ties)
-{
-    return ties == Ties::spiral ? conv.phiSpiral : conv.phiTied;
-}
-
-double AxialCapFactor(const Convention& conv, Ties ties)
-{
-    return ties == Ties::spiral ? conv.capSpiral : conv.capTied;
-}
-
 std::string_view StrainClassName(StrainClass c)
 {
     switch (c) {
@@ -176,24 +166,58 @@ std::string_view StrainClassName(StrainClass c)
     }
 }
 
-double TensionControlledStrain(const Convention& conv, double epsTy)
+double Convention::designFy(double fy) const { return hasPhi ? std::min(fy, fyMax) : fy; }
+
+double Convention::fyInP0(double fy) const { return hasPhi ? std::min(designFy(fy), fyMaxP0) : fy; }
+
+double Convention::transitionPhi(Ties ties, double epsT, double epsTy) const
 {
-    return conv.tcYieldFactor * epsTy + conv.tcStrain;
+    const double phiC = phiCompression(ties);
+    const double limit = tensionControlledStrain(epsTy);
+    // Linear in εt; rounding keeps it within the limits.
+    const double phi = phiC + (phiTension - phiC) * (epsT - epsTy) / (limit - epsTy);
+    return std::clamp(phi, phiC, phiTension);
 }
 
-Reduction ReductionFor(const Convention& conv, Ties ties, double epsT, double epsTy)
+double Convention::phiSlope(Ties ties, double epsTy) const
 {
-    if (!conv.hasPhi)
+    return (phiTension - phiCompression(ties)) / (tensionControlledStrain(epsTy) - epsTy);
+}
+
+Reduction Convention::reduction(Ties ties, double epsT, double epsTy) const
+{
+    if (!hasPhi)
         return {};
-    const double phiC = PhiCompression(conv, ties);
-    const double limit = TensionControlledStrain(conv, epsTy);
-    if (epsT >= limit)
-        return {StrainClass::tensionControlled, conv.phiTension};
+    if (epsT >= tensionControlledStrain(epsTy))
+        return {StrainClass::tensionControlled, phiTension};
     if (epsT <= epsTy)
-        return {StrainClass::compressionControlled, phiC};
-    // Between the limits φ is linear in εt; rounding keeps it within them.
-    const double phi = phiC + (conv.phiTension - phiC) * (epsT - epsTy) / (limit - epsTy);
-    return {StrainClass::transition, std::clamp(phi, phiC, conv.phiTension)};
+        return {StrainClass::compressionControlled, phiCompression(ties)};
+    return {StrainClass::transition, transitionPhi(ties, epsT, epsTy)};
+}
+
+double Convention::designAxialCap(double P0, Ties ties) const
+{
+    return hasPhi ? capFactor(ties) * phiCompression(ties) * (P0 / 1000) : std::numeric_limits<double>::quiet_NaN();
+}
+
+double Convention::designTension(double Pt) const
+{
+    return hasPhi ? phiTension * -Pt / 1000 : std::numeric_limits<double>::quiet_NaN();
+}
+
+std::vector<Check> Convention::axialChecks(double N, double P0, double Pt, Ties ties) const
+{
+    std::vector<Check> out;
+    if (hasPhi) {
+        out.push_back({"Pu <= phiPn,max", N, designAxialCap(P0, ties), "kN", clause.code, clause.PnMax});
+        if (N < 0)
+            out.push_back({"-Pu <= phiPnt", -N, designTension(Pt), "kN", clause.code, clause.tension});
+    } else {
+        out.push_back({"N <= P0", N, P0 / 1000, "kN", {}, {}});
+        if (N < 0)
+            out.push_back({"-N <= -Pt", -N, -Pt / 1000, "kN", {}, {}});
+    }
+    return out;
 }
 
 }  // namespace silinder

@@ -6,7 +6,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "analysis/check.h"
 #include "analysis/material.h"
 
 namespace silinder {
@@ -43,9 +45,20 @@ struct Clauses {
     std::string_view rupture;           // fr = 0.62 λ √fc
 };
 
+// Transverse reinforcement, which sets φ for compression and the axial cap.
+enum class Ties { tied, spiral };
+
+enum class StrainClass { none, tensionControlled, transition, compressionControlled };
+
+struct Reduction {
+    StrainClass strainClass = StrainClass::none;
+    double phi = std::numeric_limits<double>::quiet_NaN();  // none where the convention has none
+};
+
 // How a design code turns the strain-compatibility analysis into design
-// strength. Each code is one record; the engine reads the record and never
-// asks which code it is.
+// strength. Each code is one record of its numbers and clauses, and its
+// rules are the record's own functions, each written once; the engine reads
+// them and never asks which code it is.
 struct Convention {
     std::string_view name;     // as given with --convention
     std::string_view clauses;  // what it follows, for reports and --help
@@ -98,6 +111,38 @@ struct Convention {
     double secondOrderMax = 1.4;
 
     Clauses clause;
+
+    // Whether N is the factored load Pu, every design value read where
+    // φ·Pn = Pu; otherwise N is the nominal Pn and the strengths are nominal.
+    bool factored() const { return hasPhi; }
+    // The check of a moment against the section's strength (10.5.1.1).
+    std::string_view strengthCheck() const { return hasPhi ? "Mc <= phiMn" : "Mc <= Mn"; }
+    // The yield strength the design values use (Table 20.2.2.4(a)), and the
+    // one P0 uses (22.4.2.1); the input's under the window's rules.
+    double designFy(double fy) const;
+    double fyInP0(double fy) const;
+    // φ for compression-controlled sections, and the factor of the axial
+    // cap φPn,max = cap·φ·P0 (Table 22.4.2.1), for the transverse reinforcement.
+    double phiCompression(Ties ties) const { return ties == Ties::spiral ? phiSpiral : phiTied; }
+    double capFactor(Ties ties) const { return ties == Ties::spiral ? capSpiral : capTied; }
+    // The strain εt of the farthest bar from which a section is tension-controlled.
+    double tensionControlledStrain(double epsTy) const { return tcYieldFactor * epsTy + tcStrain; }
+    // φ in the transition, linear in εt from φc at εty to φt at the
+    // tension-controlled limit (Table 21.2.2), and its slope dφ/dεt.
+    double transitionPhi(Ties ties, double epsT, double epsTy) const;
+    double phiSlope(Ties ties, double epsTy) const;
+    // φ and the class for the strain εt of the bar farthest from the
+    // compression face (tension positive) and the yield strain εty.
+    Reduction reduction(Ties ties, double epsT, double epsTy) const;
+    // The design axial cap φPn,max of the code's pure compression P0, and
+    // the design tension strength φ·Pnt of the pure tension Pt (negative),
+    // both from newtons to kN; NaN where the strengths are nominal.
+    double designAxialCap(double P0, Ties ties) const;
+    double designTension(double Pt) const;
+    // The checks of the axial range at N, kN, against the code's P0 and the
+    // pure tension Pt, newtons: under a code Pu ≤ φPn,max (Table 22.4.2.1)
+    // and in tension −Pu ≤ φ·Pnt (22.4.3.1); nominal, N within P0 and Pt.
+    std::vector<Check> axialChecks(double N, double P0, double Pt, Ties ties) const;
 };
 
 // The window's rules: β1 from 30 MPa, displaced concrete not deducted, nominal only.
@@ -112,29 +157,9 @@ std::string ConventionNames();
 // The convention of that name; nothing for a name that is not one.
 const Convention* FindConvention(std::string_view name);
 
-// Transverse reinforcement, which sets φ for compression and the axial cap.
-enum class Ties { tied, spiral };
 std::optional<Ties> ParseTies(std::string_view name);
 std::string_view TiesName(Ties ties);
 
-// φ for compression-controlled sections, and the factor of the axial cap
-// φPn,max = cap·φ·P0, for the transverse reinforcement.
-double PhiCompression(const Convention& conv, Ties ties);
-double AxialCapFactor(const Convention& conv, Ties ties);
-
-enum class StrainClass { none, tensionControlled, transition, compressionControlled };
 std::string_view StrainClassName(StrainClass c);
-
-struct Reduction {
-    StrainClass strainClass = StrainClass::none;
-    double phi = std::numeric_limits<double>::quiet_NaN();  // none where the convention has none
-};
-
-// The strain εt of the farthest bar from which a section is tension-controlled.
-double TensionControlledStrain(const Convention& conv, double epsTy);
-
-// φ and the class for the strain εt of the bar farthest from the compression
-// face (tension positive) and the yield strain εty.
-Reduction ReductionFor(const Convention& conv, Ties ties, double epsT, double epsTy);
 
 }  // namespace silinder

@@ -203,7 +203,7 @@ const std::vector<DesignSection::Trig>& DesignSection::ringTrig(int n, std::vect
 
 DesignSection::DesignSection(const DesignInput& in, double rotation)
     : in_(in)
-    , fy_(std::min(in.fy, in.convention->hasPhi ? in.convention->fyMax : kInf))
+    , fy_(in.convention->designFy(in.fy))
     , beta1_(Beta1(in.convention->beta1, in.fc))
 {
     // Each ring by the window's rule: an even ring has no bar on the vertical
@@ -242,10 +242,10 @@ DesignSection::DesignSection(const DesignInput& in, double rotation)
         Pt_ -= fpy_ * Aps_;
     turn(rotation);
     P0_ = at(kInf).P;  // uniform strain: every rotation alike
-    if (in.convention->hasPhi) {
+    if (in.convention->factored()) {
         const double hole = in.h - 2 * in.t;
         const double Ag = std::numbers::pi / 4 * (in.h * in.h - hole * hole);
-        const double fyP0 = std::min(fy_, in.convention->fyMaxP0);
+        const double fyP0 = in.convention->fyInP0(in.fy);
         P0Code_ = kBlockIntensity * in.fc * (Ag - Ast_) + fyP0 * Ast_;
         // ACI 318-19 22.4.2.3: the PC bars take away (fse − 0.003 Ep) Apd and their concrete.
         if (prestress)
@@ -456,28 +456,25 @@ std::optional<SectionState> DesignSection::solve(double P, std::string* error, d
 Reduction DesignSection::reductionAt(double c) const
 {
     const Convention& conv = *in_.convention;
-    if (!conv.hasPhi)
+    if (!conv.factored())
         return {};
     const double epsTy = this->epsTy();
-    const double limit = TensionControlledStrain(conv, epsTy);
-    const double phiC = PhiCompression(conv, in_.ties);
     // The limits as depths, so that a point computed at a limit's own depth
     // has that limit's class and φ to the last bit.
-    if (c <= depthForStrain(limit))
+    if (c <= depthForStrain(conv.tensionControlledStrain(epsTy)))
         return {StrainClass::tensionControlled, conv.phiTension};
     if (c >= depthForStrain(epsTy))
-        return {StrainClass::compressionControlled, phiC};
+        return {StrainClass::compressionControlled, conv.phiCompression(in_.ties)};
     const double epsT = kEpsCu * (dt_ - c) / c;
-    const double phi = phiC + (conv.phiTension - phiC) * (epsT - epsTy) / (limit - epsTy);
-    return {StrainClass::transition, std::clamp(phi, phiC, conv.phiTension)};
+    return {StrainClass::transition, conv.transitionPhi(in_.ties, epsT, epsTy)};
 }
 
 std::optional<DesignPoint> DesignSection::designAt(double Pu, double guess) const
 {
     const Convention& conv = *in_.convention;
     const double epsTy = this->epsTy();
-    const double phiT = conv.phiTension, phiC = PhiCompression(conv, in_.ties);
-    const double limit = TensionControlledStrain(conv, epsTy);
+    const double phiT = conv.phiTension, phiC = conv.phiCompression(in_.ties);
+    const double limit = conv.tensionControlledStrain(epsTy);
     const double cTc = depthForStrain(limit), cBal = depthForStrain(epsTy);
     const double h = in_.h;
     // Where the section is tension-controlled φ is φt, where compression-
@@ -500,7 +497,7 @@ std::optional<DesignPoint> DesignSection::designAt(double Pu, double guess) cons
 
     // φ = A + B/c in the transition, so g = φ·P − Pu has the slope φ'·P + φ·P'.
     const double tol = 1e-11 * std::max(P0_ - Pt_, 1e-300);
-    const double dPhiDeps = (phiT - phiC) / (limit - epsTy);
+    const double dPhiDeps = conv.phiSlope(in_.ties, epsTy);
     const auto g = [&](double c, double& slope, SectionState& s, Reduction& r) {
         double dPdc = 0;
         s = evaluate(c, &dPdc);
@@ -549,6 +546,16 @@ std::optional<DesignPoint> DesignSection::designAt(double Pu, double guess) cons
     return best;
 }
 
+std::optional<DesignPoint> DesignSection::strengthAt(double N, double guess) const
+{
+    if (in_.convention->factored())
+        return designAt(N, guess);
+    const auto s = solve(N, nullptr, guess);
+    if (!s)
+        return std::nullopt;
+    return DesignPoint{*s, {}};
+}
+
 double DesignSection::Ise() const
 {
     double I = 0;
@@ -576,7 +583,7 @@ double DesignSection::rayRatio(double P, double M, double phiPnMax) const
 {
     if (P == 0 && M == 0)
         return 0;
-    const bool code = in_.convention->hasPhi;
+    const bool code = in_.convention->factored();
     const double target = std::atan2(P, M);
     double Pc = 0, Mc = 0;
     // The curve's angle from the origin rises from pure tension (u = 0) to
@@ -632,21 +639,14 @@ Strength strengthAt(DesignSection& section, const DesignInput& in, double rotati
 {
     section.turn(rotation);
     Strength out;
-    if (in.convention->hasPhi) {
-        const auto p = section.designAt(in.N * 1000, guess);
-        if (!p)
-            return out;
-        guess = p->state.c;
-        out.Mn = p->state.M / 1e6;
-        out.phiMn = p->reduction.phi * out.Mn;
-        out.value = out.phiMn;
-    } else {
-        const auto s = section.solve(in.N * 1000, nullptr, guess);
-        if (!s)
-            return out;
-        guess = s->c;
-        out.Mn = out.value = s->M / 1e6;
-    }
+    const auto p = section.strengthAt(in.N * 1000, guess);
+    if (!p)
+        return out;
+    guess = p->state.c;
+    out.Mn = p->state.M / 1e6;
+    out.value = DesignMoment(*p);
+    if (in.convention->factored())
+        out.phiMn = out.value;
     return out;
 }
 
@@ -807,12 +807,6 @@ std::vector<BarGroup> groupByDepth(const DesignSection& section, const SectionSt
     return groups;
 }
 
-// A check of the axial range: demand ≤ capacity, both in kN.
-Check axialCheck(std::string_view what, double demand, double capacity, const Convention& conv, std::string_view clause)
-{
-    return {what, demand, capacity, "kN", conv.clause.code, clause};
-}
-
 }  // namespace
 
 SectionResult Design(const DesignInput& in, const DesignOptions& options)
@@ -829,15 +823,11 @@ SectionResult Design(const DesignInput& in, const DesignOptions& options)
     r.P0 = section.P0Code() / 1000;
     r.Ptension = section.Ptension() / 1000;
     std::optional<SectionState> state;
-    if (conv.hasPhi) {
+    if (conv.factored()) {
         // N is the factored load Pu; every design value is read where φ·Pn = Pu.
-        const double cap = AxialCapFactor(conv, in.ties);
-        r.PnMax = cap * r.P0;
-        r.phiPnMax = cap * PhiCompression(conv, in.ties) * r.P0;
-        const double phiPnt = conv.phiTension * -r.Ptension;
-        r.checks.push_back(axialCheck("Pu <= phiPn,max", in.N, r.phiPnMax, conv, conv.clause.PnMax));
-        if (in.N < 0)
-            r.checks.push_back(axialCheck("-Pu <= phiPnt", -in.N, phiPnt, conv, conv.clause.tension));
+        r.PnMax = conv.capFactor(in.ties) * r.P0;
+        r.phiPnMax = conv.designAxialCap(section.P0Code(), in.ties);
+        r.checks = conv.axialChecks(in.N, section.P0Code(), section.Ptension(), in.ties);
         const bool inRange = std::all_of(r.checks.begin(), r.checks.end(), [](const Check& c) { return c.ok(); });
         if (inRange) {
             const auto point = section.designAt(in.N * 1000);
@@ -859,12 +849,12 @@ SectionResult Design(const DesignInput& in, const DesignOptions& options)
         r.state = *state;
         r.Mn = state->M / 1e6;
         // The axial force the point was solved for: N, or Pu/φ under a code.
-        r.Pn = conv.hasPhi ? in.N / r.reduction.phi : in.N;
-        if (conv.hasPhi)
+        r.Pn = conv.factored() ? in.N / r.reduction.phi : in.N;
+        if (conv.factored())
             r.phiMn = r.reduction.phi * r.Mn;
         // The window's question, under- or over-reinforced, is asked at N = 0
         // under its own rules; otherwise the strain class answers it.
-        if (!conv.hasPhi && in.N == 0)
+        if (!conv.factored() && in.N == 0)
             r.kondisi = std::fabs(state->epsT) >= section.epsTy() ? kUnderReinforced : kOverReinforced;
         r.groups = groupByDepth(section, *state, in.h);
     } else {
@@ -901,7 +891,7 @@ SectionResult Design(const DesignInput& in, const DesignOptions& options)
                             kPileRules.classCode, kPileRules.classClause});
     }
     // A result is a number or it is no result.
-    const double reported[] = {r.Mn, r.state.Cc, r.state.yc, r.state.a, r.Pn, conv.hasPhi ? r.phiMn : 0.0};
+    const double reported[] = {r.Mn, r.state.Cc, r.state.yc, r.state.a, r.Pn, conv.factored() ? r.phiMn : 0.0};
     const bool finite =
         std::all_of(std::begin(reported), std::end(reported), [](double v) { return std::isfinite(v); });
     // c is infinite at uniform compression, and nowhere else.
@@ -952,8 +942,7 @@ Diagram InteractionDiagram(const DesignInput& in, int points)
     const DesignSection section(in, in.rotation);
     const Convention& conv = *in.convention;
     const double h = in.h;
-    const double phiPnMax =
-        conv.hasPhi ? AxialCapFactor(conv, in.ties) * PhiCompression(conv, in.ties) * section.P0Code() / 1000 : kNaN;
+    const double phiPnMax = conv.designAxialCap(section.P0Code(), in.ties);
 
     // The curve in u = c/(h + c) from pure compression (1) to pure tension
     // (0): a few even steps, then the longest piece halved, in P and M scaled
@@ -1005,19 +994,19 @@ Diagram InteractionDiagram(const DesignInput& in, int points)
     DiagramPoint p0 = pointOf(section, curve.front().s, "P0", phiPnMax);
     // The code's P0, with fy as the code limits it there.
     p0.Pn = section.P0Code() / 1000;
-    if (conv.hasPhi)
+    if (conv.factored())
         p0.phiPn = std::min(p0.phi * p0.Pn, phiPnMax);
     d.named.push_back(p0);
-    if (conv.hasPhi) {
-        const double PnMax = AxialCapFactor(conv, in.ties) * section.P0Code();
+    if (conv.factored()) {
+        const double PnMax = conv.capFactor(in.ties) * section.P0Code();
         if (const auto s = section.solve(PnMax, nullptr, near(PnMax)))
             d.named.push_back(pointOf(section, *s, "Pn,max", phiPnMax));
     }
     d.named.push_back(pointOf(section, section.at(section.depthT()), "fs=0", phiPnMax));
     d.named.push_back(pointOf(section, section.at(section.depthForStrain(0.5 * epsTy)), "fs=-0.5fy", phiPnMax));
     d.named.push_back(pointOf(section, section.at(section.depthForStrain(epsTy)), "balanced", phiPnMax));
-    if (conv.hasPhi) {
-        const double limit = TensionControlledStrain(conv, epsTy);
+    if (conv.factored()) {
+        const double limit = conv.tensionControlledStrain(epsTy);
         d.named.push_back(pointOf(section, section.at(section.depthForStrain(limit)), "tension-controlled", phiPnMax));
     }
     if (const auto s = section.solve(0, nullptr, near(0)))

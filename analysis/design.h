@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include <optional>
@@ -28,11 +29,18 @@ struct Bar {
 std::vector<Bar> PlaceBars(const DesignInput& in, double rotation);
 
 // A point of the design curve: the neutral axis where φ·Pn is the factored
-// load, with φ there.
+// load, with φ there; or where the strengths are nominal, the point Pn = N.
 struct DesignPoint {
     SectionState state;
-    Reduction reduction;
+    Reduction reduction;  // none where the strengths are nominal
 };
+
+// Its strength φ·Mn, kN·m: Mn where the strengths are nominal.
+inline double DesignMoment(const DesignPoint& p)
+{
+    const double Mn = p.state.M / 1e6;
+    return std::isnan(p.reduction.phi) ? Mn : p.reduction.phi * Mn;
+}
 
 // One section with its bars placed, ready to be evaluated at any depth c. It
 // is built once; turning the bars changes only their depths.
@@ -71,6 +79,10 @@ public:
     // the one with the least φ·Mn where the curve meets Pu more than once;
     // nothing where Pu lies beyond the design curve's axial range.
     std::optional<DesignPoint> designAt(double Pu, double guess = -1) const;
+    // The strength at the axial load N, newtons, as the convention reads N:
+    // under a code the point of the design curve where φ·Pn = N, otherwise
+    // the nominal point Pn = N.
+    std::optional<DesignPoint> strengthAt(double N, double guess = -1) const;
 
     // The second moment of the bars' area about the centre's horizontal axis,
     // the one the section bends about, mm⁴.

@@ -18,7 +18,7 @@ DetailingRules DetailingRulesOf(const DesignInput& in)
     r.conv = &conv;
     r.coverMin = in.coverMin;
     r.tie = in.dtie > 0 ? in.dtie : 0;
-    if (conv.hasPhi)
+    if (conv.factored())
         r.leastBars = in.ties == Ties::spiral ? conv.minBarsSpiral : conv.minBarsTied;
     r.rhoMin = in.rhoMin > 0 ? in.rhoMin : conv.rhoMin;
     r.rhoMax = conv.rhoMax;
@@ -67,7 +67,7 @@ struct Walk {
     const DesignInput& in;
     const Convention& conv = *in.convention;
     const DetailingRules rules = DetailingRulesOf(in);
-    const bool code = conv.hasPhi;
+    const bool code = conv.factored();
     std::vector<Check>* checks;
     std::vector<Warning>* warnings;
 

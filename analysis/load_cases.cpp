@@ -52,18 +52,9 @@ CaseResult checkCase(DesignSection& section, const DesignInput& in, const LoadCa
     r.slender = MagnifyNonSway(in, lc.Pu, r.Mu, lc.M1, P0, slender ? section.Ise() : 0.0);
     r.Mc = r.slender.checked && !r.slender.neglected ? r.slender.delta * r.slender.M2 : r.Mu;
     const Clauses& clause = conv.clause;
-    if (conv.hasPhi) {
-        const double cap = AxialCapFactor(conv, in.ties);
-        r.phiPnMax = cap * PhiCompression(conv, in.ties) * P0;
-        r.phiPnt = conv.phiTension * -section.Ptension() / 1000;
-        r.checks.push_back({"Pu <= phiPn,max", lc.Pu, r.phiPnMax, "kN", clause.code, clause.PnMax});
-        if (lc.Pu < 0)
-            r.checks.push_back({"-Pu <= phiPnt", -lc.Pu, r.phiPnt, "kN", clause.code, clause.tension});
-    } else {
-        r.checks.push_back({"N <= P0", lc.Pu, P0, "kN", {}, {}});
-        if (lc.Pu < 0)
-            r.checks.push_back({"-N <= -Pt", -lc.Pu, -section.Ptension() / 1000, "kN", {}, {}});
-    }
+    r.checks = conv.axialChecks(lc.Pu, section.P0Code(), section.Ptension(), in.ties);
+    r.phiPnMax = conv.designAxialCap(section.P0Code(), in.ties);
+    r.phiPnt = conv.designTension(section.Ptension());
     if (r.slender.checked && !r.slender.neglected)
         r.checks.push_back({"Pu <= 0.75 Pc", lc.Pu, 0.75 * r.slender.Pc, "kN", clause.code, clause.magnifier});
     // The section has a design strength at Pu only within the axial range,
@@ -73,26 +64,17 @@ CaseResult checkCase(DesignSection& section, const DesignInput& in, const LoadCa
         r.checks.push_back(
             {"Mc <= 1.4 M2", r.Mc, conv.secondOrderMax * r.slender.M2, "kN-m", clause.code, clause.secondOrder});
     if (axial) {
-        if (conv.hasPhi) {
-            const auto p = section.designAt(lc.Pu * 1000, guess);
-            if (!p) {
-                r.error = "no point of the design curve at Pu = " + FixedText(lc.Pu, 3) + " kN";
-                return r;
-            }
-            r.Mn = p->state.M / 1e6;
-            r.depth = p->state.c;
-            r.reduction = p->reduction;
-            r.phiMn = p->reduction.phi * r.Mn;
-        } else {
-            const auto s = section.solve(lc.Pu * 1000, nullptr, guess);
-            if (!s) {
-                r.error = "no equilibrium at N = " + FixedText(lc.Pu, 3) + " kN";
-                return r;
-            }
-            r.Mn = r.phiMn = s->M / 1e6;
+        const auto p = section.strengthAt(lc.Pu * 1000, guess);
+        if (!p) {
+            r.error = (conv.factored() ? "no point of the design curve at Pu = " : "no equilibrium at N = ") +
+                      FixedText(lc.Pu, 3) + " kN";
+            return r;
         }
-        r.checks.push_back(
-            {conv.hasPhi ? "Mc <= phiMn" : "Mc <= Mn", r.Mc, r.phiMn, "kN-m", clause.code, clause.strength});
+        r.Mn = p->state.M / 1e6;
+        r.depth = p->state.c;
+        r.reduction = p->reduction;
+        r.phiMn = DesignMoment(*p);
+        r.checks.push_back({conv.strengthCheck(), r.Mc, r.phiMn, "kN-m", clause.code, clause.strength});
         if (withRay)
             r.rayRatio = section.rayRatio(lc.Pu * 1000, r.Mc * 1e6, r.phiPnMax * 1000);
     }

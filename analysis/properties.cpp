@@ -45,9 +45,9 @@ SectionProperties Properties(const DesignInput& in)
     p.beta1 = Beta1(conv.beta1, in.fc);
     p.epsCu = kEpsCu;
     p.Es = kEs;
-    p.fy = conv.hasPhi ? std::min(in.fy, conv.fyMax) : in.fy;
+    p.fy = conv.designFy(in.fy);
     p.epsTy = p.fy / kEs;
-    p.fyP0 = conv.hasPhi ? std::min(p.fy, conv.fyMaxP0) : in.fy;
+    p.fyP0 = conv.fyInP0(in.fy);
     p.Ec = ConcreteModulus(in.fc);
     return p;
 }

@@ -90,7 +90,7 @@ silinder::DesignInput pier(bool inner, std::string_view code)
     }
     in.convention = silinder::FindConvention(code);
     // A third of the way up the axial range: a factored load under a code.
-    in.N = silinder::DesignSection(in).P0() / 1000 * (in.convention->hasPhi ? 0.2 : 0.3);
+    in.N = silinder::DesignSection(in).P0() / 1000 * (in.convention->factored() ? 0.2 : 0.3);
     return in;
 }
 

@@ -58,7 +58,7 @@ void appendInputs(std::string& out, const DesignInput& in)
     }
     out += "  convention ";
     out += in.convention->name;
-    if (in.convention->hasPhi) {
+    if (in.convention->factored()) {
         out += ", ";
         out += TiesName(in.ties);
     }
@@ -71,9 +71,9 @@ void appendResults(std::string& out, const SectionResult& r)
 {
     out += "  Mn    ";
     column(out, 16, [&](std::string& c) { c += MomentText(r.Mn); });
-    out += r.window                     ? " kN-m nominal moment ("
-           : r.input.convention->hasPhi ? " kN-m nominal moment about the centre at phi Pn = Pu ("
-                                        : " kN-m nominal moment about the centre at N (";
+    out += r.window                         ? " kN-m nominal moment ("
+           : r.input.convention->factored() ? " kN-m nominal moment about the centre at phi Pn = Pu ("
+                                            : " kN-m nominal moment about the centre at N (";
     AppendShortest(out, r.Mn);
     out += ")\n";
     // The window's question, under- or over-reinforced; under a load or a code the strain class answers it.
@@ -92,7 +92,7 @@ void appendResults(std::string& out, const SectionResult& r)
         out += StrainClassName(r.reduction.strainClass);
         out += '\n';
     }
-    const bool code = r.input.convention->hasPhi;
+    const bool code = r.input.convention->factored();
     const struct {
         const char* name;
         double v;
@@ -160,7 +160,7 @@ void appendPrestress(std::string& out, const SectionResult& r)
          "PC bars, " + fixed(r.input.pcN, 0) + " of " + fixed(p.area, 1) + " mm2 on a circle of " +
              fixed(2 * p.radius, 0) + " mm");
     line(out, "np", fixed(p.np, 3), "", "modular ratio Ep/Ec of the transformed section");
-    if (r.input.convention->hasPhi)
+    if (r.input.convention->factored())
         line(out, "eps_ty", "0.002", "",
              "of the PC bars, for the strain class and phi (" + std::string(r.input.convention->clause.code) + " " +
                  std::string(r.input.convention->clause.epsTyPrestressed) + ")");
@@ -233,7 +233,7 @@ void appendCases(std::string& out, const SectionResult& r)
 {
     if (r.cases.empty())
         return;
-    const bool code = r.input.convention->hasPhi;
+    const bool code = r.input.convention->factored();
     out += "  load cases (kN, kN-m; the capacity ";
     out += code ? "phiMn at phi Pn = Pu" : "Mn at N";
     out += r.casesWeakest ? ", against the weakest direction at each Pu)\n" : ", in each case's direction)\n";

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const silinder::SectionResult r = silinder::Design(in, {.weakest = (choice & 16) != 0});
     if (r.passes() != r.error.empty())
         std::abort();
-    if (r.passes() && (!std::isfinite(r.Mn) || (in.convention->hasPhi && !std::isfinite(r.phiMn))))
+    if (r.passes() && (!std::isfinite(r.Mn) || (in.convention->factored() && !std::isfinite(r.phiMn))))
         std::abort();
     return 0;
 }

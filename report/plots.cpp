@@ -564,7 +564,7 @@ void DrawStrain(Canvas& cv, const QRectF& area, const QRectF& square, const Shee
 
 std::optional<double> Utilisation(const SheetData& data)
 {
-    if (!data.demand || data.diagram.curve.empty() || !data.result.input.convention->hasPhi)
+    if (!data.demand || data.diagram.curve.empty() || !data.result.input.convention->factored())
         return std::nullopt;
     const double dm = data.demand->M, dp = data.demand->Pu;
     const double demand = std::hypot(dm, dp);
@@ -594,7 +594,7 @@ void DrawInteraction(Canvas& cv, const QRectF& area, const SheetData& data)
     QPainter* painter = cv.painter();
     const double unit = area.height() / 300;
     const QFont font = SheetFont(7 * unit);
-    const bool code = data.result.input.convention->hasPhi;
+    const bool code = data.result.input.convention->factored();
     const std::vector<CaseResult>& cases = data.result.cases;
     double mMax = 0, pMin = 0, pMax = 0;
     for (const DiagramPoint& p : d.curve) {

@@ -318,7 +318,7 @@ std::pair<QString, bool> verdict(const SheetData& d)
                     failed.join(QStringLiteral("; ")),
                 false};
     }
-    if (!r.input.convention->hasPhi)
+    if (!r.input.convention->factored())
         return {QStringLiteral("Nominal strengths under the silinder convention: no design check and no load case"),
                 true};
     for (const auto* checks : {&r.checks, &r.detailing}) {
@@ -375,7 +375,7 @@ std::vector<Row> inputRows(const SheetData& d)
     if (in.rotation != 0)
         add(QStringLiteral("rotation"), in.rotation, 3, "deg",
             QStringLiteral("bar patterns turned from the window's layout, from +y toward +x"));
-    const bool code = in.convention->hasPhi;
+    const bool code = in.convention->factored();
     add(code ? QStringLiteral("Pu") : QStringLiteral("N"), in.N, 1, "kN",
         code ? QStringLiteral("factored axial load at which the results are read, compression positive")
              : QStringLiteral("nominal axial force Pn of the results, compression positive"));
@@ -432,7 +432,7 @@ std::vector<Row> propertyRows(const SheetData& d)
     item(right, QStringLiteral("Es"), FixedQ(p.Es, 0), "MPa");
     item(right, QStringLiteral("fy used"), FixedQ(p.fy, 1), "MPa");
     item(right, QStringLiteral("\u03b5ty = fy/Es"), FixedQ(p.epsTy, 5), "");
-    if (in.convention->hasPhi)
+    if (in.convention->factored())
         item(right, QStringLiteral("fy in P0"), FixedQ(p.fyP0, 1), "MPa");
     const bool slender = std::any_of(d.result.cases.begin(), d.result.cases.end(),
                                      [](const CaseResult& c) { return c.slender.checked && !c.slender.neglected; });
@@ -450,7 +450,7 @@ std::vector<Row> propertyRows(const SheetData& d)
 std::vector<Row> resultRows(const SheetData& d)
 {
     const SectionResult& r = d.result;
-    const bool code = r.input.convention->hasPhi;
+    const bool code = r.input.convention->factored();
     std::vector<Row> rows;
     const auto add = [&](const QString& name, const QString& v, const char* unit, const QString& note) {
         rows.push_back({{name, v, QString::fromUtf8(unit), note}});
@@ -608,7 +608,7 @@ std::vector<QString> equilibrium(const SheetData& d, const std::vector<BarGroup>
     const double M = r.state.Cc * (r.input.h / 2 - r.state.yc) - Ms;
     std::vector<QString> out;
     const QString target =
-        r.input.convention->hasPhi ? QStringLiteral("Pn, where \u03c6Pn = Pu,") : QStringLiteral("N");
+        r.input.convention->factored() ? QStringLiteral("Pn, where \u03c6Pn = Pu,") : QStringLiteral("N");
     out.push_back(
         QStringLiteral("Forces: Cc - \u03a3Fs - \u03a3Fd = %1 - (%2) - %3 = %4 kN")
             .arg(FixedQ(r.state.Cc / 1000, 3), FixedQ(Fs / 1000, 3), FixedQ(Fd / 1000, 3), FixedQ(P / 1000, 3)));
@@ -634,7 +634,7 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
             inputRows(d), QStringLiteral("Inputs, continued"));
     const Convention& conv = *r.input.convention;
     QString convText = QStringLiteral("Convention %1").arg(q(conv.name));
-    if (conv.hasPhi)
+    if (conv.factored())
         convText += QStringLiteral(", ") + q(TiesName(r.input.ties));
     convText += QStringLiteral(": ") + pretty(conv.clauses);
     s.paragraph(convText, SheetFont(8));
@@ -670,7 +670,7 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
         add(QStringLiteral("\u03b5pe, \u03b5ce"), QStringLiteral("%1, %2").arg(FixedQ(p.epsPe, 6), FixedQ(p.epsCe, 6)),
             "", QStringLiteral("pre-strain fse/Ep; the concrete's \u03c3ce/Ec"));
         add(QStringLiteral("np"), FixedQ(p.np, 3), "", QStringLiteral("modular ratio of the transformed section"));
-        if (in.convention->hasPhi)
+        if (in.convention->factored())
             add(QStringLiteral("\u03b5ty"), QStringLiteral("0.002"), "",
                 QStringLiteral("of the PC bars, for the strain class and \u03c6 (%1 %2)")
                     .arg(q(in.convention->clause.code), q(in.convention->clause.epsTyPrestressed)));

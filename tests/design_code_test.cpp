@@ -394,8 +394,8 @@ TEST(WeakestDirection, IsTheLeastOfADenseScan)
         SCOPED_TRACE(c.what);
         DesignInput in = c.in;
         DesignSection s(in);
-        const bool code = in.convention->hasPhi;
-        const double cap = code ? 0.80 * PhiCompression(*in.convention, in.ties) * s.P0Code() : s.P0();
+        const bool code = in.convention->factored();
+        const double cap = code ? 0.80 * in.convention->phiCompression(in.ties) * s.P0Code() : s.P0();
         in.N = (c.share >= 0 ? c.share * cap : c.share * 0.9 * -s.Ptension()) / 1000;
         const Weakest w = WeakestDirection(in);
         ASSERT_TRUE(w.ok);
@@ -453,7 +453,7 @@ TEST(Design, ResultsAreNumbersOrRefused)
             continue;
         SCOPED_TRACE(i);
         EXPECT_TRUE(std::isfinite(out.Mn));
-        if (r.convention->hasPhi) {
+        if (r.convention->factored()) {
             EXPECT_TRUE(std::isfinite(out.phiMn));
         }
     }

@@ -137,7 +137,7 @@ TEST(InteractionDiagram, PhysicsOverAListOfSections)
             const auto again = section.solve(p.Pn * 1000, &error);
             ASSERT_TRUE(again) << error;
             EXPECT_NEAR(again->M / 1e6, p.Mn, 1e-6 * std::max(1.0, std::fabs(p.Mn))) << i;
-            if (s.in.convention->hasPhi) {
+            if (s.in.convention->factored()) {
                 EXPECT_GE(p.phi, 0.65);
                 EXPECT_LE(p.phi, 0.90);
                 EXPECT_LE(p.phiPn, p.phi * p.Pn + 1e-9);
@@ -307,7 +307,7 @@ TEST(Design, StrengthReductionByTheStrainOfTheFarthestBar)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.epsT);
-        const Reduction r = ReductionFor(c.conv, c.ties, c.epsT, ety);
+        const Reduction r = c.conv.reduction(c.ties, c.epsT, ety);
         EXPECT_EQ(r.strainClass, c.cls);
         if (std::isnan(c.phi))
             EXPECT_TRUE(std::isnan(r.phi));

@@ -18,9 +18,11 @@ std::optional<std::string> checkPrestress(const DesignInput& in)
 {
     if (in.pcN == 0)
         return std::nullopt;
-    if (!whole(in.pcN) || in.pcN < 0 || in.pcN > kMaxRingBars)
-        return "pc_n is " + number(in.pcN) + ": the PC bars are a whole number from 0 to " +
-               std::to_string(kMaxRingBars);
+    // 0 takes the table's area and the middle of the wall; less is no value at all.
+    if (in.pcArea < 0)
+        return "pc_area is " + number(in.pcArea) + ": the PC bars' area must be greater than 0 (0: the table's)";
+    if (in.pcPcd < 0)
+        return "pc_pcd is " + number(in.pcPcd) + ": the PC bars' circle must have a diameter greater than 0 (0: h - t)";
     std::string error;
     const auto p = PrestressOf(in, &error);
     if (!p)
@@ -149,6 +151,9 @@ std::optional<std::string> CheckDesignInput(const DesignInput& in)
         return error;
     if (auto error = CheckStrengths(in.fc, in.fy))
         return error;
+    if (!whole(in.pcN) || in.pcN < 0 || in.pcN > kMaxRingBars)
+        return "pc_n is " + number(in.pcN) + ": the PC bars are a whole number from 0 to " +
+               std::to_string(kMaxRingBars);
     // A spun pile may have PC bars alone.
     const int least = in.prestressed() ? 0 : 1;
     if (!whole(in.nbar) || in.nbar < least || in.nbar > kMaxRingBars)
@@ -156,9 +161,9 @@ std::optional<std::string> CheckDesignInput(const DesignInput& in)
                std::to_string(least) + " to " + std::to_string(kMaxRingBars);
     if (in.nbar > 0 && in.dbar <= 0)
         return "dbar is " + number(in.dbar) + ": the bar diameter must be greater than 0";
-    if (in.d1 > in.h / 2)
+    if (in.d1 < 0 || in.d1 > in.h / 2)
         return "d1 is " + number(in.d1) +
-               ": the bar centres must lie inside the section (d1 at most h/2 = " + number(in.h / 2) + ")";
+               ": the bar centres must lie inside the section (d1 from 0 to h/2 = " + number(in.h / 2) + ")";
     if (!whole(in.nbar2) || in.nbar2 < 0 || in.nbar2 > kMaxRingBars)
         return "nbar2 is " + number(in.nbar2) + ": the inner ring needs a whole number of bars from 0 to " +
                std::to_string(kMaxRingBars);

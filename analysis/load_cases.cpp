@@ -113,23 +113,29 @@ CaseResult CaseChecker::check(const LoadCase& lc, Direction direction, bool rayR
 
 std::vector<CaseResult> CheckCases(const DesignInput& in, std::span<const LoadCase> cases, Direction direction)
 {
-    std::vector<CaseResult> out;
-    out.reserve(cases.size());
     // A section the engine cannot build (one the window's solver computes as
     // typed, dbar 0 say) checks none of its cases, and each says why.
-    if (const auto refused = CheckDesignInput(in)) {
-        for (const LoadCase& lc : cases) {
-            CaseResult& r = out.emplace_back();
-            r.name = lc.name;
-            r.Pu = lc.Pu, r.Mux = lc.Mux, r.Muy = lc.Muy;
-            r.Mu = std::hypot(lc.Mux, lc.Muy);
-            r.error = "the section cannot be checked: " + *refused;
-        }
-        return out;
-    }
+    if (const auto refused = CheckDesignInput(in))
+        return UncheckedCases(cases, *refused);
+    std::vector<CaseResult> out;
+    out.reserve(cases.size());
     CaseChecker checker(in);
     for (const LoadCase& lc : cases)
         out.push_back(checker.check(lc, direction));
+    return out;
+}
+
+std::vector<CaseResult> UncheckedCases(std::span<const LoadCase> cases, const std::string& why)
+{
+    std::vector<CaseResult> out;
+    out.reserve(cases.size());
+    for (const LoadCase& lc : cases) {
+        CaseResult& r = out.emplace_back();
+        r.name = lc.name;
+        r.Pu = lc.Pu, r.Mux = lc.Mux, r.Muy = lc.Muy;
+        r.Mu = std::hypot(lc.Mux, lc.Muy);
+        r.error = "the section cannot be checked: " + why;
+    }
     return out;
 }
 

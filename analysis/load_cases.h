@@ -41,6 +41,9 @@ private:
 // the section fails CheckDesignInput, each is an error that says why.
 std::vector<CaseResult> CheckCases(const DesignInput& in, std::span<const LoadCase> cases, Direction direction);
 
+// The cases of a section that cannot be computed, each an error that says `why`.
+std::vector<CaseResult> UncheckedCases(std::span<const LoadCase> cases, const std::string& why);
+
 // The case that governs: the largest ratio, a case that cannot be checked
 // first of all; -1 for none.
 int GoverningCase(std::span<const CaseResult> cases);

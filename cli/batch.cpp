@@ -108,13 +108,17 @@ public:
             return design(in, p, rec, job.row, out);
 
         SectionResult r;
+        const std::string number = std::to_string(job.row);
+        const std::string_view name = rowName(header_, rec);
         if (!in.ok()) {
             r.input = DesignInputOf(p, in.design.values);
             r.error = in.error;
+            // The cases the loads file gives the row are unchecked, and say why.
+            CheckSectionCases(r, casesOf(in, name, job.row), options_.cases.direction);
+            if (!options_.cases.table.empty())
+                AppendCaseRows(side, name.empty() ? number : name, r);
         } else {
             r = ComputeSection(p, in.design, options_.weakest || drawings_);
-            const std::string number = std::to_string(job.row);
-            const std::string_view name = rowName(header_, rec);
             const std::vector<LoadCase> cases = casesOf(in, name, job.row);
             CheckSectionCases(r, cases, options_.cases.direction);
             if (!options_.cases.table.empty())

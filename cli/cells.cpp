@@ -83,6 +83,11 @@ std::optional<HeaderLine> ReadHeaderLine(CsvReader& reader, const std::string& n
         message(name + ": no header line");
         return std::nullopt;
     }
+    // A quote the header opens and never closes would take every row into the header.
+    if (reader.unterminated()) {
+        message(name + ": the header line opens a quote that is never closed, so it runs to the end of the input");
+        return std::nullopt;
+    }
     HeaderLine header;
     header.text = *line;
     if (header.text.rfind("\xEF\xBB\xBF", 0) == 0)
@@ -278,6 +283,14 @@ RowInputs ReadRow(const CsvHeader& header, const Record& rec, long long row, con
         return out;
     }
     if (out.loads) {
+        // A case's every column needs its number: an empty Pu is no 0.
+        constexpr std::size_t kN = 0;
+        static_assert(kDesignFields[kN].name == "N");
+        const std::size_t at = header.design[kN];
+        if (at != std::string::npos && (at >= rec.fields.size() || Trim(rec.fields[at]).empty())) {
+            out.error = RowText(row) + ", " + header.names[at] + ": the cell is empty";
+            return out;
+        }
         out.loads->Pu = out.design.values.N;
         if (out.loads->name.empty())
             out.loads->name = RowText(row);

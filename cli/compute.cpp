@@ -38,8 +38,14 @@ SectionResult ComputeSection(Penampang& p, const GivenDesign& design, bool weake
 
 void CheckSectionCases(SectionResult& r, std::span<const LoadCase> cases, Direction direction)
 {
-    if (!r.ok || cases.empty())
+    if (cases.empty())
         return;
+    // Not computed: its cases are said to be unchecked, with the reason, never lost.
+    if (!r.ok) {
+        r.cases = UncheckedCases(cases, r.error);
+        r.governing = GoverningCase(r.cases);
+        return;
+    }
     r.cases = CheckCases(r.input, cases, direction);
     r.governing = GoverningCase(r.cases);
     r.casesWeakest = direction == Direction::weakest;

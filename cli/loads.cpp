@@ -171,7 +171,7 @@ std::optional<Loads> Loads::Read(const std::string& path, const MessageFn& messa
         message("cannot read " + path + ": " + ErrorText(errno));
         return std::nullopt;
     }
-    loads.found_.reset(new std::atomic<bool>[loads.keys_.size()]());
+    loads.found_.reset(new std::atomic<int>[loads.keys_.size()]());
     return loads;
 }
 
@@ -185,7 +185,7 @@ std::vector<LoadCase> Loads::casesOf(std::initializer_list<std::string_view> key
         if (it == index_.end() || std::find(seen.begin(), seen.end(), it->second) != seen.end())
             continue;
         seen.push_back(it->second);
-        found_[it->second] = true;
+        ++found_[it->second];
         for (const Row& r : cases_[it->second])
             rows.push_back(&r);
     }
@@ -202,10 +202,14 @@ std::vector<std::string> Loads::unmatched() const
 {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < keys_.size(); ++i) {
-        if (!found_[i])
-            out.push_back(path + " " + RowText(firstRow_[i]) + ", section: " + Quoted(keys_[i]) +
-                          " is no section of the input (" + std::to_string(cases_[i].size()) +
-                          (cases_[i].size() == 1 ? " case)" : " cases)"));
+        const std::string cases = std::to_string(cases_[i].size()) + (cases_[i].size() == 1 ? " case" : " cases");
+        const std::string where = path + " " + RowText(firstRow_[i]) + ", section: " + Quoted(keys_[i]);
+        if (found_[i] == 0)
+            out.push_back(where + " is no section of the input (" + cases + ")");
+        else if (found_[i] > 1)
+            out.push_back(where + " names " + std::to_string(found_[i].load()) +
+                          " sections of the input (by a name and by a row number) and was checked on each (" + cases +
+                          "); give each section a name of its own");
     }
     return out;
 }

@@ -54,7 +54,8 @@ public:
     std::vector<LoadCase> casesOf(std::initializer_list<std::string_view> keys) const;
 
     // The rows that could not be read, and those whose section was never
-    // found, each as a message that names its row.
+    // found or named more than one section (the name of one, the row number
+    // of another), each as a message that names its row.
     const std::vector<std::string>& errors() const { return errors_; }
     std::vector<std::string> unmatched() const;
 
@@ -69,7 +70,7 @@ private:
     std::vector<std::vector<Row>> cases_;
     std::vector<long long> firstRow_;  // of each key, for a message
     std::vector<std::string> keys_;
-    std::shared_ptr<std::atomic<bool>[]> found_;
+    std::shared_ptr<std::atomic<int>[]> found_;  // how many sections each key named
     std::vector<std::string> errors_;
 };
 

@@ -63,6 +63,12 @@ int main(int argc, char** argv)
     // More workers than cores run no faster, and each holds a section's working
     // memory: the output is the same bytes for any number.
     options->jobs = options->jobs > 0 ? std::min(options->jobs, UsableCores()) : UsableCores();
+    const DrawOptions& draw = options->draw;
+    if (auto why = SharedTarget(
+            {{"--pdf", draw.pdf}, {"--svg", draw.svg}, {"--png", draw.png}, {"--cases", options->cases.table}})) {
+        message(*why);
+        return kExitUsage;
+    }
     std::unique_ptr<Drawings> drawings;
     if (options->draw.any() && !(drawings = StartDrawings(*options, argv, message)))
         return kExitUsage;

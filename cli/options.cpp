@@ -391,6 +391,13 @@ bool caseOption(std::string_view option, std::string_view value, CaseOptions& ca
         message(std::string(option) + " needs a value (see silinder-cli --help)");
         return false;
     }
+    // Standard input and output carry the sections and their rows.
+    if ((option == "--loads" || option == "--cases") && value == "-") {
+        message(std::string(option) + " takes a file, not - (" +
+                (option == "--loads" ? "standard input is the sections' own)"
+                                     : "standard output carries the sections' rows)"));
+        return false;
+    }
     if (option == "--loads") {
         cases.loads = value;
         return true;

@@ -21,4 +21,31 @@ std::optional<std::string> RefusedTarget(const std::string& option, const std::s
     return std::nullopt;
 }
 
+std::optional<std::string> SharedTarget(const std::vector<NamedOutput>& targets)
+{
+    // Standard output is the drawing build's to share out; folders take names of their own.
+    const auto skipped = [](const std::string& p) {
+        return p.empty() || p == "-" || p.back() == '/' || p.back() == '\\';
+    };
+    const auto normal = [](const std::string& p) {
+        std::error_code ec;
+        const std::filesystem::path a = std::filesystem::absolute(p, ec);
+        return ec ? std::filesystem::path(p).lexically_normal() : a.lexically_normal();
+    };
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const NamedOutput& a = targets[i];
+        if (skipped(a.path))
+            continue;
+        for (std::size_t j = i + 1; j < targets.size(); ++j) {
+            const NamedOutput& b = targets[j];
+            if (skipped(b.path))
+                continue;
+            if (normal(a.path) == normal(b.path) || SameFile(a.path, b.path))
+                return a.option + " " + a.path + " and " + b.option + " " + b.path +
+                       " name one file, and one would be lost; give each its own";
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace silinder::cli

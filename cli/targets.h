@@ -14,4 +14,17 @@ namespace silinder::cli {
 std::optional<std::string> RefusedTarget(const std::string& option, const std::string& path,
                                          const std::vector<std::string>& inputs);
 
+// An output the run names, by its option: a file, `-` for standard output,
+// or a folder ending in `/`.
+struct NamedOutput {
+    std::string option, path;
+};
+
+// Why the run's outputs cannot all be written, before anything is: two of
+// them name one file (the same path, or one file through links), and one
+// would be lost under the other. Folders and standard output are not
+// compared here: each writes its own names in a folder, and the drawings
+// share out standard output.
+std::optional<std::string> SharedTarget(const std::vector<NamedOutput>& targets);
+
 }  // namespace silinder::cli

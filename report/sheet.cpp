@@ -48,6 +48,18 @@ QString pretty(std::string_view s)
     return t;
 }
 
+// A document's title, "silinder: P1", on one line: control characters,
+// which no reader shows and XML does not allow, become blanks.
+QString documentTitle(const std::string& name)
+{
+    QString t = QStringLiteral("silinder: ") + q(name);
+    for (QChar& c : t) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    return t;
+}
+
 // What a failed check says, short: "Mc > φMn".
 QString failedShort(const Check& c)
 {
@@ -823,7 +835,7 @@ std::optional<std::string> RenderPdf(const SheetData& d, std::string& bytes, She
         writer.setResolution(kPdfResolution);
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         const std::string& name = d.identity.element.empty() ? d.title : d.identity.element;
-        writer.setTitle(QString::fromStdString("silinder: " + name));
+        writer.setTitle(documentTitle(name));
         writer.setCreator(QStringLiteral("silinder"));
         QPainter p;
         if (!p.begin(&writer))
@@ -899,7 +911,8 @@ std::optional<std::string> RenderPlot(Plot plot, ImageFormat format, const Sheet
         svg.setSize(size);
         svg.setResolution(90);  // what SVG readers take a pixel to be
         svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle(QString::fromStdString("silinder: " + d.title));
+        // The generator writes the title into the XML as it is given.
+        svg.setTitle(documentTitle(d.title).toHtmlEscaped());
         QPainter p;
         if (!p.begin(&svg))
             return std::string("the SVG writer would not start");

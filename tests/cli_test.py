@@ -1038,6 +1038,8 @@ class SheetFiles(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(self.path("two"))), ["pier-2.pdf", "pier.pdf"])
         for sheet, source in [("pier.pdf", "a"), ("pier-2.pdf", "b")]:
             text = subprocess.run(["pdftotext", self.path("two", sheet), "-"], capture_output=True).stdout.decode()
+            # The sheet's font joins f and i: a temporary folder's random name may hold them.
+            text = text.replace("\ufb01", "fi").replace("\ufb02", "fl")
             self.assertIn("input " + self.path(source, "pier.txt"), text)
 
     @posix_only
@@ -1257,6 +1259,92 @@ class Files(unittest.TestCase):
             with self.subTest(args=args):
                 self.assertEqual(run(*args, cwd=self.dir.name, env=env).stdout,
                                  run(*args, cwd=self.dir.name).stdout)
+
+
+class Reproducers(unittest.TestCase):
+    """Inputs a careless or hostile user gave, each with its sound behaviour: a clear message that names the
+    input, the exit status the help gives, nothing written that is not whole, no output over another."""
+    SECTION = "h,d1,t,nbar,dbar,fy,fc\n500,60,120,12,19,400,30\n"
+
+    def test_refused_before_anything_is_written(self):
+        cases = [
+            ("an unclosed quote in the header", ["--csv", "-"], 'h,d1,t,nbar,dbar,fy,fc,"note\n500,60,120,12,19,400,30,x\n',
+             "the header line opens a quote that is never closed"),
+            ("one file for two outputs", ["p.txt", "--pdf", "X.out", "--svg", "X.out"], None,
+             "--pdf X.out and --svg X.out name one file"),
+            ("one file through another path", ["p.txt", "--pdf", "X.out", "--svg", "./X.out"], None,
+             "--pdf X.out and --svg ./X.out name one file"),
+            ("the case table over a sheet", ["p.txt", "--cases", "X.out", "--pdf", "X.out", "--Mu", "5"], None,
+             "--pdf X.out and --cases X.out name one file"),
+            ("the case table on standard output", ["p.txt", "--cases", "-", "--Mu", "5"], None,
+             "--cases takes a file, not -"),
+            ("the loads from standard input", ["--csv", "-", "--loads", "-"], self.SECTION,
+             "--loads takes a file, not -"),
+        ]
+        with tempfile.TemporaryDirectory() as d:
+            with open(os.path.join(d, "p.txt"), "w") as f:
+                f.write("500,60,120,12,19\n400,30\n")
+            for what, args, stdin, message in cases:
+                with self.subTest(what):
+                    if "--pdf" in args and not can_draw():
+                        continue
+                    res = run(*args, stdin=stdin, cwd=d)
+                    self.assertEqual((res.returncode, res.stdout), (2, b""), res.stderr)
+                    self.assertIn(message, res.stderr.decode())
+                    self.assertFalse(os.path.exists(os.path.join(d, "X.out")))
+
+    def test_rows_and_cases_refused_by_name(self):
+        header = "name,h,d1,t,nbar,dbar,fy,fc,pc_n,pc_d,pc_pcd,pc_area,sigma_ce,convention\n"
+        pile = "600,50,100,0,0,400,52,24,9.2"
+        rows = [("A", "500,-60,120,12,19,400,30,,,,,,aci318-19", "d1 is -60: the bar centres must lie inside the section"),
+                ("B", pile + ",-400,,7.9,aci318-19", "pc_pcd is -400: the PC bars' circle must have a diameter"),
+                ("C", pile + ",,-64,7.9,aci318-19", "pc_area is -64: the PC bars' area must be greater than 0"),
+                ("D", "600,50,100,0,0,400,52,-14,9.2,,,7.9,aci318-19", "pc_n is -14: the PC bars are a whole number")]
+        res = run("--csv", stdin=header + "".join(f"{n},{r}\n" for n, r, _ in rows))
+        self.assertEqual(res.returncode, 1, res.stderr)
+        got = [dict(zip(csv_rows(res.stdout)[0], r)) for r in csv_rows(res.stdout)[1:]]
+        for row, (name, _, message) in zip(got, rows):
+            with self.subTest(name):
+                self.assertEqual(row["status"], "error")
+                self.assertIn(message, row["error"])
+
+    def test_every_case_is_checked_once_or_said_why_not(self):
+        with tempfile.TemporaryDirectory() as d:
+            sections = os.path.join(d, "s.csv")
+            with open(sections, "w") as f:
+                f.write("name,h,d1,t,nbar,dbar,fy,fc\n3,500,60,120,12,19,400,30\nX,500,60,120,12,19,400,30\n"
+                        "Y,500,60,120,12,19,400,abc\nZ,500,60,300,12,19,400,30\n")
+            loads = os.path.join(d, "l.csv")
+            with open(loads, "w") as f:
+                f.write("section,case,Pu,Mu\n3,A,100,50\nY,B,100,50\nZ,C,100,50\n")
+            table = os.path.join(d, "c.csv")
+            res = run("--csv", sections, "--loads", loads, "--cases", table)
+            self.assertEqual(res.returncode, 1)
+            # "3" is the first row's name and the third row's number: ambiguous, and said so.
+            self.assertIn('section: "3" names 2 sections of the input', res.stderr.decode())
+            with open(table, newline="") as f:
+                rows = list(csv.reader(f))
+            checked = [dict(zip(rows[0], r)) for r in rows[1:]]
+            unchecked = {c["case"]: c["error"] for c in checked if c["status"] == "error" and c["case"]}
+            self.assertEqual(unchecked, {"B": 'the section cannot be checked: row 4, fc: "abc" is not a number',
+                                         "C": "the section cannot be checked: t is 300: the wall thickness must "
+                                              "not exceed h/2 = 250"})
+        # A row's own case with an empty Pu is no case at Pu = 0.
+        res = run("--csv", stdin="h,d1,t,nbar,dbar,fy,fc,convention,Pu,Mux\n500,60,120,12,19,400,30,aci318-19,,50\n")
+        self.assertEqual(res.returncode, 1)
+        self.assertEqual(dict(zip(*csv_rows(res.stdout)))["error"], "row 2, Pu: the cell is empty")
+
+    def test_a_drawings_title_is_well_formed_xml(self):
+        if not can_draw():
+            self.skipTest("a build without the drawings")
+        with tempfile.TemporaryDirectory() as d:
+            with open(os.path.join(d, "R&D pier.txt"), "w") as f:
+                f.write("500,60,120,12,19\n400,30\n")
+            res = run("R&D pier.txt", "--svg", "o.svg", cwd=d)
+            self.assertEqual(res.returncode, 0, res.stderr)
+            import xml.dom.minidom
+            title = xml.dom.minidom.parse(os.path.join(d, "o.svg")).getElementsByTagName("title")[0]
+            self.assertEqual(title.firstChild.data, "silinder: R&D pier")
 
 
 class Usage(unittest.TestCase):

@@ -36,7 +36,13 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
     };
     for (const std::string& file : files) {
         Penampang p;
-        const ReadResult read = bacaData(file, p);
+        ReadResult read = bacaData(file, p);
+        // A file whose numbers do not stand as the store writes them is not
+        // guessed at: dbar left out would be read as fy.
+        if (read.layout && (read.ok() || read.status == ReadResult::Status::incomplete)) {
+            read.status = ReadResult::Status::incomplete;
+            read.detail = *read.layout;
+        }
         if (!read.ok() && read.status != ReadResult::Status::incomplete) {
             message(read.messageFor(file));
             status = kExitUsage;

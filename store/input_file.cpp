@@ -31,15 +31,26 @@ Fields ReadFields(std::string_view bytes)
 
     Fields out;
     std::size_t i = 0;
+    int line = 1;
+    // Line ends in [from, to) of the bytes, CR LF as one.
+    const auto countLines = [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k) {
+            if (bytes[k] == '\n' || (bytes[k] == '\r' && (k + 1 >= bytes.size() || bytes[k + 1] != '\n')))
+                ++line;
+        }
+    };
     bool afterComma = false;  // a comma has opened a field that may stay empty
     while ((i < bytes.size() || afterComma) && out.count < static_cast<int>(out.values.size())) {
         while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t'))
             ++i;
         if (i < bytes.size() && isLineEnd(bytes[i]) && !afterComma) {
+            countLines(i, i + 1);
             ++i;  // an empty line holds no field
             continue;
         }
 
+        const std::size_t first = i;
+        out.line[static_cast<std::size_t>(out.count)] = line;
         std::string_view text;
         if (i < bytes.size() && bytes[i] == '"') {
             const std::size_t close = bytes.find('"', i + 1);
@@ -65,8 +76,43 @@ Fields ReadFields(std::string_view bytes)
                 ++i;
             ++i;
         }
+        countLines(first, i);
     }
+    out.moreOnLastLine = afterComma;
     return out;
+}
+
+std::optional<std::string> StoredFormFault(const Fields& fields)
+{
+    // The stored form's lines: the inputs up to each that ends one.
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < kInputCount; ++k) {
+        if (!kInputs[k].endsFileLine)
+            continue;
+        const std::size_t want = k + 1 - start;
+        std::string names;
+        for (std::size_t j = start; j <= k; ++j)
+            names += (j == start ? "" : ",") + std::string(kInputs[j].name);
+        const auto say = [&](int line, const std::string& has) {
+            return "line " + std::to_string(line) + " has " + has + "; " + names + " are " + std::to_string(want);
+        };
+        if (start >= static_cast<std::size_t>(fields.count))
+            return std::nullopt;  // too few to tell: the count says what is missing
+        const int line = fields.line[start];
+        std::size_t on = 0;
+        for (std::size_t j = start; j < static_cast<std::size_t>(fields.count) && fields.line[j] == line; ++j)
+            ++on;
+        const bool last = k + 1 == kInputCount;
+        // The numbers end on this line: the count says what is missing.
+        const bool cutShort =
+            start + on == static_cast<std::size_t>(fields.count) && fields.count < static_cast<int>(kInputCount);
+        if (on > want || (on == want && last && fields.moreOnLastLine))
+            return say(line, "more than " + std::to_string(want) + " numbers");
+        if (on < want && !cutShort)
+            return say(line, std::to_string(on) + (on == 1 ? " number" : " numbers"));
+        start = k + 1;
+    }
+    return std::nullopt;
 }
 
 std::string FileText(const Penampang& p)
@@ -134,6 +180,7 @@ ReadResult bacaData(const std::string& path, Penampang& p)
     // A value cut off at the limit is not a value.
     if (truncated && fields.count > 0 && !fields.lastEnded)
         --fields.count;
+    result.layout = StoredFormFault(fields);
     const auto found = static_cast<std::size_t>(fields.count);
     for (std::size_t i = 0; i < found; ++i)
         InputValue(p, i) = fields.values[i];

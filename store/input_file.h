@@ -19,9 +19,17 @@ namespace silinder {
 struct Fields {
     std::array<double, kInputCount> values{};
     int count = 0;
-    bool lastEnded = false;  // the last field read ended at a separator, not at the end of the bytes
+    bool lastEnded = false;               // the last field read ended at a separator, not at the end of the bytes
+    std::array<int, kInputCount> line{};  // the line each value stands on, from 1
+    bool moreOnLastLine = false;          // a comma after the last value read opens another on its line
 };
 Fields ReadFields(std::string_view bytes);
+
+// Where the fields do not stand as the store writes them (the inputs that
+// end a line in kInputs, five numbers then two), what the first line that
+// does not says: "line 1 has 4 numbers; h,d1,t,nbar,dbar are 5". Nothing
+// for the stored form, or for fields too few to tell.
+std::optional<std::string> StoredFormFault(const Fields& fields);
 
 // The file's text for the seven inputs: two lines ended by CR LF.
 std::string FileText(const Penampang& p);
@@ -40,6 +48,10 @@ struct ReadResult {
     int found = 0;        // values read, at most kInputCount
     std::string detail;   // what is wrong, without the file's name
     std::string message;  // the same, naming the file by its own name; empty when ok
+    // Where the numbers were read but do not stand on their lines as the store
+    // writes them, StoredFormFault's text: the window reads the values in
+    // their order all the same; silinder-cli refuses the file.
+    std::optional<std::string> layout;
 
     bool ok() const { return status == Status::ok; }
     // What is wrong, naming the file as `file`.

@@ -1334,6 +1334,20 @@ class Reproducers(unittest.TestCase):
         self.assertEqual(res.returncode, 1)
         self.assertEqual(dict(zip(*csv_rows(res.stdout)))["error"], "row 2, Pu: the cell is empty")
 
+    def test_a_file_is_read_as_the_store_writes_it(self):
+        """Five numbers, then two: a file that leaves dbar out is not read with fy as dbar."""
+        with tempfile.TemporaryDirectory() as d:
+            for text, message in [("800,60,200,16\n420,30,30\n", "line 1 has 4 numbers; h,d1,t,nbar,dbar are 5"),
+                                  ("800,60,200,16\n420,30\n", "line 1 has 4 numbers; h,d1,t,nbar,dbar are 5"),
+                                  ("800,60,200,16,19\n420,30,1\n", "line 2 has more than 2 numbers; fy,fc are 2")]:
+                with self.subTest(text=text):
+                    with open(os.path.join(d, "p.txt"), "w") as f:
+                        f.write(text)
+                    res = run("p.txt", "--convention", "aci318-19", "--N", "1000", "--Mu", "500", cwd=d)
+                    self.assertEqual(res.returncode, 1, res.stderr)
+                    self.assertEqual(res.stderr.decode(), "silinder-cli: p.txt: " + message + "\n")
+                    self.assertNotIn(b"Mn ", res.stdout)
+
     def test_a_drawings_title_is_well_formed_xml(self):
         if not can_draw():
             self.skipTest("a build without the drawings")

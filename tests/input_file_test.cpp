@@ -103,6 +103,43 @@ TEST(ReadFields, CountsShortFiles)
     }
 }
 
+// The stored form is five numbers on a line, then two, as FileText writes
+// them; where a file's lines differ the first that does is named with what it
+// holds, so that a left-out dbar is not read as fy. Empty lines and line ends
+// of every kind are the form still; too few numbers to tell leave the count to
+// say what is missing.
+TEST(StoredFormFault, NamesTheLineThatDiffers)
+{
+    struct Case {
+        std::string_view bytes;
+        std::optional<std::string_view> fault;
+    };
+    const Case cases[] = {
+        {"500,60,120,12,19\r\n400,30\r\n", std::nullopt},
+        {"500,60,120,12,19\n400,30", std::nullopt},
+        {"\r\n500,60,120,12,19\r\r\n400,30\rnotes\n", std::nullopt},
+        {"\"500\",60,120,12,19\n400,30\n", std::nullopt},
+        {"800,60,200,16\n420,30,30\n", "line 1 has 4 numbers; h,d1,t,nbar,dbar are 5"},
+        {"800,60,200,16\n420,30\n", "line 1 has 4 numbers; h,d1,t,nbar,dbar are 5"},
+        {"500,60,120,12,19,400,30\n", "line 1 has more than 5 numbers; h,d1,t,nbar,dbar are 5"},
+        {"500,60,120,12,19\n400,30,5\n", "line 2 has more than 2 numbers; fy,fc are 2"},
+        {"\n500,60,120,12,19\n\n400\n30\n", "line 4 has 1 number; fy,fc are 2"},
+        {"500\r\n60,120,12,19\r\n400,30\r\n", "line 1 has 1 number; h,d1,t,nbar,dbar are 5"},
+        {"500,60,120,12", std::nullopt},
+        {"500,60,120,12,19\n400", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.bytes));
+        const std::optional<std::string> fault = StoredFormFault(ReadFields(c.bytes));
+        EXPECT_EQ(fault.has_value(), c.fault.has_value()) << fault.value_or("");
+        if (fault && c.fault)
+            EXPECT_EQ(*fault, *c.fault);
+    }
+    Penampang p;
+    p.h = 500, p.d1 = 60, p.t = 120, p.nbar = 12, p.dbar = 19, p.fy = 400, p.fc = 30;
+    EXPECT_FALSE(StoredFormFault(ReadFields(FileText(p))));
+}
+
 class InputFile : public ::testing::Test {
 protected:
     test::TempDir dir;

@@ -877,7 +877,6 @@ SectionResult Design(const DesignInput& in, const DesignOptions& options)
     // times its cracking moment, both in bending alone as the pile is tested,
     // whatever axial load the row carries.
     if (r.prestress && state && in.pcClass != DesignInput::PileClass::none) {
-        static constexpr std::string_view kWhat[] = {"", "1.5 Mcr <= Mn", "1.8 Mcr <= Mn", "2.0 Mcr <= Mn"};
         double Mcr = r.prestress->Mcr, Mn = r.Mn;
         if (in.N != 0) {
             DesignInput bending = in;
@@ -887,8 +886,23 @@ SectionResult Design(const DesignInput& in, const DesignOptions& options)
             Mcr = p ? p->Mcr : kNaN;
             Mn = s0 ? s0->M / 1e6 : kNaN;
         }
-        r.checks.push_back({kWhat[static_cast<int>(in.pcClass)], ClassRatio(in.pcClass) * Mcr, Mn, "kN-m",
-                            kPileRules.classCode, kPileRules.classClause});
+        const auto cls = static_cast<std::size_t>(in.pcClass);
+        const double k = ClassRatio(in.pcClass);
+        if (const auto table = JisCrackingMoment(in.h, in.pcClass)) {
+            // A standard pile: no crack at Table 1's moment, and a breaking
+            // moment of k times it, as JIS A 5335 3.2.1 asks.
+            static constexpr std::string_view kWhat[] = {"", "1.5 Mcr,JIS <= Mn", "1.8 Mcr,JIS <= Mn",
+                                                         "2.0 Mcr,JIS <= Mn"};
+            r.checks.push_back({"Mcr,JIS <= Mcr", *table, Mcr, "kN-m", kPileRules.classCode, kPileRules.classTable});
+            r.checks.push_back({kWhat[cls], k * *table, Mn, "kN-m", kPileRules.classCode, kPileRules.classTable});
+        } else {
+            static constexpr std::string_view kWhat[] = {"", "1.5 Mcr <= Mn", "1.8 Mcr <= Mn", "2.0 Mcr <= Mn"};
+            r.checks.push_back({kWhat[cls], k * Mcr, Mn, "kN-m", kPileRules.classCode, kPileRules.classClause});
+            r.warnings.push_back({"class", "h = " + FixedText(in.h, 0) +
+                                               " mm has no row in JIS A 5335-1987 Table 1: "
+                                               "the class is checked against the computed "
+                                               "cracking moment Mcr"});
+        }
     }
     // A result is a number or it is no result.
     const double reported[] = {r.Mn, r.state.Cc, r.state.yc, r.state.a, r.Pn, conv.factored() ? r.phiMn : 0.0};

@@ -35,6 +35,25 @@ double ClassRatio(DesignInput::PileClass c)
     }
 }
 
+std::optional<double> JisCrackingMoment(double D, DesignInput::PileClass c)
+{
+    for (const JisCrackingMoments& row : kJisTable1) {
+        if (row.D != D)
+            continue;
+        switch (c) {
+        case DesignInput::PileClass::A:
+            return row.A;
+        case DesignInput::PileClass::B:
+            return row.B;
+        case DesignInput::PileClass::C:
+            return row.C;
+        default:
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<PrestressResult> PrestressOf(const DesignInput& in, std::string* error)
 {
     if (!in.prestressed())

@@ -24,12 +24,31 @@ struct PileRules {
     // breaking moment at least 1.5, 1.8, 2.0 times the cracking moment for
     // classes A, B and C (ClassRatio).
     std::string_view classCode, classClause;
+    std::string_view classTable;  // the same clause with its table of cracking moments
 };
 inline constexpr PileRules kPileRules{
     .allowable = "ACI 543R-74, prestressed piles: N = (0.33 fc' - 0.27 fpe) Ag",
     .classCode = "JIS A 5335-1987",
     .classClause = "3.2.1",
+    .classTable = "3.2.1, Table 1",
 };
+
+// JIS A 5335-1987 Table 1: the cracking bending moment a pile of each
+// standard outer diameter and class shall withstand without a crack, and
+// k times of which its breaking moment shall be at least (3.2.1), kN·m
+// (the table's {kN·m}; tf·m 2.5 to 29.0).
+struct JisCrackingMoments {
+    double D;        // outer diameter, mm
+    double A, B, C;  // kN·m
+};
+inline constexpr JisCrackingMoments kJisTable1[] = {
+    {300, 24.5, 34.3, 39.2},   {350, 34.3, 49.0, 58.8},    {400, 53.9, 73.6, 88.3},
+    {450, 73.6, 107.9, 122.6}, {500, 103.0, 147.1, 166.7}, {600, 166.7, 245.2, 284.4},
+};
+
+// Table 1's cracking bending moment of a pile of outer diameter D, kN·m;
+// nothing for a diameter the table has no row of, or no class.
+std::optional<double> JisCrackingMoment(double D, DesignInput::PileClass c);
 
 // The area of one PC bar: the one given, else the table's for its diameter.
 std::optional<double> PcBarArea(const DesignInput& in);

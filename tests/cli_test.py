@@ -775,13 +775,18 @@ class SpunPiles(unittest.TestCase):
 
     def test_a_row_marked_by_its_prestress_columns(self):
         res = run("--csv", stdin=self.HEADER + self.ROW)
-        # TEKCON's own 600 B pile breaks at 1.72 times its cracking moment, under JIS's 1.8 for class B.
-        self.assertEqual(res.returncode, 3, res.stderr)
+        # TEKCON's own 600 B pile breaks at 1.72 times its cracking moment, but at more than 1.8 times
+        # the 245.2 kN-m of JIS A 5335 Table 1, against which JIS checks the class: it passes.
+        self.assertEqual(res.returncode, 0, res.stderr)
         row = dict(zip(*csv_rows(res.stdout)))
         self.assertAlmostEqual(float(row["Mcr"]), 26.4 * 9.80665, delta=0.02 * 26.4 * 9.80665)
         self.assertAlmostEqual(float(row["N_allow"]), 242 * 9.80665, delta=0.02 * 242 * 9.80665)
-        self.assertIn("1.8 Mcr", row["error"])
-        self.assertIn("JIS A 5335-1987 3.2.1", row["error"])
+        self.assertEqual(row["status"], "ok")
+        obj = json.loads(run("--csv", "--json", stdin=self.HEADER + self.ROW.replace(",B\n", ",C\n")).stdout)
+        failed = [c["check"] + " " + c["clause"] for c in obj["checks"] if not c["ok"]]
+        # As class C it would crack under Table 1's 284.4 kN-m, and break under 2.0 times it.
+        self.assertEqual(failed, ["Mcr,JIS <= Mcr JIS A 5335-1987 3.2.1, Table 1",
+                                  "2.0 Mcr,JIS <= Mn JIS A 5335-1987 3.2.1, Table 1"])
         obj = json.loads(run("--csv", "--json", stdin=self.HEADER + self.ROW).stdout)
         self.assertAlmostEqual(obj["prestress"]["Itr"], 534509e4, delta=0.005 * 534509e4)
         self.assertEqual(obj["pc_class"], "B")
@@ -818,12 +823,13 @@ class SpunPiles(unittest.TestCase):
             # The area may be left out: the table of PC bar sizes gives 64.0 mm2 for 9.2 mm.
             res = run(pile, "--convention", "aci318-19", "--pc", "24,9.2", "--sigma-ce", "7.9226", "--fr", "6.6",
                       "--n-ratio", "6", "--pc-class", "B", "--N", "500")
-            self.assertEqual(res.returncode, 3, res.stderr)
+            self.assertEqual(res.returncode, 0, res.stderr)
             text = res.stdout.decode()
             self.assertRegex(text, r"pc_class +B ")
             self.assertRegex(text, r"Aps +1536\.0 mm2")
-            # In bending alone, whatever the load: 1.8 Mcr by TEKCON's 600 B figures, 465.7 kN-m.
-            self.assertIn("1.8 Mcr = 465.7 kN-m > Mn = 445.5 kN-m (JIS A 5335-1987 3.2.1)", text)
+            # In bending alone, whatever the load: JIS A 5335 Table 1's 245.2 kN-m for a 600 B pile.
+            self.assertIn("Mcr,JIS = 245.2 kN-m <= Mcr = 258.7 kN-m (JIS A 5335-1987 3.2.1, Table 1)", text)
+            self.assertIn("1.8 Mcr,JIS = 441.4 kN-m <= Mn = 445.5 kN-m (JIS A 5335-1987 3.2.1, Table 1)", text)
             for bad in [("--pc", "24"), ("--pc", "24,9.2,64,1")]:
                 with self.subTest(bad=bad):
                     refused = run(pile, *bad)

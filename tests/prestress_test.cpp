@@ -195,28 +195,95 @@ TEST(SpunPile, Physics)
         ADD_FAILURE() << "expected the transition at Pu = 1100 kN, eps_t " << r.state.epsT;
 }
 
-// JIS A 5335-1987 3.2.1: the class is the pile's own, proven in bending
-// alone; a row's axial load moves its results, never its class check. The
-// table's 600 B pile by these assumptions breaks at 1.72 Mcr, short of 1.8.
-TEST(SpunPile, TheClassIsCheckedInBendingAlone)
+// JIS A 5335-1987 3.2.1 and its Table 1: a standard pile "shall withstand
+// the cracking bending moment given in Table 1 without showing any cracks",
+// and its breaking moment shall be at least 1.5, 1.8 or 2.0 times that
+// moment for classes A, B and C; both in bending alone, as the pile is
+// tested, so a row's axial load moves its results, never its class checks.
+// The table's 600 B pile breaks at 1.72 times its own computed Mcr, short of
+// 1.8, but at more than 1.8 times Table 1's 245.2 kN·m: it passes, as JIS asks.
+TEST(SpunPile, TheClassIsCheckedAgainstJisTable1InBendingAlone)
 {
     DesignInput in = tablePile(kTekcon[9]);
     in.pcClass = DesignInput::PileClass::B;
     const SectionResult bending = Design(in, {.weakest = false});
     in.N = 800;
     const SectionResult loaded = Design(in, {.weakest = false});
-    ASSERT_EQ(bending.checks.size(), 2u);  // Pu <= phiPn,max, then the class
-    ASSERT_EQ(loaded.checks.size(), 2u);
-    const Check &a = bending.checks[1], &b = loaded.checks[1];
-    EXPECT_EQ(a.clause, "3.2.1");
-    EXPECT_EQ(a.demand, 1.8 * bending.prestress->Mcr);
-    EXPECT_NEAR(a.capacity, bending.Mn, 1e-9 * bending.Mn);
-    EXPECT_FALSE(a.ok());
-    EXPECT_NEAR(a.capacity / bending.prestress->Mcr, 1.72, 0.02);
-    EXPECT_NEAR(b.demand, a.demand, 1e-9 * a.demand);
-    EXPECT_NEAR(b.capacity, a.capacity, 1e-9 * a.capacity);
+    ASSERT_EQ(bending.checks.size(), 3u);  // Pu <= phiPn,max, then the two of the class
+    ASSERT_EQ(loaded.checks.size(), 3u);
+    const Check &crack = bending.checks[1], &breaking = bending.checks[2];
+    EXPECT_EQ(crack.what, "Mcr,JIS <= Mcr");
+    EXPECT_EQ(crack.clause, "3.2.1, Table 1");
+    EXPECT_EQ(crack.demand, 245.2);
+    EXPECT_NEAR(crack.capacity, bending.prestress->Mcr, 1e-9 * crack.capacity);
+    EXPECT_EQ(breaking.what, "1.8 Mcr,JIS <= Mn");
+    EXPECT_NEAR(breaking.demand, 1.8 * 245.2, 1e-9);
+    EXPECT_NEAR(breaking.capacity, bending.Mn, 1e-9 * bending.Mn);
+    EXPECT_TRUE(crack.ok() && breaking.ok()) << crack.text() << "; " << breaking.text();
+    EXPECT_NEAR(breaking.capacity / bending.prestress->Mcr, 1.72, 0.02);  // short of 1.8 its own Mcr
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_NEAR(loaded.checks[i].demand, bending.checks[i].demand, 1e-9 * bending.checks[i].demand);
+        EXPECT_NEAR(loaded.checks[i].capacity, bending.checks[i].capacity, 1e-9 * bending.checks[i].capacity);
+    }
     EXPECT_GT(loaded.Mn, bending.Mn);  // the results are read at the load's own point
     EXPECT_GT(loaded.prestress->Mcr, bending.prestress->Mcr);
+}
+
+// The reverse: a 300 mm class A pile of 7 bars of 7.4 mm at 2 MPa breaks at
+// 2.76 times its own Mcr of 15.0 kN·m, but cracks under Table 1's 24.5 kN·m.
+// A diameter the table has no row of is checked against its own Mcr, and
+// says so.
+TEST(SpunPile, TheClassFailsOnJisTable1OrFallsBackToItsOwnMcr)
+{
+    DesignInput in;
+    in.h = 300, in.t = 60, in.d1 = 45, in.fy = 400, in.fc = 48;
+    in.convention = FindConvention("aci318-19");
+    in.pcN = 7, in.pcDiameter = 7.4, in.sigmaCe = 2, in.pcClass = DesignInput::PileClass::A;
+    in.coverMin = 25;  // precast (ACI 318-19 Table 20.6.1.3.3)
+    const SectionResult r = Design(in, {.weakest = false});
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.checks.size(), 3u);
+    EXPECT_NEAR(r.prestress->Mcr, 15.0, 0.05);
+    EXPECT_GT(r.Mn / r.prestress->Mcr, 1.5);
+    EXPECT_FALSE(r.checks[1].ok());
+    EXPECT_EQ(r.checks[1].text(), "Mcr,JIS = 24.5 kN-m > Mcr = 15.0 kN-m (JIS A 5335-1987 3.2.1, Table 1)");
+    EXPECT_TRUE(r.checks[2].ok());
+    EXPECT_FALSE(r.passes());
+    EXPECT_EQ(r.error, r.checks[1].text());
+
+    in.h = 320;  // no row of Table 1
+    const SectionResult other = Design(in, {.weakest = false});
+    ASSERT_EQ(other.checks.size(), 2u);
+    EXPECT_EQ(other.checks[1].what, "1.5 Mcr <= Mn");
+    EXPECT_NEAR(other.checks[1].demand, 1.5 * other.prestress->Mcr, 1e-9);
+    const auto said =
+        std::find_if(other.warnings.begin(), other.warnings.end(), [](const Warning& w) { return w.rule == "class"; });
+    ASSERT_NE(said, other.warnings.end());
+    EXPECT_EQ(said->message, "h = 320 mm has no row in JIS A 5335-1987 Table 1: the class is checked against the "
+                             "computed cracking moment Mcr");
+}
+
+// Table 1's moments in kN·m are its tf·m values times g = 9.80665, to the
+// table's 0.1 (it rounds 7.5 tf·m, 73.5499 kN·m, up to 73.6).
+TEST(SpunPile, JisTable1InItsOwnUnits)
+{
+    struct Row {
+        double D, A, B, C;  // tf·m
+    };
+    const Row tfm[] = {{300, 2.5, 3.5, 4.0},   {350, 3.5, 5.0, 6.0},    {400, 5.5, 7.5, 9.0},
+                       {450, 7.5, 11.0, 12.5}, {500, 10.5, 15.0, 17.0}, {600, 17.0, 25.0, 29.0}};
+    for (const Row& row : tfm) {
+        SCOPED_TRACE(row.D);
+        const std::pair<DesignInput::PileClass, double> classes[] = {
+            {DesignInput::PileClass::A, row.A}, {DesignInput::PileClass::B, row.B}, {DesignInput::PileClass::C, row.C}};
+        for (const auto& [c, v] : classes) {
+            const auto table = JisCrackingMoment(row.D, c);
+            ASSERT_TRUE(table);
+            EXPECT_NEAR(*table, v * 9.80665, 0.051);
+        }
+    }
+    EXPECT_FALSE(JisCrackingMoment(800, DesignInput::PileClass::B));
+    EXPECT_FALSE(JisCrackingMoment(600, DesignInput::PileClass::none));
 }
 
 // What a prestressed section needs, each refused with its input named.

@@ -68,6 +68,15 @@ std::vector<Key> enumerate(const DesignInput& in, const DesignSpace& space, std:
 {
     bars = space.bars.empty() ? std::vector<double>(std::begin(kCommonBars), std::end(kCommonBars)) : space.bars;
     walls = space.walls.empty() ? std::vector<double>{in.t} : space.walls;
+    // A size or a wall given twice is one: each arrangement is weighed once.
+    for (std::vector<double>* list : {&bars, &walls}) {
+        std::vector<double> once;
+        for (const double v : *list) {
+            if (std::find(once.begin(), once.end(), v) == once.end())
+                once.push_back(v);
+        }
+        *list = std::move(once);
+    }
     // The check's own rules, so that a chosen arrangement checks again as it was weighed.
     const DetailingRules rules = DetailingRulesOf(in);
     const int least = rules.leastBars;
@@ -263,8 +272,16 @@ DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase>
         }
     }
     for (const double t : space.walls) {
-        if (!(t > 0) || !std::isfinite(t)) {
-            out.error = "wall thicknesses must be positive numbers";
+        if (!(t > 0) || !(t <= section.h / 2)) {
+            out.error = "wall thicknesses run from above 0 to h/2 = " + ShortestText(section.h / 2) + " mm, not " +
+                        ShortestText(t);
+            return out;
+        }
+    }
+    // What no arrangement changes fails every one of them.
+    for (const Check& c : MaterialChecks(section)) {
+        if (!c.ok()) {
+            out.why = "no arrangement can pass: " + c.text();
             return out;
         }
     }
@@ -293,6 +310,16 @@ DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase>
             c.bound = *error;
             c.ratio = std::numeric_limits<double>::quiet_NaN();
             return c;
+        }
+        // The constraints are the check's detailing rules; the exact check holds it to all of them.
+        if (exact) {
+            for (const Check& k : DetailingChecks(in)) {
+                if (!k.ok()) {
+                    c.bound = k.text();
+                    c.ratio = std::numeric_limits<double>::quiet_NaN();
+                    return c;
+                }
+            }
         }
         // The quick check builds the section turned for the case it checks first.
         const LoadCase& first = cases[order.front()];

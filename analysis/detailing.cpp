@@ -83,6 +83,11 @@ struct Walk {
             warnings->push_back({std::move(rule), std::move(message)});
     }
     void run();
+    void materialChecks()
+    {
+        if (code)
+            check("fc,min <= fc", conv.fcMin, in.fc, "MPa", conv.clause.fcMin);
+    }
 };
 
 void Walk::run()
@@ -191,7 +196,7 @@ void Walk::run()
     else if (in.fy > conv.fyMaxP0)
         warn("steel", words("P0 uses fy = ", number(conv.fyMaxP0, 0), " MPa, not ", number(in.fy, 1), " MPa",
                             cite(conv, conv.clause.fyP0)));
-    check("fc,min <= fc", conv.fcMin, in.fc, "MPa", conv.clause.fcMin);
+    materialChecks();
     // A spun pile's PC bars are among its longitudinal bars.
     const double bars = in.prestressed() ? in.nbar + in.pcN : in.nbar;
     check(in.ties == Ties::spiral ? "bars,min <= bars within a spiral" : "bars,min <= bars within ties",
@@ -204,6 +209,13 @@ std::vector<Check> DetailingChecks(const DesignInput& in)
 {
     std::vector<Check> out;
     Walk{.in = in, .checks = &out, .warnings = nullptr}.run();
+    return out;
+}
+
+std::vector<Check> MaterialChecks(const DesignInput& in)
+{
+    std::vector<Check> out;
+    Walk{.in = in, .checks = &out, .warnings = nullptr}.materialChecks();
     return out;
 }
 

@@ -62,6 +62,10 @@ inline double ClearBetweenRings(double R, double dbar, double R2, double dbar2) 
 // fc (Table 19.2.1.1). Empty under the window's rules.
 std::vector<Check> DetailingChecks(const DesignInput& in);
 
+// Those of them that no arrangement of bars changes (the least fc), which a
+// design search checks once for the section.
+std::vector<Check> MaterialChecks(const DesignInput& in);
+
 // What the section's detailing is warned of, the result computed all the
 // same: under the window's rules its cover, spacing and ratio; under a code
 // only what is no "shall" of it (a bar outside the concrete, an fy that

@@ -105,7 +105,7 @@ public:
         if (options_.pm)
             return diagram(in, p, job.row, out);
         if (options_.search.on)
-            return design(in, p, rec, job.row, out);
+            return design(in, p, rec, job.row, out, side);
 
         SectionResult r;
         const std::string number = std::to_string(job.row);
@@ -160,7 +160,8 @@ private:
     }
 
     // Design mode: the lightest arrangement that carries the row's cases.
-    Said design(const RowInputs& in, const Penampang& p, const Record& rec, long long row, std::string& out)
+    Said design(const RowInputs& in, const Penampang& p, const Record& rec, long long row, std::string& out,
+                std::string& side)
     {
         const std::string_view name = rowName(header_, rec);
         const std::string key = name.empty() ? std::to_string(row) : std::string(name);
@@ -177,8 +178,13 @@ private:
         if (!o.error.empty())
             o.error = RowText(row) + ": " + o.error;
         AppendDesignRows(out, key, section, o, designColumns_, rec.fields, sep);
-        if (!o.found)
-            return {RowText(row) + ": " + DesignMessage(o), o.error.empty() ? kExitChecks : kExitFailed};
+        if (!options_.cases.table.empty())
+            AppendCaseRows(side, key, DesignedCases(section, o, cases, options_.cases.direction));
+        if (!o.found) {
+            // An error names its row already.
+            return o.error.empty() ? Said{RowText(row) + ": " + DesignMessage(o), kExitChecks}
+                                   : Said{o.error, kExitFailed};
+        }
         if (drawings_) {
             const SectionResult r = DesignedResult(section, o, cases, options_.cases.direction);
             if (auto error =

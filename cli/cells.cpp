@@ -243,37 +243,43 @@ RowInputs ReadRow(const CsvHeader& header, const Record& rec, long long row, con
     }
     // In a file separated by semicolons or tabs, 62,5 can only be a decimal comma.
     const char decimal = header.separator == ',' ? '.' : ',';
+    // The design cells over the options: the first that is no value is the row's error.
+    const auto readDesign = [&]() -> std::optional<std::string> {
+        out.design = defaults;
+        for (std::size_t k = 0; k < kDesignFieldCount; ++k) {
+            const std::size_t i = header.design[k];
+            const std::string_view text = i < rec.fields.size() ? Trim(rec.fields[i]) : std::string_view();
+            if (text.empty())
+                continue;
+            if (auto why = SetDesignField(out.design.values, kDesignFields[k], text, decimal))
+                return RowText(row) + ", " + std::string(kDesignFields[k].name) + ": " + *why;
+            out.design.given.set(k);
+        }
+        return std::nullopt;
+    };
+    // A row whose inputs cannot be read still echoes the design cells it gives.
+    const auto fail = [&](std::string error) {
+        readDesign();
+        out.error = std::move(error);
+        return out;
+    };
     for (std::size_t k = 0; k < kInputCount; ++k) {
         const std::string_view column = kInputs[k].name;
         if (header.column[k] == std::string::npos)
             continue;  // an input the header may leave out
-        if (header.column[k] >= rec.fields.size()) {
-            out.error = RowText(row) + ": no value for " + std::string(column);
-            return out;
-        }
+        if (header.column[k] >= rec.fields.size())
+            return fail(RowText(row) + ": no value for " + std::string(column));
         const std::string_view cell = rec.fields[header.column[k]];
-        if (Trim(cell).empty()) {
-            out.error = RowText(row) + ", " + std::string(column) + ": the cell is empty";
-            return out;
-        }
+        if (Trim(cell).empty())
+            return fail(RowText(row) + ", " + std::string(column) + ": the cell is empty");
         const std::optional<double> value = ParseNumber(cell, decimal);
-        if (!value) {
-            out.error = RowText(row) + ", " + std::string(column) + ": " + notANumber(cell, decimal);
-            return out;
-        }
+        if (!value)
+            return fail(RowText(row) + ", " + std::string(column) + ": " + notANumber(cell, decimal));
         InputValue(p, k) = *value;
     }
-    out.design = defaults;
-    for (std::size_t k = 0; k < kDesignFieldCount; ++k) {
-        const std::size_t i = header.design[k];
-        const std::string_view text = i < rec.fields.size() ? Trim(rec.fields[i]) : std::string_view();
-        if (text.empty())
-            continue;
-        if (auto why = SetDesignField(out.design.values, kDesignFields[k], text, decimal)) {
-            out.error = RowText(row) + ", " + std::string(kDesignFields[k].name) + ": " + *why;
-            return out;
-        }
-        out.design.given.set(k);
+    if (auto error = readDesign()) {
+        out.error = std::move(*error);
+        return out;
     }
     // The row's own load case: its N as Pu, its moments, its case's name.
     std::string error;

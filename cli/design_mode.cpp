@@ -226,4 +226,16 @@ SectionResult DesignedResult(const DesignInput& section, const DesignOutcome& o,
     return r;
 }
 
+SectionResult DesignedCases(const DesignInput& section, const DesignOutcome& o, std::span<const LoadCase> cases,
+                            Direction direction)
+{
+    if (o.found)
+        return DesignedResult(section, o, cases, direction);
+    SectionResult r;
+    r.input = section;
+    r.cases = UncheckedCases(cases, "no design: " + DesignMessage(o));
+    r.governing = GoverningCase(r.cases);
+    return r;
+}
+
 }  // namespace silinder::cli

@@ -44,6 +44,11 @@ void AppendDesignReport(std::string& out, std::string_view title, const DesignIn
 SectionResult DesignedResult(const DesignInput& section, const DesignOutcome& o, std::span<const LoadCase> cases,
                              Direction direction);
 
+// The cases as the case table gives them: the chosen arrangement's, each
+// checked, or where nothing was chosen each an error that says why.
+SectionResult DesignedCases(const DesignInput& section, const DesignOutcome& o, std::span<const LoadCase> cases,
+                            Direction direction);
+
 // "24 Ø25 + 16 Ø19 inner", with the wall where the search chose it.
 std::string ArrangementText(const Arrangement& a, bool withWall);
 

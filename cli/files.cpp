@@ -76,6 +76,8 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
             }
             const DesignOutcome o = SearchDesign(section, mine, options.search.space);
             AppendDesignReport(out.buf, file, section, o);
+            if (!options.cases.table.empty())
+                AppendCaseRows(cases, file, DesignedCases(section, o, mine, options.cases.direction));
             if (!o.found)
                 fail(file + ": " + DesignMessage(o), o.error.empty() ? kExitChecks : kExitFailed);
             else if (drawings) {

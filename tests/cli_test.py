@@ -731,6 +731,32 @@ class DesignMode(unittest.TestCase):
         self.assertNotEqual(results["Mcr"], "")  # the PC bars are there
         self.assertEqual(float(results["ratio"]), float(design["ratio"]))
 
+    def test_a_search_weighs_each_arrangement_once_and_says_what_it_cannot_do(self):
+        section = "name,h,d1,t,fy,fc,convention\nP1,800,60,200,420,{fc},aci318-19\n"
+        case = ("--N", "1000", "--Mu", "300")
+        wall = run("--csv", "--design", "--t", "500", *case, stdin=section.format(fc=35))
+        self.assertEqual(wall.returncode, 1)
+        self.assertEqual(wall.stderr.decode(), "silinder-cli: row 2: wall thicknesses run from above 0 to h/2 = "
+                                               "400 mm, not 500\n")
+        twice = run("--csv", "--design", "--bars", "16,16,16", "--alternatives", "3", *case, stdin=section.format(fc=35))
+        rows = [dict(zip(csv_rows(twice.stdout)[0], r)) for r in csv_rows(twice.stdout)[1:]]
+        self.assertEqual([r["nbar"] for r in rows], ["19", "20", "21", "22"])
+        self.assertEqual({r["arrangements"] for r in rows}, {"20"})
+        weak = run("--csv", "--design", *case, stdin=section.format(fc=15))
+        self.assertEqual(weak.returncode, 3)
+        self.assertIn("no arrangement can pass: fc,min = 17.0 MPa > fc = 15.0 MPa (ACI 318-19 Table 19.2.1.1)",
+                      dict(zip(*csv_rows(weak.stdout)))["error"])
+        # A row that cannot be read still echoes its convention.
+        bad = run("--csv", "--design", *case, stdin=section.format(fc="abc"))
+        self.assertEqual(dict(zip(*csv_rows(bad.stdout)))["convention"], "aci318-19")
+        with tempfile.TemporaryDirectory() as d:
+            table = os.path.join(d, "cases.csv")
+            res = run("--csv", "--design", "--cases", table, *case, stdin=section.format(fc=35))
+            self.assertEqual(res.returncode, 0, res.stderr)
+            with open(table, newline="") as f:
+                checked = list(csv.DictReader(f))
+            self.assertEqual([(c["section"], c["verdict"]) for c in checked], [("P1", "pass")])
+
     def test_nothing_passes_says_what_bound_it(self):
         res = run("--csv", "--design", "--cover", "40", "--bars", "16,19", "--Mu", "5000", "--N", "1000",
                   stdin="name,h,t,fy,fc,convention\nP1,600,150,420,35,aci318-19\nP2,400,60,420,35,aci318-19\n")

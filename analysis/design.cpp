@@ -426,9 +426,16 @@ std::optional<SectionState> DesignSection::solveBetween(double target, double uL
     risingRoot(uLo, PLo - target, uHi, PHi - target, guess > 0 ? uOf(guess, h) : -1, eval,
                [&](double f) { return std::fabs(f) <= tol; });
     // Adjacent brackets end the search too: the residual is then the last bits of P.
-    if (!(bestF <= 1e-8 * range))
+    if (!(bestF <= 1e-8 * range) || !balanced(bestF, best, target))
         return std::nullopt;
     return best;
+}
+
+bool DesignSection::balanced(double residual, const SectionState& s, double target)
+{
+    // The window's absolute 0.0001 N, or a millionth of the forces at the point.
+    const double forces = std::max({std::fabs(s.Cc), std::fabs(s.P), std::fabs(target)});
+    return std::fabs(residual) <= std::max(1e-6 * forces, 1e-4);
 }
 
 std::optional<SectionState> DesignSection::solve(double P, std::string* error, double guess) const
@@ -443,13 +450,17 @@ std::optional<SectionState> DesignSection::solve(double P, std::string* error, d
         }
         return std::nullopt;
     }
-    if (P >= P0_ - tol)
-        return at(kInf);
-    if (P <= Pt_ + tol)
-        return at(0);
-    auto s = solveBetween(P, 0, Pt_, 1, P0_, guess);
+    std::optional<SectionState> s;
+    if (P >= P0_ - tol || P <= Pt_ + tol) {
+        s = at(P >= P0_ - tol ? kInf : 0);
+        if (!balanced(s->P - P, *s, P))
+            s.reset();
+    } else {
+        s = solveBetween(P, 0, Pt_, 1, P0_, guess);
+    }
     if (!s && error)
-        *error = "no equilibrium found for N = " + FixedText(P / 1000, 3) + " kN";
+        *error = "no equilibrium found for N = " + FixedText(P / 1000, 3) +
+                 " kN within the precision of the section's own forces (are fy, fc and the sizes as meant?)";
     return s;
 }
 
@@ -537,6 +548,8 @@ std::optional<DesignPoint> DesignSection::designAt(double Pu, double guess) cons
             have = std::fabs(v) <= tol;
             return have;
         });
+        if (have && !balanced(found.state.P - Pu / found.reduction.phi, found.state, Pu / found.reduction.phi))
+            have = false;
         if (!have)
             continue;
         const double phiMn = found.reduction.phi * found.state.M;
@@ -905,7 +918,9 @@ SectionResult Design(const DesignInput& in, const DesignOptions& options)
         }
     }
     // A result is a number or it is no result.
-    const double reported[] = {r.Mn, r.state.Cc, r.state.yc, r.state.a, r.Pn, conv.factored() ? r.phiMn : 0.0};
+    // εt too: a neutral axis at the compression face leaves the strain unbounded.
+    const double reported[] = {r.Mn,        r.state.Cc, r.state.yc, r.state.a, r.Pn, conv.factored() ? r.phiMn : 0.0,
+                               r.state.epsT};
     const bool finite =
         std::all_of(std::begin(reported), std::end(reported), [](double v) { return std::isfinite(v); });
     // c is infinite at uniform compression, and nowhere else.

@@ -122,6 +122,11 @@ private:
     // P(c) = target on the bracket (uLo, uHi) of u = c/(h + c), P rising with u.
     std::optional<SectionState> solveBetween(double target, double uLo, double PLo, double uHi, double PHi,
                                              double guess) const;
+    // Whether a state whose axial force misses `target` by `residual` is in
+    // equilibrium to the precision of its own forces, not only of the
+    // section's axial range: where fy or fc are so large that the range
+    // dwarfs the forces at the point, no point of it is.
+    static bool balanced(double residual, const SectionState& s, double target);
 
     // A bar's angle in the window's layout, degrees, with its cosine and sine.
     struct Trig {

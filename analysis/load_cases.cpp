@@ -29,6 +29,10 @@ CaseResult checkCase(DesignSection& section, const DesignInput& in, const LoadCa
             return r;
         }
     }
+    if (!std::isfinite(r.Mu)) {
+        r.error = "Mu = sqrt(Mux^2 + Muy^2) is beyond the range of numbers";
+        return r;
+    }
     if (lc.M1 && std::fabs(*lc.M1) > r.Mu) {
         r.error = "M1 = " + FixedText(*lc.M1, 1) + " kN-m is the smaller end moment, but Mu is " + FixedText(r.Mu, 1);
         return r;
@@ -89,6 +93,9 @@ CaseResult checkCase(DesignSection& section, const DesignInput& in, const LoadCa
         }
     }
     r.ratio = ratio;
+    // A ratio is a number or there is no verdict.
+    if (!std::isfinite(r.ratio))
+        r.error = "the case's ratio is not a finite number (Mc = " + ShortestText(r.Mc) + " kN-m)";
     return r;
 }
 

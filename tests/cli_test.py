@@ -1366,6 +1366,26 @@ class Reproducers(unittest.TestCase):
         self.assertEqual(res.returncode, 1)
         self.assertEqual(dict(zip(*csv_rows(res.stdout)))["error"], "row 2, Pu: the cell is empty")
 
+    def test_no_result_that_is_not_a_finite_number_is_ok(self):
+        """Forces of very different sizes leave no equilibrium to the precision of the numbers: an error, never
+        a row with c = inf or eps_t = inf, or fy 1e14's Mn 392 where the section's is 411."""
+        rows = ["500,60,120,12,19,1e15,30", "500,60,120,12,19,400,1e15", "1e15,60,120,12,19,400,30",
+                "500,60,120,12,1e-9,400,30", "500,60,120,12,19,1e14,30"]
+        res = run("--csv", "--json", stdin="h,d1,t,nbar,dbar,fy,fc,convention\n" +
+                  "".join(r + ",silinder\n" for r in rows))
+        self.assertEqual(res.returncode, 1)
+        for line, row in zip(res.stdout.decode().splitlines(), rows):
+            with self.subTest(row=row):
+                obj = json.loads(line)
+                self.assertEqual(obj["status"], "error", obj)
+                self.assertIsNone(obj["Mn"])
+        huge = run("--csv", "-", "--Mux", "1.7e308", "--Muy", "1.7e308", "--convention", "aci318-19",
+                   stdin=self.SECTION)
+        self.assertEqual(huge.returncode, 1)
+        row = dict(zip(*csv_rows(huge.stdout)))
+        self.assertEqual((row["ratio"], row["status"]), ("", "error"))
+        self.assertIn("Mu = sqrt(Mux^2 + Muy^2) is beyond the range of numbers", row["error"])
+
     def test_a_file_is_read_as_the_store_writes_it(self):
         """Five numbers, then two: a file that leaves dbar out is not read with fy as dbar."""
         with tempfile.TemporaryDirectory() as d:

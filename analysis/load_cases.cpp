@@ -118,7 +118,8 @@ CaseResult CaseChecker::check(const LoadCase& lc, Direction direction, bool rayR
     return checkCase(section_, in_, lc, direction, rayRatio, guess);
 }
 
-std::vector<CaseResult> CheckCases(const DesignInput& in, std::span<const LoadCase> cases, Direction direction)
+std::vector<CaseResult> CheckCases(const DesignInput& in, std::span<const LoadCase> cases, Direction direction,
+                                   bool rayRatio)
 {
     // A section the engine cannot build (one the window's solver computes as
     // typed, dbar 0 say) checks none of its cases, and each says why.
@@ -128,7 +129,7 @@ std::vector<CaseResult> CheckCases(const DesignInput& in, std::span<const LoadCa
     out.reserve(cases.size());
     CaseChecker checker(in);
     for (const LoadCase& lc : cases)
-        out.push_back(checker.check(lc, direction));
+        out.push_back(checker.check(lc, direction, rayRatio));
     return out;
 }
 

@@ -39,7 +39,8 @@ private:
 // Every case of a section, in the direction each bends in or against the
 // weakest; the input's N plays no part. One result a case, in order: where
 // the section fails CheckDesignInput, each is an error that says why.
-std::vector<CaseResult> CheckCases(const DesignInput& in, std::span<const LoadCase> cases, Direction direction);
+std::vector<CaseResult> CheckCases(const DesignInput& in, std::span<const LoadCase> cases, Direction direction,
+                                   bool rayRatio = true);
 
 // The cases of a section that cannot be computed, each an error that says `why`.
 std::vector<CaseResult> UncheckedCases(std::span<const LoadCase> cases, const std::string& why);

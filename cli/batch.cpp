@@ -114,13 +114,13 @@ public:
             r.input = DesignInputOf(p, in.design.values);
             r.error = in.error;
             // The cases the loads file gives the row are unchecked, and say why.
-            CheckSectionCases(r, casesOf(in, name, job.row), options_.cases.direction);
+            CheckSectionCases(r, casesOf(in, name, job.row), options_.cases.direction, rayRatio());
             if (!options_.cases.table.empty())
                 AppendCaseRows(side, name.empty() ? number : name, r);
         } else {
             r = ComputeSection(p, in.design, options_.weakest || drawings_);
             const std::vector<LoadCase> cases = casesOf(in, name, job.row);
-            CheckSectionCases(r, cases, options_.cases.direction);
+            CheckSectionCases(r, cases, options_.cases.direction, rayRatio());
             if (!options_.cases.table.empty())
                 AppendCaseRows(side, name.empty() ? number : name, r);
             if (!r.passes()) {
@@ -144,6 +144,9 @@ public:
     }
 
 private:
+    // Only the case table and JSON print the ray's ratio.
+    bool rayRatio() const { return options_.json || !options_.cases.table.empty(); }
+
     // The row's own case, then those the loads file gives its name or its row number.
     std::vector<LoadCase> casesOf(const RowInputs& in, std::string_view name, long long row) const
     {

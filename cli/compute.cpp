@@ -36,7 +36,7 @@ SectionResult ComputeSection(Penampang& p, const GivenDesign& design, bool weake
     return r;
 }
 
-void CheckSectionCases(SectionResult& r, std::span<const LoadCase> cases, Direction direction)
+void CheckSectionCases(SectionResult& r, std::span<const LoadCase> cases, Direction direction, bool rayRatio)
 {
     if (cases.empty())
         return;
@@ -46,7 +46,7 @@ void CheckSectionCases(SectionResult& r, std::span<const LoadCase> cases, Direct
         r.governing = GoverningCase(r.cases);
         return;
     }
-    r.cases = CheckCases(r.input, cases, direction);
+    r.cases = CheckCases(r.input, cases, direction, rayRatio);
     r.governing = GoverningCase(r.cases);
     r.casesWeakest = direction == Direction::weakest;
     const CaseResult& g = r.cases[static_cast<std::size_t>(r.governing)];

@@ -20,6 +20,8 @@ SectionResult ComputeSection(Penampang& p, const GivenDesign& design, bool weake
 // Checks the load cases of a computed section into its result: every case,
 // the governing one, and where one fails, its failed checks as the result's
 // error, naming the case.
-void CheckSectionCases(SectionResult& r, std::span<const LoadCase> cases, Direction direction);
+// The ray's ratio, a search of its own, only where `rayRatio`: the case table
+// and JSON print it, nothing else does.
+void CheckSectionCases(SectionResult& r, std::span<const LoadCase> cases, Direction direction, bool rayRatio);
 
 }  // namespace silinder::cli

@@ -100,7 +100,8 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
                 std::vector<LoadCase> more = loads->casesOf({file, base});
                 mine.insert(mine.end(), more.begin(), more.end());
             }
-            CheckSectionCases(r, mine, c.direction);
+            // Only the case table and JSON print the ray's ratio.
+            CheckSectionCases(r, mine, c.direction, options.json || !c.table.empty());
             if (!c.table.empty())
                 AppendCaseRows(cases, file, r);
             if (!r.passes())

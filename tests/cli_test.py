@@ -522,6 +522,8 @@ class LoadCases(unittest.TestCase):
             sections, loads, cases = self.files(d, self.PASSING)
             res = run("--csv", sections, "--loads", loads, "--cases", cases)
             self.assertEqual((res.returncode, res.stderr), (0, b""))
+            # The ray's ratio, searched only for the table, changes none of the sections' rows.
+            self.assertEqual(run("--csv", sections, "--loads", loads).stdout, res.stdout)
             rows = [dict(zip(csv_rows(res.stdout)[0], r)) for r in csv_rows(res.stdout)[1:]]
             self.assertEqual([(r["cases"], r["governing_case"], r["verdict"]) for r in rows],
                              [("2", "W", "pass"), ("1", "D", "pass")])

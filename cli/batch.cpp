@@ -267,8 +267,9 @@ int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawi
         status = WorseStatus(status, said.status);
     };
     PoolShape shape;
-    // Sheets are drawn in input order, one at a time.
+    // Sheets are drawn in input order, one at a time, each row out as soon as its sheet is.
     shape.jobs = drawings ? 1 : options.jobs;
+    shape.syncEachRecord = drawings != nullptr;
     // A design search is long and writes little: a record a block, so that
     // every worker has one.
     if (options.search.on)

@@ -85,7 +85,7 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
                 if (auto error = drawings->draw(FileNameFor(stemOf(file)), file, r, file, options.draw.identity))
                     fail(*error);
             }
-            out.flushIfFull();
+            drawings ? out.sync() : out.flushIfFull();
             continue;
         }
         SectionResult r;
@@ -122,7 +122,8 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
             AppendJson(out.buf, r);
         else
             AppendReport(out.buf, file, r);
-        out.flushIfFull();
+        // A file's report out as soon as its sheet is written, should the run be killed.
+        drawings ? out.sync() : out.flushIfFull();
     }
     return status;
 }

@@ -24,6 +24,13 @@ void Output::write(std::string_view text)
         failed_ = true;
 }
 
+void Output::sync()
+{
+    flush();
+    if (to_ && std::fflush(to_) != 0)
+        failed_ = true;
+}
+
 bool Output::finish()
 {
     flush();

@@ -27,6 +27,8 @@ public:
     void write(std::string_view text);
     // Everything written, and the stream flushed.
     bool finish();
+    // Everything so far handed to the system.
+    void sync();
 
 private:
     std::FILE* to_;

@@ -68,7 +68,7 @@ struct Block {
 };
 
 void runOne(CsvReader& reader, RecordWorker& worker, Output& out, std::string& side,
-            const std::function<void(const Said&)>& say, Progress& progress)
+            const std::function<void(const Said&)>& say, Progress& progress, bool sync)
 {
     long long row = 1, rowsDone = 0;
     while (const auto text = reader.next()) {
@@ -78,7 +78,10 @@ void runOne(CsvReader& reader, RecordWorker& worker, Output& out, std::string& s
         const Said said = worker.process({*text, row, reader.unterminated(), reader.tooLong()}, out.buf, side);
         if (!said.text.empty())
             say(said);
-        out.flushIfFull();
+        if (sync)
+            out.sync();
+        else
+            out.flushIfFull();
         progress.update(++rowsDone, reader.consumed());
     }
 }
@@ -89,8 +92,8 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
                 const std::function<void(const Said&)>& say, Progress& progress)
 {
     const int jobs = std::max(shape.jobs, 1);
-    if (jobs == 1) {
-        runOne(reader, *make(), out, side, say, progress);
+    if (jobs == 1 || shape.syncEachRecord) {
+        runOne(reader, *make(), out, side, say, progress, shape.syncEachRecord);
         return;
     }
     // What the finished blocks wrote a record, for the size of the next: a

@@ -61,6 +61,10 @@ struct PoolShape {
     int jobs = 1;                      // workers; 1 processes the records on this thread
     std::size_t blockRecords = 2048;   // records a block holds at most
     std::size_t blockBytes = 1 << 20;  // and their bytes
+    // Each record's output written through to the stream once it is done, on
+    // one worker: a run that writes a sheet a record keeps, if it is killed,
+    // the rows of every sheet already written.
+    bool syncEachRecord = false;
 };
 
 // Processes every record `reader` has left after the header (row 1), passing

@@ -1120,6 +1120,23 @@ class SheetFiles(unittest.TestCase):
             for name in os.listdir(self.path("sheets")):
                 if not name.startswith("."):
                     self.assertTrue(self.complete_pdf(self.path("sheets", name)), name)
+        # Each sheet's row is out as soon as the sheet is: a killed run loses none of them (but the
+        # one that may be between its sheet and its row at the kill).
+        written = 0
+        for delay in [0.4, 0.8]:
+            folder = self.path(f"killed-{delay}")
+            with open(folder + ".csv", "wb") as rows_out:
+                proc = subprocess.Popen([*cli(), "--csv", csv_path, "--pdf", folder + "/"], stdout=rows_out,
+                                        stderr=subprocess.DEVNULL)
+                time.sleep(delay)
+                proc.send_signal(signal.SIGKILL)
+                proc.wait()
+            sheets = [n for n in os.listdir(folder) if not n.startswith(".")] if os.path.isdir(folder) else []
+            with open(folder + ".csv", "rb") as f:
+                rows_written = max(len(f.read().splitlines()) - 1, 0)
+            self.assertGreaterEqual(rows_written, len(sheets) - 1, delay)
+            written += len(sheets)
+        self.assertGreater(written, 0)
 
     @posix_only
     def test_never_over_an_input(self):

@@ -15,10 +15,11 @@ namespace {
 struct Name {
     std::string_view key;
     std::size_t CaseColumns::*member;
+    std::string_view spelling;  // as the help and the messages write it
 };
 constexpr Name kNames[] = {
-    {"pu", &CaseColumns::Pu},   {"mu", &CaseColumns::Mu}, {"mux", &CaseColumns::Mux},
-    {"muy", &CaseColumns::Muy}, {"m1", &CaseColumns::M1}, {"case", &CaseColumns::name},
+    {"pu", &CaseColumns::Pu, "Pu"},    {"mu", &CaseColumns::Mu, "Mu"}, {"mux", &CaseColumns::Mux, "Mux"},
+    {"muy", &CaseColumns::Muy, "Muy"}, {"m1", &CaseColumns::M1, "M1"}, {"case", &CaseColumns::name, "case"},
 };
 
 }  // namespace
@@ -41,7 +42,7 @@ std::optional<std::string> LocateCaseColumns(const std::vector<std::string>& key
                 continue;
             std::size_t& at = out.*n.member;
             if (at != std::string::npos)
-                return "the header names the column " + std::string(n.key == "pu" ? "Pu" : keys[i]) + " twice";
+                return "the header names the column " + std::string(n.spelling) + " twice";
             at = i;
         }
     }
@@ -118,6 +119,10 @@ std::optional<Loads> Loads::Read(const std::string& path, const MessageFn& messa
         return std::nullopt;
     }
     const auto section = std::find(header->keys.begin(), header->keys.end(), "section");
+    if (section != header->keys.end() && std::find(section + 1, header->keys.end(), "section") != header->keys.end()) {
+        message(path + ": the header names the column section twice");
+        return std::nullopt;
+    }
     if (section == header->keys.end() || columns.Pu == std::string::npos || !columns.anyMoment()) {
         message(path + ": a loads file names its columns section, case, Pu, and Mu or Mux and Muy (M1 optional)");
         return std::nullopt;
@@ -160,6 +165,17 @@ std::optional<Loads> Loads::Read(const std::string& path, const MessageFn& messa
         if (lc->name.empty())
             lc->name = RowText(row);
         const auto [at, added] = loads.index_.try_emplace(key, loads.cases_.size());
+        // One name a case of a section, so that the governing case is one.
+        if (!added) {
+            const auto& rows = loads.cases_[at->second];
+            const auto same =
+                std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.loads.name == lc->name; });
+            if (same != rows.end()) {
+                loads.errors_.push_back(where + ", case: " + Quoted(lc->name) + " is already a case of " + Quoted(key) +
+                                        " (" + RowText(same->row) + ")");
+                continue;
+            }
+        }
         if (added) {
             loads.cases_.emplace_back();
             loads.firstRow_.push_back(row);

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "analysis/number_text.h"
 #include "cli/cells.h"
 
 namespace silinder::cli {
@@ -30,8 +31,9 @@ void Progress::update(long long rows, long long bytes)
         return;
     last_ = now;
     const double rate = rows / elapsed;
-    std::string line = "\rsilinder-cli: " + std::to_string(rows) + " rows, " +
-                       std::to_string(static_cast<long long>(rate)) + " rows/s";
+    // A slow batch (a design search a row) still shows its rate.
+    std::string line = "\rsilinder-cli: " + std::to_string(rows) + (rows == 1 ? " row, " : " rows, ") +
+                       (rate < 10 ? FixedText(rate, 1) : std::to_string(static_cast<long long>(rate))) + " rows/s";
     if (total_ > 0 && bytes > 0) {
         const double left = elapsed * (static_cast<double>(total_) / static_cast<double>(bytes) - 1);
         line += ", about " + std::to_string(static_cast<long long>(std::max(left, 0.0) + 0.5)) + " s left";
@@ -144,7 +146,8 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
     }
     std::deque<std::shared_ptr<Block>> pending;
     const std::size_t inFlight = static_cast<std::size_t>(2 * jobs + 2);
-    long long rowsDone = 0;
+    // The bytes of the records written, not those read ahead: the time left is theirs.
+    long long rowsDone = 0, bytesWritten = 0;
     const auto writeFront = [&] {
         const std::shared_ptr<Block> block = pending.front();
         {
@@ -157,7 +160,8 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
         out.write(block->out);
         side += block->side;
         rowsDone += static_cast<long long>(block->entries.size());
-        progress.update(rowsDone, reader.consumed());
+        bytesWritten += static_cast<long long>(block->text.size() + block->entries.size());  // and a line end each
+        progress.update(rowsDone, bytesWritten);
     };
     auto block = std::make_shared<Block>();
     std::size_t limit = blockRecords();

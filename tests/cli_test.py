@@ -1380,6 +1380,24 @@ class Reproducers(unittest.TestCase):
             self.assertEqual(unchecked, {"B": 'the section cannot be checked: row 4, fc: "abc" is not a number',
                                          "C": "the section cannot be checked: t is 300: the wall thickness must "
                                               "not exceed h/2 = 250"})
+        # A loads file names its section once, and a section's case once; a header's name as it is written.
+        with tempfile.TemporaryDirectory() as d:
+            sections = os.path.join(d, "s.csv")
+            with open(sections, "w") as f:
+                f.write(self.SECTION)
+            for loads, code, message in [("section,section,case,Pu,Mu\n2,2,A,1,1\n", 2,
+                                          "the header names the column section twice"),
+                                         ("section,case,Pu,Mu\n2,A,1,1\n2,A,2,2\n", 1,
+                                          'row 3, case: "A" is already a case of "2" (row 2)'),
+                                         ("section,case,Pu,MUX,mux\n2,A,1,1,1\n", 2,
+                                          "the header names the column Mux twice")]:
+                with self.subTest(loads=loads):
+                    path = os.path.join(d, "l.csv")
+                    with open(path, "w") as f:
+                        f.write(loads)
+                    res = run("--csv", sections, "--loads", path)
+                    self.assertEqual(res.returncode, code, res.stderr)
+                    self.assertIn(message, res.stderr.decode())
         # A row's own case with an empty Pu is no case at Pu = 0.
         res = run("--csv", stdin="h,d1,t,nbar,dbar,fy,fc,convention,Pu,Mux\n500,60,120,12,19,400,30,aci318-19,,50\n")
         self.assertEqual(res.returncode, 1)

@@ -22,11 +22,6 @@ std::string ShortestText(double v)
 
 void AppendFixed(std::string& out, double v, int decimals)
 {
-    // Past the integers a double holds exactly, fixed digits are noise: 1e+300, not 301 digits.
-    if (std::fabs(v) >= 1e16 && std::isfinite(v)) {
-        AppendShortest(out, v);
-        return;
-    }
     // The largest double has 309 integer digits; 80 decimals are far more
     // than any text here asks for.
     char buf[400];

@@ -15,8 +15,12 @@ std::string Check::text() const
     const std::string_view lhs = what.substr(0, op), rhs = what.substr(op + 2);
     std::string out(lhs.substr(0, lhs.find_last_not_of(' ') + 1));
     const std::string u = unit.empty() ? std::string() : " " + std::string(unit);
-    out += " = " + FixedText(demand, decimals) + u + (ok() ? " <= " : " > ");
-    out += std::string(rhs.substr(rhs.find_first_not_of(' '))) + " = " + FixedText(capacity, decimals) + u;
+    // Past the integers a double holds exactly, fixed digits are noise: 1e+300, not 301 digits.
+    const auto number = [&](double v) {
+        return std::fabs(v) >= 1e16 && std::isfinite(v) ? ShortestText(v) : FixedText(v, decimals);
+    };
+    out += " = " + number(demand) + u + (ok() ? " <= " : " > ");
+    out += std::string(rhs.substr(rhs.find_first_not_of(' '))) + " = " + number(capacity) + u;
     if (!clause.empty()) {
         out += " (";
         out += code;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "cli/ascii.h"
+#include "cli/nearest.h"
 #include "store/input_file.h"
 #include "store/number_reading.h"
 
@@ -134,7 +135,7 @@ std::optional<CsvHeader> ReadHeader(CsvReader& reader, const std::string& name, 
             return std::nullopt;
         if (column == std::string::npos && !optional.test(k)) {
             message(name + ": the header has no column " + std::string(kInputs[k].name) + " (it needs " + InputList() +
-                    ")");
+                    ")" + DidYouMean(kInputs[k].name, header.names));
             return std::nullopt;
         }
     }
@@ -178,39 +179,45 @@ std::optional<CsvHeader> ReadHeader(CsvReader& reader, const std::string& name, 
 std::optional<std::string> SetDesignField(DesignInput& in, const DesignField& field, std::string_view text,
                                           char decimal)
 {
+    // Names are read without regard to case, as headers are.
+    const std::string lower = AsciiLower(text);
     switch (field.kind) {
-    case DesignField::Kind::convention:
-        if (const Convention* c = FindConvention(text)) {
+    case DesignField::Kind::convention: {
+        if (const Convention* c = FindConvention(lower)) {
             in.convention = c;
             return std::nullopt;
         }
-        return Quoted(text) + " is not a convention (" + ConventionNames() + ")";
+        std::vector<std::string> names;
+        for (const Convention& c : Conventions())
+            names.emplace_back(c.name);
+        return Quoted(text) + " is not a convention (" + ConventionNames() + ")" + DidYouMean(text, names);
+    }
     case DesignField::Kind::ties:
-        if (const auto ties = ParseTies(text)) {
+        if (const auto ties = ParseTies(lower)) {
             in.ties = *ties;
             return std::nullopt;
         }
         return Quoted(text) + " is neither tied nor spiral";
     case DesignField::Kind::stiffness:
-        if (text == "a" || text == "b" || text == "c") {
-            in.ei = text == "a"   ? DesignInput::Stiffness::a
-                    : text == "b" ? DesignInput::Stiffness::b
-                                  : DesignInput::Stiffness::c;
+        if (lower == "a" || lower == "b" || lower == "c") {
+            in.ei = lower == "a"   ? DesignInput::Stiffness::a
+                    : lower == "b" ? DesignInput::Stiffness::b
+                                   : DesignInput::Stiffness::c;
             return std::nullopt;
         }
         return Quoted(text) + " is none of a, b and c (6.6.4.4.4)";
     case DesignField::Kind::pileClass:
         for (const auto c : {DesignInput::PileClass::none, DesignInput::PileClass::A, DesignInput::PileClass::B,
                              DesignInput::PileClass::C}) {
-            if (text == PileClassName(c)) {
+            if (lower == AsciiLower(PileClassName(c))) {
                 in.pcClass = c;
                 return std::nullopt;
             }
         }
         return Quoted(text) + " is none of A, B and C (JIS A 5335)";
     case DesignField::Kind::flag:
-        if (text == "yes" || text == "no" || text == "1" || text == "0") {
-            in.transverse = text == "yes" || text == "1";
+        if (lower == "yes" || lower == "no" || lower == "1" || lower == "0") {
+            in.transverse = lower == "yes" || lower == "1";
             return std::nullopt;
         }
         return Quoted(text) + " is neither yes nor no";

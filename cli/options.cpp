@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "analysis/number_text.h"
@@ -11,6 +13,7 @@
 #include "cli/csv.h"
 #include "cli/design_mode.h"
 #include "cli/diagram.h"
+#include "cli/nearest.h"
 #include "store/number_reading.h"
 
 namespace silinder::cli {
@@ -492,6 +495,25 @@ std::string HelpText()
     return text;
 }
 
+namespace {
+
+// Every option the help names: what a misspelt one is compared with.
+std::vector<std::string> optionNames()
+{
+    std::vector<std::string> out;
+    const std::string help = HelpText();
+    for (std::size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+        std::size_t end = at + 2;
+        while (end < help.size() && (std::isalnum(static_cast<unsigned char>(help[end])) || help[end] == '-'))
+            ++end;
+        if (end > at + 2 && std::find(out.begin(), out.end(), help.substr(at, end - at)) == out.end())
+            out.push_back(help.substr(at, end - at));
+    }
+    return out;
+}
+
+}  // namespace
+
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, const MessageFn& message)
 {
     Options o;
@@ -559,7 +581,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
         } else if (arg == "--design") {
             o.search.on = true;
         } else {
-            message("unknown option " + std::string(arg) + " (see silinder-cli --help)");
+            message("unknown option " + std::string(arg) + " (see silinder-cli --help)" +
+                    DidYouMean(arg, optionNames()));
             return std::nullopt;
         }
     }

@@ -1437,6 +1437,26 @@ class Reproducers(unittest.TestCase):
                     self.assertEqual(res.stderr.decode(), "silinder-cli: p.txt: " + message + "\n")
                     self.assertNotIn(b"Mn ", res.stdout)
 
+    def test_messages_that_help(self):
+        """A misspelt option, column or convention gets the nearest name; names are read without regard to case."""
+        cases = [(["--convnetion", "aci318-19"], None, "unknown option --convnetion (see silinder-cli --help); "
+                                                       "did you mean --convention?"),
+                 (["--csv", "-"], "h,d1,t,nbars,dbar,fy,fc\n", "the header has no column nbar (it needs "
+                                                                "h,d1,t,nbar,dbar,fy,fc); did you mean nbars?"),
+                 (["--csv", "-", "--convention", "aci318-91"], self.SECTION,
+                  '"aci318-91" is not a convention (silinder, aci318-19, sni2847-2019); did you mean aci318-19?')]
+        for args, stdin, message in cases:
+            with self.subTest(args=args):
+                res = run(*args, stdin=stdin)
+                self.assertEqual(res.returncode, 2)
+                self.assertIn(message, res.stderr.decode())
+        res = run("--csv", "--json", stdin="h,d1,t,nbar,dbar,fy,fc,convention,ties,pc_class,ei,transverse\n"
+                                             "500,60,120,12,19,400,30,ACI318-19,Spiral,none,B,Yes\n")
+        self.assertEqual(res.returncode, 0, res.stderr)
+        obj = json.loads(res.stdout)
+        self.assertEqual([obj[k] for k in ("convention", "ties", "pc_class", "ei", "transverse")],
+                         ["aci318-19", "spiral", "none", "b", "yes"])
+
     def test_a_drawings_title_is_well_formed_xml(self):
         if not can_draw():
             self.skipTest("a build without the drawings")

@@ -58,6 +58,28 @@ double displacedForce(Convention::Displaced rule, double block, double a, double
                                                    : block * area * shareAbove(a, depth, radius);
 }
 
+}  // namespace
+
+double DisplacedCentroidDepth(double a, double depth, double radius)
+{
+    if (a >= depth + radius || a <= depth - radius || radius <= 0)
+        return depth;
+    const double u = (a - depth) / radius;  // −1 … 1
+    const double share = shareAbove(a, depth, radius);
+    const double w = 1 - u * u;
+    return depth - 2 * radius * w * std::sqrt(w) / (3 * std::numbers::pi * share);
+}
+
+namespace {
+
+// The displaced concrete's lever about the centre, mm, by the convention's
+// rule: at the centroid of the part of each bar inside the block, or for
+// whole bars at their centres.
+double displacedArm(Convention::Displaced rule, double a, double depth, double radius, double h)
+{
+    return h / 2 - (rule == Convention::Displaced::share ? DisplacedCentroidDepth(a, depth, radius) : depth);
+}
+
 // The width of the ring at the depth a below the compression face: the outer
 // circle's chord less the hole's, mm.
 double ringWidth(double a, double h, double t)
@@ -327,11 +349,16 @@ SectionState DesignSection::evaluate(double c, double* dPdc) const
     // the concrete the bars displace as the edge passes them.
     double slope = capped ? 0 : kBlockIntensity * in_.fc * beta1_ * ringWidth(s.a, h, in_.t);
     const double elastic = kEs * kEpsCu / (uniform ? 1 : c * c);
-    // The concrete a group of bars displaces inside the block, with its share of dP/dc.
+    // The concrete a group of bars displaces inside the block, with its share
+    // of dP/dc; it acts at its own centroid, which the block's edge may move
+    // off the bars' centres.
     const auto displace = [&](const Group& g, double& F) {
-        F -= displacedForce(displaced, block, s.a, g.depth, g.radius, g.area);
+        const double Fd = displacedForce(displaced, block, s.a, g.depth, g.radius, g.area);
+        F -= Fd;
         if (block > 0 && displaced == Convention::Displaced::share && !capped && s.a > g.depth - g.radius)
             slope -= block * g.area * shareSlope(s.a, g.depth, g.radius) * beta1_;
+        if (Fd > 0 && displaced == Convention::Displaced::share && s.a < g.depth + g.radius)
+            M -= Fd * (g.depth - DisplacedCentroidDepth(s.a, g.depth, g.radius));
     };
     for (const Group& g : groups_) {
         const double eps = uniform ? kEpsCu : kEpsCu * (c - g.depth) / c;  // compression positive
@@ -797,8 +824,15 @@ std::vector<BarGroup> groupByDepth(const DesignSection& section, const SectionSt
         g.bars += b.count;
         g.area += b.area;
         g.force = g.stress * g.area;
-        // As the evaluation deducts it: the share of each bar inside the block.
-        g.displaced += displacedForce(rule, block, s.a, b.depth, b.radius, b.area);
+        // As the evaluation deducts it: the share of each bar inside the block, at its centroid.
+        const double Fd = displacedForce(rule, block, s.a, b.depth, b.radius, b.area);
+        if (Fd > 0) {
+            const double arm = displacedArm(rule, s.a, b.depth, b.radius, h);
+            g.displacedArm = (g.displaced * g.displacedArm + Fd * arm) / (g.displaced + Fd);
+            g.displaced += Fd;
+        } else if (g.displaced == 0) {
+            g.displacedArm = h / 2 - g.depth;
+        }
     }
     // The PC bars by depth, each group its own: their strain with the pre-strain.
     for (const auto& b : section.tendons()) {
@@ -812,6 +846,7 @@ std::vector<BarGroup> groupByDepth(const DesignSection& section, const SectionSt
         g.stress = section.tendonStress(eps);
         g.force = g.stress * g.area;
         g.displaced = displacedForce(rule, block, s.a, b.depth, b.radius, b.area);
+        g.displacedArm = displacedArm(rule, s.a, b.depth, b.radius, h);
         groups.push_back(g);
     }
     if (!section.tendons().empty())

@@ -15,6 +15,13 @@
 
 namespace silinder {
 
+// The depth of the centroid of the part of a bar (radius `radius`, centre at
+// `depth`) that lies inside a stress block of depth a, mm: a circular
+// segment's, (2/3)(r² − y0²)^1.5 / A_seg above the centre, y0 the block's
+// edge from the centre; the centre where the block holds all of the bar or
+// none of it.
+double DisplacedCentroidDepth(double a, double depth, double radius);
+
 struct Bar {
     double angle;       // degrees from the upward radius, rotation included
     double depth;       // of its centre below the compression face, mm

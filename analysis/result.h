@@ -42,6 +42,7 @@ struct BarGroup {
     double stress = 0;          // MPa, tension positive
     double force = 0;           // N, tension positive: As·fs
     double displaced = 0;       // N, the block's concrete the bars take the place of, where the convention deducts it
+    double displacedArm = 0;    // mm, from the centre up to that concrete's centroid
     bool prestressing = false;  // PC bars: their strain and stress include the pre-strain
 };
 

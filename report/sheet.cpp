@@ -613,7 +613,7 @@ std::vector<QString> equilibrium(const SheetData& d, const std::vector<BarGroup>
         const double arm = r.input.h / 2 - g.depth;
         Fs += g.force;
         Fd += g.displaced;
-        Ms += (g.force + g.displaced) * arm;
+        Ms += g.force * arm + g.displaced * g.displacedArm;
     }
     const double N = r.window ? 0 : r.Pn;
     const double P = r.state.Cc - Fs - Fd;
@@ -626,7 +626,8 @@ std::vector<QString> equilibrium(const SheetData& d, const std::vector<BarGroup>
             .arg(FixedQ(r.state.Cc / 1000, 3), FixedQ(Fs / 1000, 3), FixedQ(Fd / 1000, 3), FixedQ(P / 1000, 3)));
     out.push_back(QStringLiteral("%1 = %2 kN: residual %3 kN").arg(target, FixedQ(N, 3), FixedQ(P / 1000 - N, 6)));
     out.push_back(
-        QStringLiteral("Moments about the centre: Cc (h/2 - y0) - \u03a3(Fs + Fd) arm = %1 kN-m; Mn = %2 kN-m")
+        QStringLiteral(
+            "Moments about the centre: Cc (h/2 - y0) - \u03a3 Fs arm - \u03a3 Fd arm(Fd) = %1 kN-m; Mn = %2 kN-m")
             .arg(FixedQ(M / 1e6, 3), FixedQ(r.Mn, 3)));
     return out;
 }

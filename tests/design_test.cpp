@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <random>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "analysis/design.h"
@@ -359,6 +361,50 @@ TEST(Design, BadInputIsRefusedWithTheRule)
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, c.message);
     }
+}
+
+// The concrete a bar displaces in the stress block acts at the centroid of
+// the bar's part inside the block, not at the bar's centre: against a fine
+// polygon of the bar (a million sides) clipped at the block's edge and its
+// centroid by the shoelace sums, to 1e-9 of the radius. Bars wholly inside
+// or outside keep their centre.
+TEST(DisplacedConcrete, AtTheCentroidOfTheSegmentInsideTheBlock)
+{
+    const double r = 20, d = 100;
+    const auto polygon = [&](double a) {
+        constexpr int n = 1000000;
+        double area = 0, moment = 0;  // of the part with depth < a: x across, y the depth
+        std::vector<std::pair<double, double>> clipped;
+        const auto point = [&](int k) {
+            const double t = 2 * std::numbers::pi * k / n;
+            return std::pair{r * std::cos(t), d + r * std::sin(t)};
+        };
+        for (int k = 0; k < n; ++k) {
+            const auto [x0, y0] = point(k);
+            const auto [x1, y1] = point(k + 1);
+            const bool in0 = y0 < a, in1 = y1 < a;
+            if (in0)
+                clipped.emplace_back(x0, y0);
+            if (in0 != in1)
+                clipped.emplace_back(x0 + (x1 - x0) * (a - y0) / (y1 - y0), a);
+        }
+        for (std::size_t k = 0; k < clipped.size(); ++k) {
+            const auto [x0, y0] = clipped[k];
+            const auto [x1, y1] = clipped[(k + 1) % clipped.size()];
+            const double cross = x0 * y1 - x1 * y0;
+            area += cross / 2;
+            moment += (y0 + y1) * cross / 6;
+        }
+        return moment / area;
+    };
+    for (const double a : {81.0, 85.0, 92.5, 100.0, 107.5, 115.0, 119.0}) {
+        SCOPED_TRACE(a);
+        EXPECT_NEAR(DisplacedCentroidDepth(a, d, r), polygon(a), 1e-9 * r);
+        EXPECT_LT(DisplacedCentroidDepth(a, d, r), d);  // above the centre, toward the compressed face
+    }
+    EXPECT_EQ(DisplacedCentroidDepth(130, d, r), d);
+    EXPECT_EQ(DisplacedCentroidDepth(70, d, r), d);
+    EXPECT_NEAR(DisplacedCentroidDepth(100, d, r), d - 4 * r / (3 * std::numbers::pi), 1e-12);  // a half disc
 }
 
 TEST(DetailingWarnings, NameTheRuleAndTheNumbers)

@@ -13,7 +13,8 @@
 // own, the bars placed from their angles. It shares no code with the engine,
 // only the rules it checks: the rectangular block 0.85·fc over β1·c, steel
 // elastic–plastic with Es 200 000 MPa, and the concrete a bar displaces in
-// the block deducted. Its strips make it accurate to some 1e-6. A bar lies
+// the block deducted strip by strip, where it lies. Its strips make it
+// accurate to some 1e-6. A bar lies
 // at its angle from +y toward +x (x = R sin, y = R cos); the compressed face
 // is the one at `face` degrees from +y toward +x, each bar's depth below it
 // the projection of its position on that direction.
@@ -70,18 +71,20 @@ public:
             const double eps = 0.003 * (c - b.depth) / c;  // compression positive
             const double fs = std::clamp(200000 * eps, -fy_, fy_);
             const double area = std::numbers::pi * b.radius * b.radius;
-            // The part of the bar inside the block, by strips of the bar.
-            double inside = 0;
+            // The part of the bar inside the block, by strips of the bar, each
+            // deducted where it lies.
+            double inside = 0, insideMoment = 0;
             const double step = 2 * b.radius / kBarStrips;
             for (int i = 0; i < kBarStrips; ++i) {
                 const double y = b.depth - b.radius + (i + 0.5) * step;
                 const double half = std::sqrt(std::max(0.0, b.radius * b.radius - (y - b.depth) * (y - b.depth)));
-                if (y < a)
+                if (y < a) {
                     inside += 2 * half * step;
+                    insideMoment += 2 * half * step * (h / 2 - y);
+                }
             }
-            const double F = fs * area - block * inside;
-            s.P += F;
-            s.M += F * (h / 2 - b.depth);
+            s.P += fs * area - block * inside;
+            s.M += fs * area * (h / 2 - b.depth) - block * insideMoment;
         }
         s.epsT = 0.003 * (dt_ - c) / c;
         return s;

@@ -104,7 +104,7 @@ TEST_F(Sheet, PdfTextAndPagesAsAReaderSeesThem)
           "NOT OK \u2014 ratio 1.059 (case ULS-2): Mc > \u03c6Mn",
           "\u03c6Mn at \u03c6Pn = Pu",
           "ULS-5",
-          "Mc = 25000.0 kN-m > \u03c6Mn = 23610.6 kN-m (ACI 318-19 10.5.1.1)",
+          "Mc = 25000.0 kN-m > \u03c6Mn = 23610.5 kN-m (ACI 318-19 10.5.1.1)",
           "Forces: Cc",
           "residual 0.000",
           "1, 60",

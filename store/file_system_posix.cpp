@@ -170,6 +170,14 @@ std::optional<std::string> ReplaceContents(const std::string& link, std::string_
     if (::lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         if (!rules.followLinks)
             return std::string("it is a symbolic link, which is left as it is");
+        // As the kernel's protected_symlinks does: in a sticky folder anyone
+        // may write to (/tmp), a link is followed only where its owner is the
+        // user or the folder's owner; another's link there may aim anywhere.
+        struct stat folder;
+        if (::stat(parentOf(link).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH) &&
+            st.st_uid != ::geteuid() && st.st_uid != folder.st_uid)
+            return std::string("it is a symbolic link of another user in a folder anyone may write to, which is "
+                               "not followed");
         std::string buf(4096, '\0');
         const ssize_t len = ::readlink(link.c_str(), buf.data(), buf.size());
         target = len > 0 ? buf.substr(0, static_cast<std::size_t>(len)) : link;

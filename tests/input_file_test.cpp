@@ -450,6 +450,29 @@ TEST_F(InputFile, WholeFilesFollowLinksOnlyWhereAllowed)
     EXPECT_FALSE(SameFile(fifo, victim));
 }
 
+// In a sticky folder anyone may write to, as /tmp is, a link another user
+// planted is not followed, as the kernel's protected_symlinks would not
+// follow it; the user's own link there is. Giving a link away needs root.
+TEST_F(InputFile, ALinkPlantedInASharedStickyFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    const std::string shared = dir.file("shared"), victim = dir.file("victim");
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    writeFile(victim, "keep");
+    const std::string planted = shared + "/pier.pdf", own = shared + "/mine.pdf";
+    std::filesystem::create_symlink(victim, planted);
+    std::filesystem::create_symlink(victim, own);
+    ASSERT_EQ(::lchown(planted.c_str(), 12345, 12345), 0);
+    EXPECT_EQ(WriteWholeFile(planted, "%PDF-", {}),
+              "cannot write " + planted +
+                  ": it is a symbolic link of another user in a folder anyone may write to, which is not followed");
+    EXPECT_EQ(readFile(victim), "keep");
+    EXPECT_FALSE(WriteWholeFile(own, "%PDF-", {}));
+    EXPECT_EQ(readFile(victim), "%PDF-");
+}
+
 TEST_F(InputFile, SaveKeepsTheOwnerGroupAndMode)
 {
     if (!test::runningAsRoot())

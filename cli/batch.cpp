@@ -215,7 +215,7 @@ private:
         for (std::size_t k = 0; k < kIdentityFields.size(); ++k) {
             const std::size_t i = header.identity[k];
             if (i < rec.fields.size() && !Trim(rec.fields[i]).empty())
-                id.*kIdentityFields[k].second = std::string(Trim(rec.fields[i]));
+                id.*kIdentityFields[k].second = OneLine(rec.fields[i]);
         }
         return id;
     }

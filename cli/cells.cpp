@@ -39,6 +39,16 @@ std::string notANumber(std::string_view text, char decimal)
 
 }  // namespace
 
+std::string OneLine(std::string_view s)
+{
+    std::string out(s);
+    for (char& ch : out) {
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
+            ch = ' ';
+    }
+    return std::string(Trim(out));
+}
+
 std::string_view Trim(std::string_view s)
 {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))

@@ -437,7 +437,7 @@ bool drawOption(std::string_view option, std::string_view value, DrawOptions& dr
         return false;
     }
     if (const auto field = identityField(option))
-        draw.identity.*field = value;
+        draw.identity.*field = OneLine(value);
     else if (option == "--pdf")
         draw.pdf = value;
     else if (option == "--svg")

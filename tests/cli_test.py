@@ -1468,6 +1468,15 @@ class Reproducers(unittest.TestCase):
             import xml.dom.minidom
             title = xml.dom.minidom.parse(os.path.join(d, "o.svg")).getElementsByTagName("title")[0]
             self.assertEqual(title.firstChild.data, "silinder: R&D pier")
+            # An identity text of several lines reads as one line of words, whole; no control character
+            # reaches the sheet or its title.
+            res = run("R&D pier.txt", "--pdf", "o.pdf", "--project", "line1\nline2\nline3", "--element",
+                      "P\x01 12", cwd=d)
+            self.assertEqual(res.returncode, 0, res.stderr)
+            text = subprocess.run(["pdftotext", os.path.join(d, "o.pdf"), "-"], capture_output=True).stdout.decode()
+            self.assertIn("line1 line2 line3", text)
+            info = subprocess.run(["pdfinfo", os.path.join(d, "o.pdf")], capture_output=True).stdout.decode()
+            self.assertIn("Title:           silinder: P  12", info)
 
 
 class Usage(unittest.TestCase):

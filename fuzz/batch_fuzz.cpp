@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: MIT
 // The whole CSV batch on any file: it ends, within its memory limit, and what
-// it writes is CSV whose every row keeps its results under the header's names.
+// it writes is CSV whose every row keeps its results under the header's names,
+// every number of an ok row a finite one. A line "--loads" splits the input:
+// what follows it is a loads file for the sections before it, whose case
+// table is written too.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/batch.h"
 #include "cli/columns.h"
 #include "cli/csv.h"
+#include "cli/loads.h"
 #include "fuzz_input.h"
 #include "store/input_file.h"
 #include "store/number_reading.h"
@@ -19,7 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace silinder;
     const std::string path = fuzz::ScratchPath("rows.csv");
-    fuzz::WriteFile(path, fuzz::Contents(data, size, true));
+    std::string contents = fuzz::Contents(data, size, true);
+    std::optional<cli::Loads> loads;
+    cli::Options options;
+    if (const std::size_t at = contents.find("\n--loads\n"); at != std::string::npos) {
+        const std::string loadsPath = fuzz::ScratchPath("loads.csv");
+        fuzz::WriteFile(loadsPath, contents.substr(at + 9));
+        contents.resize(at + 1);
+        loads = cli::Loads::Read(loadsPath, [](const std::string&) {});
+        options.cases.table = fuzz::ScratchPath("cases.csv");
+    }
+    fuzz::WriteFile(path, contents);
 
     OpenedFile in = OpenForReading(path);
     if (!in.file)
@@ -30,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cli::Output out(sink);
     std::string cases;
     const int status =
-        cli::RunCsv(in.file, path, cli::Options{}, nullptr, nullptr, out, cases, [](const std::string&) {});
+        cli::RunCsv(in.file, path, options, nullptr, loads ? &*loads : nullptr, out, cases, [](const std::string&) {});
     std::fclose(in.file);
     if (!out.finish() || status < 0 || status > cli::kExitChecks)
         std::abort();
@@ -55,12 +72,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const std::string& state = fields[fields.size() - 2];
                 if (state != "ok" && state != "fail" && state != "error")
                     std::abort();
-                // Mn is the first result column; a computed row has a finite one.
+                // Mn is the first result column; a computed row has a finite
+                // one, and every other number it gives is finite too.
                 const std::size_t mn = header.size() - results;
                 if (state == "ok") {
                     const auto value = ParseNumber(fields[mn]);
                     if (!value || !std::isfinite(*value))
                         std::abort();
+                    for (std::size_t i = mn; i < fields.size(); ++i) {
+                        static constexpr std::string_view kTexts[] = {"kondisi", "class",  "warnings", "governing_case",
+                                                                      "verdict", "status", "error"};
+                        const std::string_view name = header[i];
+                        if (fields[i].empty() ||
+                            std::find(std::begin(kTexts), std::end(kTexts), name) != std::end(kTexts))
+                            continue;
+                        const auto number = ParseNumber(fields[i]);
+                        if (!number || !std::isfinite(*number))
+                            std::abort();
+                    }
                 }
             }
         } else if (status == 0) {

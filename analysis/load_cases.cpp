@@ -133,6 +133,26 @@ std::vector<CaseResult> CheckCases(const DesignInput& in, std::span<const LoadCa
     return out;
 }
 
+SectionResult AtGoverningCase(const SectionResult& r)
+{
+    if (!r.ok || r.governing < 0)
+        return r;
+    const CaseResult& g = r.cases[static_cast<std::size_t>(r.governing)];
+    if (!g.ok())
+        return r;
+    DesignInput at = r.input;
+    at.N = g.Pu;
+    at.rotation = g.rotation;
+    SectionResult out = Design(at, {.weakest = false});
+    if (!out.ok && out.error.empty())
+        return r;
+    out.cases = r.cases;
+    out.governing = r.governing;
+    out.casesWeakest = r.casesWeakest;
+    out.design = r.design;
+    return out;
+}
+
 std::vector<CaseResult> UncheckedCases(std::span<const LoadCase> cases, const std::string& why)
 {
     std::vector<CaseResult> out;

@@ -45,6 +45,13 @@ std::vector<CaseResult> CheckCases(const DesignInput& in, std::span<const LoadCa
 // The cases of a section that cannot be computed, each an error that says `why`.
 std::vector<CaseResult> UncheckedCases(std::span<const LoadCase> cases, const std::string& why);
 
+// The section as its governing case loads it, what a sheet of a section with
+// cases describes: computed at the case's Pu with the bars turned to its
+// direction, with the section's cases, their governing one and its design
+// summary carried over. The section itself where no case governs or the
+// governing one could not be checked.
+SectionResult AtGoverningCase(const SectionResult& r);
+
 // The case that governs: the largest ratio, a case that cannot be checked
 // first of all; -1 for none.
 int GoverningCase(std::span<const CaseResult> cases);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/design.h"
+#include "analysis/load_cases.h"
 #include "cli/drawing.h"
 #include "cli/sheet_names.h"
 #include "cli/targets.h"
@@ -102,7 +103,8 @@ public:
         data.title = name;
         data.source = source;
         data.identity = {identity.project, identity.element, identity.engineer, identity.checker, identity.revision};
-        data.result = result;
+        // With cases the sheet describes the section as the governing one loads it.
+        data.result = AtGoverningCase(result);
         data.diagram = InteractionDiagram(result.input);
         ++drawn_;
         bool renamed = false;

@@ -318,9 +318,13 @@ std::pair<QString, bool> verdict(const SheetData& d)
             if (!c.ok())
                 failed << failedShort(c);
         }
+        // The results are the governing case's: its own checks are said once.
         for (const Check& c : r.checks) {
-            if (!c.ok())
-                failed << QStringLiteral("at Pu of the results: ") + failedShort(c);
+            const bool same = std::any_of(g.checks.begin(), g.checks.end(), [&](const Check& k) {
+                return k.what == c.what && k.demand == c.demand && k.capacity == c.capacity;
+            });
+            if (!c.ok() && !same)
+                failed << failedShort(c);
         }
         for (const Check& c : r.detailing) {
             if (!c.ok())
@@ -711,7 +715,12 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
                SectionSquare(left), d);
     s.setY(drawing.bottom() + 6);
 
-    s.heading(QStringLiteral("Results"));
+    // With cases the results are the governing case's, at its Pu and in its direction.
+    const CaseResult* g = r.governing >= 0 ? &r.cases[static_cast<std::size_t>(r.governing)] : nullptr;
+    const QString at = g ? QStringLiteral("the governing case %1").arg(q(g->name)) : QString();
+    s.heading(g ? QStringLiteral("Results at %1: Pu = %2 kN, its compressed face at %3\u00b0")
+                      .arg(at, FixedQ(g->Pu, 1), FixedQ(g->direction, 1))
+                : QStringLiteral("Results"));
     const auto [again, fine] = verdict(d);
     s.paragraph(again, SheetFont(9, true), fine ? kPass : kFail);
     if (!r.ok)
@@ -720,7 +729,8 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
             {QStringLiteral("result"), QStringLiteral("value"), QStringLiteral("unit"), QString()}, resultRows(d),
             QStringLiteral("Results, continued"));
     if (!r.checks.empty()) {
-        s.heading(QStringLiteral("Checks at the results' Pu"), kLine);
+        s.heading(g ? QStringLiteral("Checks at the Pu of %1").arg(at) : QStringLiteral("Checks at the results' Pu"),
+                  kLine);
         for (const Check& c : r.checks)
             s.paragraph(pretty(c.text()), SheetFont(8, !c.ok()), c.ok() ? kInk : kFail);
     }
@@ -804,7 +814,10 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
     if (groups.empty())
         return;
     s.newPage();
-    s.heading(QStringLiteral("Bars by depth at the results' point (tension positive; Fd the concrete they displace)"));
+    s.heading(
+        r.governing >= 0
+            ? QStringLiteral("Bars by depth, governing case (tension positive; Fd the concrete they displace)")
+            : QStringLiteral("Bars by depth at the results' point (tension positive; Fd the concrete they displace)"));
     s.table(
         {{22, true}, {95, false}, {52, true}, {50, true}, {58, true}, {52, true}, {64, true}, {58, true}, {60, true}},
         {QStringLiteral("#"), QStringLiteral("bars"), QStringLiteral("depth mm"), QStringLiteral("As mm\u00b2"),

@@ -1008,7 +1008,9 @@ class Drawings(unittest.TestCase):
             expected = ["Hollow circular RC section: Pier P7", "project Tol Cisumdawu", "engineer A. Wibowo",
                         "checker R. Santoso", "revision C",
                         f"{ag:.0f}", f"{ast:.0f}", f"{100 * ast / ag:.2f}",
-                        f"{float(csv_row['phiMn']):.2f}", f"{float(csv_row['Mn']):.2f}",
+                        # The results are the governing case's, as its row of the case table gives them.
+                        "Results at the governing case " + csv_row["governing_case"],
+                        f"{float(governing['phiMn']):.2f}", f"{float(governing['Mn']):.2f}",
                         "NOT OK \u2014 ratio " + f"{float(csv_row['ratio']):.3f} (case {csv_row['governing_case']})",
                         "Forces: Cc", "residual"]
             for name, c in cases.items():

@@ -37,15 +37,6 @@ double shareAbove(double a, double d, double r)
     return (std::numbers::pi - std::acos(u) + u * std::sqrt(1 - u * u)) / std::numbers::pi;
 }
 
-// How fast that share grows with a, per mm: the bar's chord at the block's edge over its area.
-double shareSlope(double a, double d, double r)
-{
-    if (a >= d + r || a <= d - r || r <= 0)
-        return 0;
-    const double u = (a - d) / r;
-    return 2 * std::sqrt(1 - u * u) / (std::numbers::pi * r);
-}
-
 // The force of the concrete that bars of `area` at `depth` (radius `radius`)
 // displace inside a stress block of depth a and intensity `block`, N: the
 // whole bars once their centres are inside, or the part of each inside, by
@@ -349,16 +340,28 @@ SectionState DesignSection::evaluate(double c, double* dPdc) const
     // the concrete the bars displace as the edge passes them.
     double slope = capped ? 0 : kBlockIntensity * in_.fc * beta1_ * ringWidth(s.a, h, in_.t);
     const double elastic = kEs * kEpsCu / (uniform ? 1 : c * c);
-    // The concrete a group of bars displaces inside the block, with its share
-    // of dP/dc; it acts at its own centroid, which the block's edge may move
-    // off the bars' centres.
+    // The concrete a group of bars displaces inside the block (displacedForce,
+    // written out here once for the force, its share of dP/dc and its moment):
+    // it acts at its own centroid, (2/3π) r (1 − u²)^1.5 over its share above
+    // the bars' centres where the block's edge cuts them.
     const auto displace = [&](const Group& g, double& F) {
-        const double Fd = displacedForce(displaced, block, s.a, g.depth, g.radius, g.area);
-        F -= Fd;
-        if (block > 0 && displaced == Convention::Displaced::share && !capped && s.a > g.depth - g.radius)
-            slope -= block * g.area * shareSlope(s.a, g.depth, g.radius) * beta1_;
-        if (Fd > 0 && displaced == Convention::Displaced::share && s.a < g.depth + g.radius)
-            M -= Fd * (g.depth - DisplacedCentroidDepth(s.a, g.depth, g.radius));
+        if (!(block > 0 && s.a > g.depth - g.radius) || g.radius <= 0)
+            return;
+        if (displaced == Convention::Displaced::wholeBar) {
+            if (s.a >= g.depth)
+                F -= block * g.area;
+            return;
+        }
+        if (s.a >= g.depth + g.radius) {
+            F -= block * g.area;  // the whole bar
+            return;
+        }
+        const double u = (s.a - g.depth) / g.radius;  // −1 … 1
+        const double w = 1 - u * u, root = std::sqrt(w);
+        F -= block * g.area * ((std::numbers::pi - std::acos(u) + u * root) / std::numbers::pi);
+        if (!capped)
+            slope -= block * g.area * (2 * root / (std::numbers::pi * g.radius)) * beta1_;
+        M -= block * g.area * 2 * g.radius * w * root / (3 * std::numbers::pi);
     };
     for (const Group& g : groups_) {
         const double eps = uniform ? kEpsCu : kEpsCu * (c - g.depth) / c;  // compression positive

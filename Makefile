@@ -93,7 +93,9 @@ windows: windows-deps
 	  -DSILINDER_GUI=OFF -DSILINDER_BENCH=OFF
 	$(WINE_ENV) $(WINE) wineboot --init
 	$(WINE_ENV) cmake --build build-windows -j $(JOBS)
-	cd build-windows && $(WINE_ENV) ctest --output-on-failure --no-tests=error -j $(JOBS)
+	# A busy Wine now and then fails to start a test at all (failed in 0.01 s, nothing written, and the same
+	# test passes run again): each test gets a second start, and a test that fails twice fails the run.
+	cd build-windows && $(WINE_ENV) ctest --output-on-failure --no-tests=error -j $(JOBS) --repeat until-pass:2
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-tsan build-fuzz build-windows

@@ -235,6 +235,14 @@ TEST(YieldStrength, LimitedAsTheCodesLimitIt)
 // radius 130, Ag = 143 256.6 mm²): ρ = 8 % at dbar 34.87 and 1 % at 12.33;
 // 2 R sin(π/n) − 19 ≥ 40 up to n = 20; d1 − 9.5 ≥ 40 from d1 49.5 and
 // (250 − d1 − 9.5) − 130 ≥ 40 up to d1 70.5.
+// A spun pile of 24 PC bars of 9.2 mm without ordinary bars, prestressed to
+// sigmaCe, its PC bars on a circle of pcd (0: the middle of the wall).
+void spunPile(DesignInput& in, double sigmaCe, double pcd = 0)
+{
+    in.h = 600, in.t = 150, in.nbar = 0, in.dbar = 0, in.fc = 52;
+    in.pcN = 24, in.pcDiameter = 9.2, in.sigmaCe = sigmaCe, in.pcPcd = pcd;
+}
+
 TEST(DetailingChecks, EachShallJustInsideAndJustOutside)
 {
     using Change = void (*)(DesignInput&);
@@ -274,37 +282,16 @@ TEST(DetailingChecks, EachShallJustInsideAndJustOutside)
         {"two rings 39.9 mm clear",
          [](DesignInput& in) { in.h = 700, in.t = 200, in.nbar2 = 12, in.dbar2 = 16, in.d2 = 82.6; },
          "s,min <= s between the rings", false},
-        // A spun pile of 24 PC bars of 9.2 mm, prestressed to 7.92 MPa, without ordinary bars.
-        {"PC bars 40.4 mm from the face",
-         [](DesignInput& in) {
-             in.h = 600, in.t = 150, in.nbar = 0, in.dbar = 0, in.fc = 52;
-             in.pcN = 24, in.pcDiameter = 9.2, in.sigmaCe = 7.92, in.pcPcd = 510;
-         },
+        // The spun pile prestressed to 7.92 MPa.
+        {"PC bars 40.4 mm from the face", [](DesignInput& in) { spunPile(in, 7.92, 510); },
          "cover,min <= cover of the PC bars", true},
-        {"PC bars 39.5 mm from the face",
-         [](DesignInput& in) {
-             in.h = 600, in.t = 150, in.nbar = 0, in.dbar = 0, in.fc = 52;
-             in.pcN = 24, in.pcDiameter = 9.2, in.sigmaCe = 7.92, in.pcPcd = 511.8;
-         },
+        {"PC bars 39.5 mm from the face", [](DesignInput& in) { spunPile(in, 7.92, 511.8); },
          "cover,min <= cover of the PC bars", false},
-        {"PC bars 38.8 mm from the hole",
-         [](DesignInput& in) {
-             in.h = 600, in.t = 150, in.nbar = 0, in.dbar = 0, in.fc = 52;
-             in.pcN = 24, in.pcDiameter = 9.2, in.sigmaCe = 7.92, in.pcPcd = 386.8;
-         },
+        {"PC bars 38.8 mm from the hole", [](DesignInput& in) { spunPile(in, 7.92, 386.8); },
          "cover,min <= cover of the PC bars to the hole", false},
-        {"a pile at 1.5 MPa needs 1 %",
-         [](DesignInput& in) {
-             in.h = 600, in.t = 150, in.nbar = 0, in.dbar = 0, in.fc = 52;
-             in.pcN = 24, in.pcDiameter = 9.2, in.sigmaCe = 1.5;
-         },
-         "rho,min <= rho", false},
-        {"24 PC bars are bars within ties",
-         [](DesignInput& in) {
-             in.h = 600, in.t = 150, in.nbar = 0, in.dbar = 0, in.fc = 52;
-             in.pcN = 24, in.pcDiameter = 9.2, in.sigmaCe = 7.92;
-         },
-         "bars,min <= bars within ties", true},
+        {"a pile at 1.5 MPa needs 1 %", [](DesignInput& in) { spunPile(in, 1.5); }, "rho,min <= rho", false},
+        {"24 PC bars are bars within ties", [](DesignInput& in) { spunPile(in, 7.92); }, "bars,min <= bars within ties",
+         true},
     };
     for (const std::string_view code : {"aci318-19", "sni2847-2019"}) {
         for (const Case& c : cases) {

@@ -25,9 +25,15 @@ struct Key {
 
 bool before(const Key& a, const Key& b)
 {
-    // The objective: least steel, then fewest bars, then the larger clear spacing.
+    // The objective: least steel; then what is easier to build: one ring
+    // before two, one bar size in both rings before two sizes, fewer bars,
+    // the larger clear spacing.
     if (a.area != b.area)
         return a.area < b.area;
+    if ((a.n2 > 0) != (b.n2 > 0))
+        return a.n2 == 0;
+    if ((a.n2 > 0 && a.bar != a.bar2) != (b.n2 > 0 && b.bar != b.bar2))
+        return a.bar == a.bar2;
     if (a.n + a.n2 != b.n + b.n2)
         return a.n + a.n2 < b.n + b.n2;
     return a.spacing > b.spacing;
@@ -145,6 +151,9 @@ std::vector<Key> enumerate(const DesignInput& in, const DesignSpace& space, std:
                 if (space.rings < 2 || !hollow)
                     continue;
                 for (std::size_t ci = 0; ci < bars.size(); ++ci) {
+                    // An inner ring of the outer one's size, unless mixed sizes are asked for.
+                    if (!space.mixedSizes && ci != bi)
+                        continue;
                     const double d2s = bars[ci];
                     const double d2 = space.cover ? *space.cover + tie + d2s / 2 : in.d2;
                     const double R2 = hole + d2;

@@ -22,6 +22,7 @@ struct DesignSpace {
     std::vector<double> bars;   // diameters, mm; empty: kCommonBars
     std::vector<double> walls;  // wall thicknesses to try, mm; empty: the section's t
     int rings = 1;              // 2: also arrangements with an inner ring
+    bool mixedSizes = false;    // an inner ring of another size than the outer one's
     // Clear cover to the bars (to the ties where dtie is given), mm, which
     // places each size's centres: d1 = cover + dtie + dbar/2, and the inner
     // ring as far from the hole. None: the section's d1 (and d2) for every size.
@@ -69,7 +70,8 @@ struct DesignOutcome {
 // the convention's limits or the section's rho_min, clear spacing at least max(1.5 dbar,
 // 40 mm) in each ring and between the rings, clear cover at least cover_min
 // on both faces of the wall) and carries every case; ties broken by fewer
-// bars, then by the larger clear spacing. The answer is proven on the space:
+// rings, then by one size in both rings, then by fewer bars, then by the
+// larger clear spacing. The answer is proven on the space:
 // every arrangement lighter than it, in that order, was checked and failed.
 DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase> cases, const DesignSpace& space);
 

@@ -111,8 +111,9 @@ Design mode (the lightest bars for every section that carries its cases):
   --design           choose the bars instead of checking them: for each section
                      (h, t, d1, fy, fc and the design columns; nbar and dbar
                      may be left out) every arrangement of the space below is
-                     weighed in the order of least steel, then fewer bars,
-                     then the larger clear spacing, and the first that carries
+                     weighed in the order of least steel, then fewer rings,
+                     one size in both rings, fewer bars and the larger clear
+                     spacing, and the first that carries
                      every case is chosen; each one lighter was checked and
                      fails a case or a constraint. Constraints: rho within the
                      convention's limits (10.6.1.1), clear spacing at least
@@ -127,6 +128,8 @@ Design mode (the lightest bars for every section that carries its cases):
   --bars LIST        bar diameters to try, mm (default 16,19,22,25,29,32,36)
   --t LIST           wall thicknesses to try, mm (default: the section's t)
   --rings 1|2        2: arrangements with an inner ring too (default 1)
+  --mixed-sizes      with --rings 2, an inner ring of another size too (by
+                     default both rings take one size)
   --cover MM         clear cover to the bars (to the ties with dtie): each
                      size's centres at d1 = cover + dtie + dbar/2, the inner
                      ring as far from the hole (default: the section's d1, d2)
@@ -580,6 +583,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
             o.weakest = true;
         } else if (arg == "--design") {
             o.search.on = true;
+        } else if (arg == "--mixed-sizes") {
+            o.search.space.mixedSizes = true;
         } else {
             message("unknown option " + std::string(arg) + " (see silinder-cli --help)" +
                     DidYouMean(arg, optionNames()));
@@ -594,9 +599,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
         return std::nullopt;
     }
     const bool searchGiven = !o.search.space.bars.empty() || !o.search.space.walls.empty() ||
-                             o.search.space.rings != 1 || o.search.space.cover || o.search.space.alternatives != 0;
+                             o.search.space.rings != 1 || o.search.space.cover || o.search.space.alternatives != 0 ||
+                             o.search.space.mixedSizes;
     if (searchGiven && !o.search.on) {
-        message("--bars, --t, --rings, --cover and --alternatives shape a --design search; give --design");
+        message(
+            "--bars, --t, --rings, --mixed-sizes, --cover and --alternatives shape a --design search; give --design");
         return std::nullopt;
     }
     o.search.space.direction = o.cases.direction;

@@ -44,6 +44,7 @@ TEST(DesignSearch, EqualsABruteForceCheckOfEveryArrangement)
     space.bars = {25, 32};
     space.cover = 40;
     space.rings = 2;
+    space.mixedSizes = true;
     space.alternatives = 2;
 
     struct Found {
@@ -84,9 +85,15 @@ TEST(DesignSearch, EqualsABruteForceCheckOfEveryArrangement)
         }
     }
     ASSERT_GE(passing.size(), 3u);
+    // The objective: least steel, then one ring before two, one size in both
+    // rings before two, fewer bars, the larger clear spacing.
     std::sort(passing.begin(), passing.end(), [](const Found& a, const Found& b) {
         if (std::llround(a.Ast * 1000) != std::llround(b.Ast * 1000))
             return a.Ast < b.Ast;
+        if ((a.n2 > 0) != (b.n2 > 0))
+            return a.n2 == 0;
+        if ((a.n2 > 0 && a.d != a.d2) != (b.n2 > 0 && b.d != b.d2))
+            return a.d == a.d2;
         if (a.bars != b.bars)
             return a.bars < b.bars;
         return a.spacing > b.spacing;
@@ -182,6 +189,35 @@ TEST(DesignSearch, SaysWhatBoundIt)
     EXPECT_NE(fits.why.find("clear cover of 75 mm"), std::string::npos) << fits.why;
 
     EXPECT_FALSE(SearchDesign(wall(600, 150), {}, space).error.empty());
+}
+
+// Of arrangements of the same steel, the one that is easier to build: one
+// ring before two (20 Ø25 before 11 + 9 Ø25), and both rings of one size
+// unless mixed sizes are asked for.
+TEST(DesignSearch, OfTheSameSteelTheSimplerArrangement)
+{
+    const std::vector<LoadCase> cases = {{"A", 9000, 2200, 600, {}}, {"B", -1500, 900, 0, {}}};
+    DesignSpace space;
+    space.bars = {16, 19, 22, 25, 29, 32, 36};
+    space.cover = 40;
+    space.rings = 2;
+    space.alternatives = 40;
+    const DesignOutcome one = SearchDesign(wall(1200, 250), cases, space);
+    ASSERT_TRUE(one.found) << one.why;
+    for (std::size_t i = 1; i < one.chosen.size(); ++i) {
+        const Arrangement &a = one.chosen[i - 1].a, &b = one.chosen[i].a;
+        SCOPED_TRACE(i);
+        EXPECT_LE(a.Ast, b.Ast * (1 + 1e-12));
+        if (std::fabs(a.Ast - b.Ast) < 1e-9 * a.Ast)
+            EXPECT_LE(a.n2 > 0, b.n2 > 0);  // a two-ring one never before a one-ring one of its steel
+        if (b.n2 > 0)
+            EXPECT_EQ(b.dbar2, b.dbar);  // one size in both rings
+    }
+    space.mixedSizes = true;
+    const DesignOutcome mixed = SearchDesign(wall(1200, 250), cases, space);
+    ASSERT_TRUE(mixed.found);
+    EXPECT_GE(mixed.arrangements, one.arrangements);
+    EXPECT_LE(mixed.chosen.front().a.Ast, one.chosen.front().a.Ast);
 }
 
 // The search's constraints are the check's own rules: every arrangement it

@@ -425,18 +425,29 @@ std::vector<Row> propertyRows(const SheetData& d)
     item(left, QStringLiteral("Ag"), FixedQ(p.Ag, 0), "mm\u00b2");
     item(left, QStringLiteral("Ig"), FixedQ(p.Ig / 1e6, 1), "\u00d710\u2076 mm\u2074");
     item(left, QStringLiteral("r = \u221a(Ig/Ag)"), FixedQ(p.r, 1), "mm");
-    item(left, QStringLiteral("Ast, outer %1 \u00d8%2").arg(FixedQ(in.nbar, 0), FixedQ(in.dbar, 0)),
-         FixedQ(p.outer.As, 0), "mm\u00b2");
+    // A spun pile may have no ordinary bars: no ring, and nothing of one, is listed.
+    const bool ring = in.nbar > 0;
+    if (ring)
+        item(left, QStringLiteral("Ast, outer %1 \u00d8%2").arg(FixedQ(in.nbar, 0), FixedQ(in.dbar, 0)),
+             FixedQ(p.outer.As, 0), "mm\u00b2");
     if (in.nbar2 > 0)
         item(left, QStringLiteral("Ast, inner %1 \u00d8%2").arg(FixedQ(in.nbar2, 0), FixedQ(in.dbar2, 0)),
              FixedQ(p.inner.As, 0), "mm\u00b2");
-    item(left, QStringLiteral("Ast, all bars"), FixedQ(p.Ast, 0), "mm\u00b2");
-    item(left, QStringLiteral("\u03c1 = Ast/Ag"), FixedQ(100 * p.rho, 2), "%");
+    if (ring) {
+        item(left, QStringLiteral("Ast, all bars"), FixedQ(p.Ast, 0), "mm\u00b2");
+        item(left, QStringLiteral("\u03c1 = Ast/Ag"), FixedQ(100 * p.rho, 2), "%");
+    }
+    if (const auto& ps = d.result.prestress) {
+        item(left, QStringLiteral("Aps, PC bars %1 \u00d7 %2").arg(FixedQ(in.pcN, 0), FixedQ(ps->area, 1)),
+             FixedQ(ps->Aps, 0), "mm\u00b2");
+        item(left, QStringLiteral("Aps/Ag"), FixedQ(100 * ps->Aps / p.Ag, 2), "%");
+    }
     const double tie = in.dtie > 0 ? in.dtie : 0;
     const QString to = tie > 0 ? QStringLiteral(" (to ties)") : QString();
-    item(left, QStringLiteral("cover, outer ring to face") + to, FixedQ(p.outer.clearOuter - tie, 1), "mm");
+    if (ring)
+        item(left, QStringLiteral("cover, outer ring to face") + to, FixedQ(p.outer.clearOuter - tie, 1), "mm");
     const RingProperties& hole = in.nbar2 > 0 ? p.inner : p.outer;
-    if (std::isfinite(hole.clearInner))
+    if ((ring || in.nbar2 > 0) && std::isfinite(hole.clearInner))
         item(left, QStringLiteral("cover, %1 ring to hole").arg(in.nbar2 > 0 ? "inner" : "outer") + to,
              FixedQ(hole.clearInner - tie, 1), "mm");
     if (std::isfinite(p.outer.spacing))
@@ -446,10 +457,12 @@ std::vector<Row> propertyRows(const SheetData& d)
     item(right, QStringLiteral("\u03b21"), FixedQ(p.beta1, 3), "");
     item(right, QStringLiteral("\u03b5cu"), FixedQ(p.epsCu, 4), "");
     item(right, QStringLiteral("Es"), FixedQ(p.Es, 0), "MPa");
-    item(right, QStringLiteral("fy used"), FixedQ(p.fy, 1), "MPa");
-    item(right, QStringLiteral("\u03b5ty = fy/Es"), FixedQ(p.epsTy, 5), "");
-    if (in.convention->factored())
-        item(right, QStringLiteral("fy in P0"), FixedQ(p.fyP0, 1), "MPa");
+    if (ring || in.nbar2 > 0) {
+        item(right, QStringLiteral("fy used"), FixedQ(p.fy, 1), "MPa");
+        item(right, QStringLiteral("\u03b5ty = fy/Es"), FixedQ(p.epsTy, 5), "");
+        if (in.convention->factored())
+            item(right, QStringLiteral("fy in P0"), FixedQ(p.fyP0, 1), "MPa");
+    }
     const bool slender = std::any_of(d.result.cases.begin(), d.result.cases.end(),
                                      [](const CaseResult& c) { return c.slender.checked && !c.slender.neglected; });
     if (slender)

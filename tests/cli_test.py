@@ -840,8 +840,12 @@ class SpunPiles(unittest.TestCase):
                 res = run("--csv", "--loads", loads, "--pdf", out, stdin=self.HEADER + self.ROW)
                 text = subprocess.run(["pdftotext", "-layout", os.path.join(out, "B600.pdf"), "-"],
                                       capture_output=True, check=True).stdout.decode()
-                for words in ["Prestressed spun pile", "ACI 543R-74", "Mcr", "24 × 64.0", "PC bar circle Ø500", "lateral"]:
+                for words in ["Prestressed spun pile", "ACI 543R-74", "Mcr", "24 × 64.0", "PC bar circle Ø500", "lateral",
+                              "Aps/Ag"]:
                     self.assertIn(words, text)
+                # A pile without ordinary bars has no ring to list.
+                for words in ["Ast, outer", "cover, outer ring", "fy used"]:
+                    self.assertNotIn(words, text)
 
     def test_a_file_takes_its_pile_from_the_options(self):
         with tempfile.TemporaryDirectory() as d:

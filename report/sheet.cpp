@@ -218,17 +218,24 @@ private:
         }
     }
 
-    // Words wrap at their spaces; a number too long for its cell at any digit.
-    static int wrapOf(bool number) { return number ? Qt::TextWrapAnywhere : Qt::TextWordWrap; }
+    // Words wrap at their spaces; a number never wraps: too long for its
+    // cell, it is set in a smaller type until it fits, whole on one line.
+    static QFont numberFont(const QFont& font, const QString& text, double width)
+    {
+        QFont f = font;
+        while (QFontMetricsF(f).horizontalAdvance(text) > width && f.pointSizeF() > 4)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        return f;
+    }
 
     static int rowLines(const std::vector<Column>& columns, const Row& row)
     {
         const QFontMetricsF fm(SheetFont(8, row.bold));
         int lines = 1;
         forCells(columns, row, [&](const QString& text, double, double width, bool number) {
-            if (fm.horizontalAdvance(text) <= width)
+            if (number || fm.horizontalAdvance(text) <= width)
                 return;
-            const double h = fm.boundingRect(QRectF(0, 0, width, 1e6), wrapOf(number), text).height();
+            const double h = fm.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height();
             lines = std::max(lines, static_cast<int>(std::ceil(h / kLine - 1e-9)));
         });
         return lines;
@@ -244,9 +251,12 @@ private:
             const int align = number ? Qt::AlignRight : Qt::AlignLeft;
             if (fm.horizontalAdvance(text) <= width)
                 cv_.text(QRectF(x + 3, y, width, kLine), align | Qt::AlignVCenter, text, font, row.colour);
+            else if (number)
+                cv_.text(QRectF(x + 3, y, width, kLine), align | Qt::AlignVCenter, text, numberFont(font, text, width),
+                         row.colour);
             else
                 cv_.text(QRectF(x + 3, y + (kLine - fm.height()) / 2, width, lines * kLine),
-                         align | Qt::AlignTop | wrapOf(number), text, font, row.colour);
+                         align | Qt::AlignTop | Qt::TextWordWrap, text, font, row.colour);
         });
     }
 
@@ -759,12 +769,12 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
                 : QStringLiteral("Load cases: \u03c6Mn at \u03c6Pn = Pu in each case's direction, kN and kN-m"),
             4 * kLine);
         s.table({{12, false},
-                 {90, false},
+                 {84, false},
                  {46, true},
                  {44, true},
                  {44, true},
                  {44, true},
-                 {26, true},
+                 {32, true},
                  {44, true},
                  {46, true},
                  {34, true},

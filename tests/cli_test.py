@@ -8,6 +8,7 @@ import io
 import json
 import math
 import os
+import re
 import resource
 import subprocess
 import sys
@@ -1428,6 +1429,25 @@ class Reproducers(unittest.TestCase):
         row = dict(zip(*csv_rows(huge.stdout)))
         self.assertEqual((row["ratio"], row["status"]), ("", "error"))
         self.assertIn("Mu = sqrt(Mux^2 + Muy^2) is beyond the range of numbers", row["error"])
+
+    def test_a_number_on_the_sheet_never_wraps(self):
+        """Slender cases' delta stay whole in their cells (1.36 with 6 on the next line was read as 8246.21.36)."""
+        if not can_draw():
+            self.skipTest("a build without the drawings")
+        with tempfile.TemporaryDirectory() as d:
+            with open(os.path.join(d, "sl.txt"), "w") as f:
+                f.write("600,60,150,12,22\n420,35\n")
+            with open(os.path.join(d, "l.csv"), "w") as f:
+                f.write("section,case,Pu,Mux,Muy\nsl.txt,A,1500,80,40\nsl.txt,B,2000,150,0\n")
+            res = run("sl.txt", "--convention", "aci318-19", "--lu", "9000", "--loads", "l.csv", "--cases", "c.csv",
+                      "--pdf", "sl.pdf", cwd=d)
+            self.assertEqual(res.returncode, 3, res.stderr)
+            with open(os.path.join(d, "c.csv"), newline="") as f:
+                deltas = [f"{float(c['delta']):.3f}" for c in csv.DictReader(f)]
+            text = subprocess.run(["pdftotext", "-layout", os.path.join(d, "sl.pdf"), "-"], capture_output=True,
+                                  check=True).stdout.decode()
+            for delta in deltas:
+                self.assertRegex(text, r"\s" + re.escape(delta) + r"\s")
 
     def test_a_file_is_read_as_the_store_writes_it(self):
         """Five numbers, then two: a file that leaves dbar out is not read with fy as dbar."""

@@ -733,8 +733,27 @@ void DrawInteraction(Canvas& cv, const QRectF& area, const SheetData& data)
         const QColor colour = governing->passes() ? kInk : kFail;
         cv.setFrame(plot);
         cv.placeNear(at(governing->Mc, governing->Pu), label, font, colour, unit);
-        caption.add(QStringLiteral("governing case %1: Pu = %2 kN, Mc = %3 kN-m, ratio Mc/\u03c6Mn %4")
-                        .arg(name, FixedQ(governing->Pu, 1), FixedQ(governing->Mc, 1), FixedQ(governing->ratio, 3)));
+        // The ratio as the case took it: Mc/φMn, or beyond the design curve the failed check's own.
+        QString ratioName = QStringLiteral("Mc/\u03c6Mn");
+        if (std::isnan(governing->phiMn)) {
+            double worst = -1;
+            for (const Check& c : governing->checks) {
+                if (c.ok() || !(c.capacity > 0) || c.demand / c.capacity <= worst)
+                    continue;
+                worst = c.demand / c.capacity;
+                const std::string_view what = c.what;
+                const std::size_t op = what.find("<=");
+                ratioName = QString::fromUtf8(what.substr(0, op).data(), static_cast<int>(what.substr(0, op).size()))
+                                .trimmed() +
+                            QLatin1Char('/') +
+                            QString::fromUtf8(what.substr(op + 2).data(), static_cast<int>(what.substr(op + 2).size()))
+                                .trimmed();
+                ratioName.replace(QStringLiteral("phi"), QStringLiteral("\u03c6"));
+            }
+        }
+        caption.add(
+            QStringLiteral("governing case %1: Pu = %2 kN, Mc = %3 kN-m, ratio %4 %5")
+                .arg(name, FixedQ(governing->Pu, 1), FixedQ(governing->Mc, 1), ratioName, FixedQ(governing->ratio, 3)));
     }
     // Inside the plot, or by number where no name fits (the table has them all).
     cv.setFrame(plot);

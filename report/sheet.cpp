@@ -617,6 +617,24 @@ std::vector<QString> governingLines(const SectionResult& r)
     return out;
 }
 
+// Every other slender case's magnification, a line each, the clauses as the
+// governing case's lines give them.
+std::vector<QString> slenderLines(const SectionResult& r)
+{
+    std::vector<QString> out;
+    for (std::size_t i = 0; i < r.cases.size(); ++i) {
+        const CaseResult& c = r.cases[i];
+        const Slenderness& s = c.slender;
+        if (static_cast<int>(i) == r.governing || !c.ok() || !s.checked || s.neglected)
+            continue;
+        out.push_back(QStringLiteral("%1: k lu/r = %2 > %3, Pc = %4 kN, Cm = %5, M2 = %6 kN-m (M2,min %7), \u03b4 = %8")
+                          .arg(q(c.name), FixedQ(s.kluR, 1), FixedQ(s.limit, 1), FixedQ(s.Pc, 1), FixedQ(s.Cm, 3),
+                               FixedQ(s.M2, 1), FixedQ(s.M2min, 1),
+                               s.buckles ? QStringLiteral("none, Pu \u2265 0.75 Pc") : FixedQ(s.delta, 3)));
+    }
+    return out;
+}
+
 std::vector<Row> barRows(const SheetData& d, const std::vector<BarGroup>& groups)
 {
     const std::vector<std::vector<int>> numbers = BarNumbers(d.result, groups);
@@ -787,6 +805,11 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
         s.heading(QStringLiteral("Governing case %1").arg(q(g.name)), kLine);
         for (const QString& line : governingLines(r))
             s.paragraph(line, SheetFont(8), line.contains(QStringLiteral(" > ")) ? kFail : kInk);
+        if (const std::vector<QString> others = slenderLines(r); !others.empty()) {
+            s.heading(QStringLiteral("The other slender cases' magnification"), kLine);
+            for (const QString& line : others)
+                s.paragraph(line, SheetFont(8));
+        }
     }
     if (r.design) {
         const DesignSummary& ds = *r.design;

@@ -1431,7 +1431,8 @@ class Reproducers(unittest.TestCase):
         self.assertIn("Mu = sqrt(Mux^2 + Muy^2) is beyond the range of numbers", row["error"])
 
     def test_a_number_on_the_sheet_never_wraps(self):
-        """Slender cases' delta stay whole in their cells (1.36 with 6 on the next line was read as 8246.21.36)."""
+        """Slender cases' delta stay whole in their cells (1.36 with 6 on the next line was read as 8246.21.36);
+        every slender case's magnification is on the sheet; the diagram's caption names its ratio."""
         if not can_draw():
             self.skipTest("a build without the drawings")
         with tempfile.TemporaryDirectory() as d:
@@ -1448,6 +1449,17 @@ class Reproducers(unittest.TestCase):
                                   check=True).stdout.decode()
             for delta in deltas:
                 self.assertRegex(text, r"\s" + re.escape(delta) + r"\s")
+            # Every slender case's magnification, the governing one's with its clauses, the other's a line.
+            self.assertIn("The other slender cases' magni", text)
+            self.assertRegex(text, r"A: k lu/r = \d+\.\d > 22\.0, Pc = \d+\.\d kN, Cm = 1\.000, M2 = 89\.4 kN-m")
+            # A case beyond the design curve's axial range: the caption names the ratio it gives.
+            with open(os.path.join(d, "l.csv"), "w") as f:
+                f.write("section,case,Pu,Mux,Muy\nsl.txt,A,1500,80,40\nsl.txt,C,6000,10,0\n")
+            res = run("sl.txt", "--convention", "aci318-19", "--loads", "l.csv", "--pdf", "c.pdf", cwd=d)
+            self.assertEqual(res.returncode, 3, res.stderr)
+            text = subprocess.run(["pdftotext", "-layout", os.path.join(d, "c.pdf"), "-"], capture_output=True,
+                                  check=True).stdout.decode()
+            self.assertRegex(text, r"governing case C: Pu = 6000\.0 kN, Mc = 10\.0 kN-m, ratio Pu/\u03c6Pn,max \d\.\d{3}")
 
     def test_a_file_is_read_as_the_store_writes_it(self):
         """Five numbers, then two: a file that leaves dbar out is not read with fy as dbar."""

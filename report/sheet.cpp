@@ -408,6 +408,9 @@ std::vector<Row> inputRows(const SheetData& d)
     if (in.dtie > 0)
         add(QStringLiteral("dtie"), in.dtie, 1, "mm", QStringLiteral("ties or spiral: cover is measured to them"));
     add(QStringLiteral("cover,min"), in.coverMin, 1, "mm", QStringLiteral("the least clear cover"));
+    if (in.rhoMin > 0)
+        add(QStringLiteral("\u03c1,min"), 100 * in.rhoMin, 2, "%",
+            QStringLiteral("a lower least ratio, for a member of reduced effective area (10.3.1.2)"));
     if (in.lu > 0) {
         add(QStringLiteral("lu"), in.lu, 0, "mm", QStringLiteral("unbraced length, braced against sidesway"));
         add(QStringLiteral("k"), in.k, 3, "", QStringLiteral("effective length factor"));

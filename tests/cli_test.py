@@ -1452,6 +1452,12 @@ class Reproducers(unittest.TestCase):
             # Every slender case's magnification, the governing one's with its clauses, the other's a line.
             self.assertIn("The other slender cases' magni", text)
             self.assertRegex(text, r"A: k lu/r = \d+\.\d > 22\.0, Pc = \d+\.\d kN, Cm = 1\.000, M2 = 89\.4 kN-m")
+            # A lower least ratio given is among the sheet's inputs.
+            res = run("sl.txt", "--convention", "aci318-19", "--rho-min", "0.005", "--pdf", "r.pdf", cwd=d)
+            self.assertEqual(res.returncode, 0, res.stderr)
+            rho = subprocess.run(["pdftotext", "-layout", os.path.join(d, "r.pdf"), "-"], capture_output=True,
+                                 check=True).stdout.decode()
+            self.assertRegex(rho, r"\u03c1,min +0\.50 +%")
             # A case beyond the design curve's axial range: the caption names the ratio it gives.
             with open(os.path.join(d, "l.csv"), "w") as f:
                 f.write("section,case,Pu,Mux,Muy\nsl.txt,A,1500,80,40\nsl.txt,C,6000,10,0\n")

@@ -65,8 +65,32 @@ struct DesignInput {
     enum class PileClass { none, A, B, C };
     PileClass pcClass = PileClass::none;
 
+    // The plastic hinge of a seismic pier, for its moment–curvature: the
+    // outer hoops or spiral (dtie, ties) at their pitch, an inner layer,
+    // crossties, how the wall is confined, the bars' hardening, the member.
+    double sTie = 0;       // pitch of the outer hoops or spiral, mm; 0: none
+    double fyh = 0;        // their yield strength, MPa; 0: fy
+    double dtie2 = 0;      // the inner layer's bar diameter, mm; 0: none
+    double sTie2 = 0;      // its pitch, mm
+    double crossties = 0;  // through the wall, per metre of the outer hoops' circumference
+    int confinement = 0;   // of kConfinementChoices
+    double insideLimit = 0.005;
+    int expected = 0;  // of kExpectedChoices
+    double fu = 0;     // the bars' tensile strength, MPa; 0: 1.25 fy
+    double esh = 0.015, esu = 0.12, esuR = 0.09;
+    double L = 0;    // the member's length, mm; 0: the section alone
+    int fixity = 0;  // of kFixityChoices
+    double lambdaMo = 1.2;
+
     bool prestressed() const { return pcN > 0; }
+    // Whether any input of the plastic hinge is given.
+    bool hinge() const { return sTie > 0 || L > 0; }
 };
+
+// The choices of the `confinement`, `expected` and `fixity` fields.
+inline constexpr std::array<std::string_view, 3> kConfinementChoices{"outer", "two-layers", "none"};
+inline constexpr std::array<std::string_view, 2> kExpectedChoices{"expected", "given"};
+inline constexpr std::array<std::string_view, 2> kFixityChoices{"cantilever", "fixed"};
 
 // Bars a ring may hold: a 20 m caisson holds some thousands. The fuzz build
 // caps it lower, so that every input ends well within the fuzzer's time-out.

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+#include "analysis/fibre_section.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace silinder {
+namespace {
+
+// The area of a circle of radius R above the chord at height z from its
+// centre, and that area's first moment about the centre.
+double areaAbove(double R, double z)
+{
+    if (z >= R)
+        return 0;
+    if (z <= -R)
+        return std::numbers::pi * R * R;
+    return R * R * std::acos(z / R) - z * std::sqrt(R * R - z * z);
+}
+
+double momentAbove(double R, double z)
+{
+    if (std::fabs(z) >= R)
+        return 0;
+    const double w = R * R - z * z;
+    return 2.0 / 3.0 * w * std::sqrt(w);
+}
+
+}  // namespace
+
+SectionFibres::SectionFibres(const DesignSection& section, const std::vector<ConcreteRegion>& regions,
+                             const HardeningSteel& steel, int strips)
+    : section_(&section)
+    , regions_(regions)
+    , steel_(steel)
+    , h_(section.input().h)
+{
+    const double r = h_ / 2;
+    for (std::size_t k = 0; k < regions_.size(); ++k) {
+        const ConcreteRegion& g = regions_[k];
+        // Strips only where the region is: from its top to its bottom.
+        const double top = r - g.outer, bottom = r + g.outer;
+        const double dy = (bottom - top) / strips;
+        for (int i = 0; i < strips; ++i) {
+            const double z1 = r - (top + i * dy), z2 = r - (top + (i + 1) * dy);
+            const double area =
+                (areaAbove(g.outer, z2) - areaAbove(g.outer, z1)) - (areaAbove(g.inner, z2) - areaAbove(g.inner, z1));
+            const double moment = (momentAbove(g.outer, z2) - momentAbove(g.outer, z1)) -
+                                  (momentAbove(g.inner, z2) - momentAbove(g.inner, z1));
+            if (area > 0)
+                fibres_.push_back({r - moment / area, area, static_cast<int>(k)});
+        }
+    }
+    for (const Bar& b : section.bars()) {
+        int region = -1;
+        for (std::size_t k = 0; k < regions_.size(); ++k) {
+            if (b.ringRadius <= regions_[k].outer && b.ringRadius >= regions_[k].inner)
+                region = static_cast<int>(k);
+        }
+        bars_.push_back({b.depth, b.area, region, b.ring == 3});
+    }
+}
+
+SectionFibres::Forces SectionFibres::at(const StrainPlane& plane) const
+{
+    Forces f;
+    const double r = h_ / 2;
+    for (const Fibre& g : fibres_) {
+        const double F = g.area * regions_[static_cast<std::size_t>(g.region)].law.stress(plane.at(g.depth));
+        f.P += F;
+        f.M += F * (r - g.depth);
+        f.largest = std::max(f.largest, std::fabs(F));
+    }
+    for (const BarFibre& b : bars_) {
+        const double eps = plane.at(b.depth);
+        double F = b.tendon ? -b.area * section_->tendonStress(eps) : b.area * steel_.stress(eps);
+        if (b.region >= 0)
+            F -= b.area * regions_[static_cast<std::size_t>(b.region)].law.stress(eps);
+        f.P += F;
+        f.M += F * (r - b.depth);
+        f.largest = std::max(f.largest, std::fabs(F));
+    }
+    return f;
+}
+
+std::optional<StrainPlane> SectionFibres::balance(double P, double curvature, double guess) const
+{
+    // The axial force rises with the face strain at a given curvature: the
+    // bracket grows from the guess until it holds P, then closes on it by
+    // false position (Illinois), halving where that is slow.
+    const auto force = [&](double face) { return at({face, curvature}).P - P; };
+    // The steps grow slowly: past the strain where the extreme fibres
+    // crush, the force falls again, and the root may lie in a narrow window
+    // before it.
+    double step = 1e-5 + 0.01 * std::fabs(guess);
+    double lo = guess, hi = guess;
+    double fLo = force(lo), fHi = fLo;
+    for (int i = 0; fLo > 0 && i < 80; ++i, step *= 1.5) {
+        hi = lo, fHi = fLo;
+        lo -= step;
+        fLo = force(lo);
+    }
+    for (int i = 0; fHi < 0 && i < 80; ++i, step *= 1.5) {
+        lo = hi, fLo = fHi;
+        hi += step;
+        fHi = force(hi);
+    }
+    if (!(fLo <= 0 && fHi >= 0))
+        return std::nullopt;
+    const double scale = std::max(at({hi, curvature}).largest, 1.0);
+    const double tolerance = 1e-10 * scale;
+    if (std::fabs(fLo) <= tolerance)
+        return StrainPlane{lo, curvature};
+    if (std::fabs(fHi) <= tolerance)
+        return StrainPlane{hi, curvature};
+    double gLo = fLo, gHi = fHi;  // the ends' values, the stale one halved
+    int side = 0;
+    for (int i = 0; i < 200; ++i) {
+        double x = lo - gLo * (hi - lo) / (gHi - gLo);
+        if (i % 8 == 7 || !(x > lo && x < hi))
+            x = (lo + hi) / 2;
+        if (x <= lo || x >= hi)
+            break;
+        const double fx = force(x);
+        if (std::fabs(fx) <= tolerance)
+            return StrainPlane{x, curvature};
+        if (fx < 0) {
+            lo = x, gLo = fx;
+            if (side == -1)
+                gHi /= 2;
+            side = -1;
+        } else {
+            hi = x, gHi = fx;
+            if (side == 1)
+                gLo /= 2;
+            side = 1;
+        }
+    }
+    // Adjacent strains: the nearer of the two.
+    const double a = std::fabs(force(lo)), b = std::fabs(force(hi));
+    if (std::min(a, b) <= 1e-6 * scale)
+        return StrainPlane{a <= b ? lo : hi, curvature};
+    return std::nullopt;
+}
+
+}  // namespace silinder

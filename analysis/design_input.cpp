@@ -52,6 +52,27 @@ std::optional<std::string> checkPrestress(const DesignInput& in)
     return std::nullopt;
 }
 
+std::optional<std::string> checkHinge(const DesignInput& in)
+{
+    const std::pair<std::string_view, double> notNegative[] = {
+        {"s_tie", in.sTie},          {"fyh", in.fyh}, {"dtie2", in.dtie2}, {"s_tie2", in.sTie2},
+        {"crossties", in.crossties}, {"fu", in.fu},   {"L", in.L}};
+    for (const auto& [name, v] : notNegative) {
+        if (v < 0)
+            return std::string(name) + " is " + number(v) + ": it must not be negative (0 where it is not given)";
+    }
+    const std::pair<std::string_view, double> positive[] = {{"inside_limit", in.insideLimit},
+                                                            {"esh", in.esh},
+                                                            {"esu", in.esu},
+                                                            {"esu_r", in.esuR},
+                                                            {"lambda_mo", in.lambdaMo}};
+    for (const auto& [name, v] : positive) {
+        if (!(v > 0))
+            return std::string(name) + " is " + number(v) + ": it must be greater than 0";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 GivenDesign GivenDesign::with(const GivenDesign& over) const
@@ -79,6 +100,9 @@ GivenDesign GivenDesign::with(const GivenDesign& over) const
             break;
         case DesignField::Kind::pileClass:
             out.values.pcClass = over.values.pcClass;
+            break;
+        case DesignField::Kind::choice:
+            out.values.*field.choice = over.values.*field.choice;
             break;
         }
     }
@@ -122,6 +146,8 @@ std::string DesignFieldText(const DesignInput& in, const DesignField& field)
         return in.transverse ? "yes" : "no";
     case DesignField::Kind::pileClass:
         return std::string(PileClassName(in.pcClass));
+    case DesignField::Kind::choice:
+        return std::string(field.choices[static_cast<std::size_t>(in.*field.choice)]);
     default:
         return ShortestText(in.*field.member);
     }
@@ -191,6 +217,8 @@ std::optional<std::string> CheckDesignInput(const DesignInput& in)
     if (!(in.betaDns >= 0 && in.betaDns <= 1))
         return "beta_dns is " + number(in.betaDns) + ": the sustained share of the load lies from 0 to 1";
     if (auto error = checkPrestress(in))
+        return error;
+    if (auto error = checkHinge(in))
         return error;
     return CheckMagnitudes(in);
 }

@@ -5,6 +5,7 @@
 #include <bitset>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -111,7 +112,7 @@ inline constexpr std::array<double DesignInput::*, kInputCount> kSectionMembers{
 // gives it for every section, its unit and meaning. Fields that share an
 // option take its comma-separated values in the table's order.
 struct DesignField {
-    enum class Kind { number, convention, ties, stiffness, flag, pileClass };
+    enum class Kind { number, convention, ties, stiffness, flag, pileClass, choice };
     std::string_view name;
     std::string_view option;
     std::string_view unit;  // empty for a count or a name
@@ -121,12 +122,15 @@ struct DesignField {
     bool detailing = false;                 // it changes only the detailing checks, not the analysis
     std::string_view alias = {};            // another name its CSV column may have
     // The inputs a report shows only where they apply.
-    enum class Group { general, slender, prestress };
+    enum class Group { general, slender, prestress, hinge };
     Group group = Group::general;
+    // For a choice: its names, the member holding the one chosen by its place.
+    std::span<const std::string_view> choices = {};
+    int DesignInput::*choice = nullptr;
 };
 
 // clang-format off
-inline constexpr std::array<DesignField, 29> kDesignFields{{
+inline constexpr std::array<DesignField, 44> kDesignFields{{
     {"N", "--N", "kN", "axial load, compression positive: the factored load Pu under a code, the nominal Pn under "
      "silinder", DesignField::Kind::number, &DesignInput::N, false, "Pu"},
     {"nbar2", "--inner", "", "bars of the inner ring", DesignField::Kind::number, &DesignInput::nbar2},
@@ -174,6 +178,36 @@ inline constexpr std::array<DesignField, 29> kDesignFields{{
      DesignField::Kind::number, &DesignInput::nRatio, true, {}, DesignField::Group::prestress},
     {"pc_class", "--pc-class", "", "the pile's class A, B or C, for the breaking-to-cracking ratio of JIS A 5335",
      DesignField::Kind::pileClass, nullptr, true, {}, DesignField::Group::prestress},
+    {"s_tie", "--s-tie", "mm", "pitch of the outer hoops or spiral (dtie), confining the hinge's wall (0: none)",
+     DesignField::Kind::number, &DesignInput::sTie, true, {}, DesignField::Group::hinge},
+    {"fyh", "--fyh", "MPa", "their yield strength (0: fy)", DesignField::Kind::number, &DesignInput::fyh, true, {}, DesignField::Group::hinge},
+    {"dtie2", "--dtie2", "mm", "diameter of an inner layer of hoops, inside the inner ring (0: none)",
+     DesignField::Kind::number, &DesignInput::dtie2, true, {}, DesignField::Group::hinge},
+    {"s_tie2", "--s-tie2", "mm", "its pitch", DesignField::Kind::number, &DesignInput::sTie2, true, {}, DesignField::Group::hinge},
+    {"crossties", "--crossties", "", "crossties tying the two layers through the wall, per metre of the outer hoops' "
+     "circumference", DesignField::Kind::number, &DesignInput::crossties, true, {}, DesignField::Group::hinge},
+    {"confinement", "--confinement", "", "how the hollow wall is confined: outer (one layer near the outer face, the "
+     "wall confined as a solid core and the inside face limited to inside_limit), two-layers (tied by crossties, the "
+     "ratio over the wall's volume) or none", DesignField::Kind::choice, nullptr, true, {}, DesignField::Group::hinge,
+     kConfinementChoices, &DesignInput::confinement},
+    {"inside_limit", "--inside-limit", "", "the strain at which the unconfined inside face crushes, under outer",
+     DesignField::Kind::number, &DesignInput::insideLimit, true, {}, DesignField::Group::hinge},
+    {"expected", "--expected", "", "the hinge's materials: expected (f'ce = 1.3 fc, fye = 1.1 fy, AASHTO Seismic "
+     "Guide Specifications 8.4) or given", DesignField::Kind::choice, nullptr, true, {}, DesignField::Group::hinge, kExpectedChoices,
+     &DesignInput::expected},
+    {"fu", "--fu", "MPa", "the bars' tensile strength (0: 1.25 fy)", DesignField::Kind::number, &DesignInput::fu, true,
+     {}, DesignField::Group::hinge},
+    {"esh", "--esh", "", "the bars' strain where hardening begins", DesignField::Kind::number, &DesignInput::esh, true,
+     {}, DesignField::Group::hinge},
+    {"esu", "--esu", "", "their strain at fu", DesignField::Kind::number, &DesignInput::esu, true, {}, DesignField::Group::hinge},
+    {"esu_r", "--esu-r", "", "the reduced ultimate strain that ends the curve", DesignField::Kind::number,
+     &DesignInput::esuR, true, {}, DesignField::Group::hinge},
+    {"L", "--L", "mm", "the member's length, for its displacements and overstrength shear (0: the section alone)",
+     DesignField::Kind::number, &DesignInput::L, true, {}, DesignField::Group::hinge},
+    {"fixity", "--fixity", "", "cantilever, or fixed at both ends (the shear span L/2)", DesignField::Kind::choice,
+     nullptr, true, {}, DesignField::Group::hinge, kFixityChoices, &DesignInput::fixity},
+    {"lambda_mo", "--lambda-mo", "", "the overstrength factor on Mp (1.2 for ASTM A706 bars, AASHTO Seismic Guide "
+     "Specifications 8.5)", DesignField::Kind::number, &DesignInput::lambdaMo, true, {}, DesignField::Group::hinge},
 }};
 // clang-format on
 inline constexpr std::size_t kDesignFieldCount = kDesignFields.size();

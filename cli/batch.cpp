@@ -13,6 +13,7 @@
 #include "cli/csv.h"
 #include "cli/design_mode.h"
 #include "cli/diagram.h"
+#include "cli/hinge.h"
 #include "cli/pool.h"
 #include "cli/sheet_names.h"
 #include "cli/system.h"
@@ -104,6 +105,8 @@ public:
         const RowInputs in = ReadRow(header_, rec, job.row, options_.design, p);
         if (options_.pm)
             return diagram(in, p, job.row, out);
+        if (options_.mphi)
+            return hinge(in, p, rec, job.row, out);
         if (options_.search.on)
             return design(in, p, rec, job.row, out, side);
 
@@ -208,6 +211,20 @@ private:
         return {};
     }
 
+    Said hinge(const RowInputs& in, const Penampang& p, const Record& rec, long long row, std::string& out) const
+    {
+        if (!in.ok())
+            return {in.error, kExitFailed};
+        const DesignInput design = DesignInputOf(p, in.design.values);
+        const MomentCurvatureResult r = MomentCurvature(design, design.N);
+        if (r.error)
+            return {RowText(row) + ": " + *r.error, kExitFailed};
+        const std::string_view name = rowName(header_, rec);
+        AppendHinge(out, name.empty() ? std::to_string(row) : std::string(name), r,
+                    options_.json ? HingeFormat::json : HingeFormat::csv);
+        return {};
+    }
+
     // The title block: the options', each field a row's column gives replaced.
     SheetIdentity identityOf(const CsvHeader& header, const Record& rec) const
     {
@@ -253,6 +270,8 @@ int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawi
         out.buf += DesignCsvHeader(DesignColumnsOf(&*header, options.design), header->separator);
     } else if (options.pm && !options.json) {
         out.buf += DiagramCsvHeader();
+    } else if (options.mphi && !options.json) {
+        out.buf += HingeCsvHeader();
     } else if (!options.json) {
         out.buf += header->text;
         out.buf += CsvResultHeader(header->separator);

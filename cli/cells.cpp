@@ -225,6 +225,19 @@ std::optional<std::string> SetDesignField(DesignInput& in, const DesignField& fi
             }
         }
         return Quoted(text) + " is none of A, B and C (JIS A 5335)";
+    case DesignField::Kind::choice: {
+        for (std::size_t k = 0; k < field.choices.size(); ++k) {
+            if (lower == field.choices[k]) {
+                in.*field.choice = static_cast<int>(k);
+                return std::nullopt;
+            }
+        }
+        std::vector<std::string> names(field.choices.begin(), field.choices.end());
+        std::string list;
+        for (const std::string& n : names)
+            list += (list.empty() ? "" : ", ") + n;
+        return Quoted(text) + " is none of " + list + DidYouMean(text, names);
+    }
     case DesignField::Kind::flag:
         if (lower == "yes" || lower == "no" || lower == "1" || lower == "0") {
             in.transverse = lower == "yes" || lower == "1";

@@ -280,8 +280,11 @@ void AppendJson(std::string& out, const SectionResult& r, std::span<const Carrie
         AppendJsonNumber(out, r.input.*kSectionMembers[i]);
         out += ',';
     }
-    // The design inputs the section was computed with, given or not.
+    // The design inputs the section was computed with, given or not; the
+    // hinge's only for a section that gives one of them.
     for (const DesignField& f : kDesignFields) {
+        if (f.group == DesignField::Group::hinge && !r.input.hinge())
+            continue;
         appendJsonKey(out, f.name);
         if (f.member)
             AppendJsonNumber(out, r.input.*f.member);

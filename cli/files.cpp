@@ -9,6 +9,7 @@
 #include "cli/compute.h"
 #include "cli/design_mode.h"
 #include "cli/diagram.h"
+#include "cli/hinge.h"
 #include "cli/report.h"
 #include "cli/sheet_names.h"
 #include "store/input_file.h"
@@ -56,6 +57,20 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
                 fail(file + ": " + *error);
             else
                 AppendDiagram(out.buf, file, in, options.json);
+            out.flushIfFull();
+            continue;
+        }
+        if (options.mphi) {
+            const DesignInput in = DesignInputOf(p, options.design.values);
+            if (!read.ok()) {
+                fail(read.messageFor(file));
+            } else {
+                const MomentCurvatureResult r = MomentCurvature(in, in.N);
+                if (r.error)
+                    fail(file + ": " + *r.error);
+                else
+                    AppendHinge(out.buf, file, r, options.json ? HingeFormat::json : HingeFormat::report);
+            }
             out.flushIfFull();
             continue;
         }

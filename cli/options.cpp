@@ -13,14 +13,15 @@
 #include "cli/csv.h"
 #include "cli/design_mode.h"
 #include "cli/diagram.h"
+#include "cli/hinge.h"
 #include "cli/nearest.h"
 #include "store/number_reading.h"
 
 namespace silinder::cli {
 namespace {
 
-constexpr std::string_view kHelp = R"help(usage: silinder-cli [--json] [--pm] [DESIGN...] [FILE...]
-       silinder-cli --csv [--json] [--pm] [DESIGN...] [FILE|-]
+constexpr std::string_view kHelp = R"help(usage: silinder-cli [--json] [--pm|--mphi] [DESIGN...] [FILE...]
+       silinder-cli --csv [--json] [--pm|--mphi] [DESIGN...] [FILE|-]
 
 Nominal flexural strength of hollow circular reinforced-concrete sections by
 strain compatibility, with the same analysis as the silinder window.
@@ -57,6 +58,17 @@ strain compatibility, with the same analysis as the silinder window.
                Pn,max, fs=0, fs=-0.5fy, balanced, tension-controlled, pure
                bending, pure tension; empty where unbounded), or with --json
                one object per section with the arrays curve and named.
+  --mphi       the moment-curvature of each section's plastic hinge instead, at
+               its N (kN, compression positive, as given), with Mander's
+               confined concrete and strain-hardening bars: with --csv rows
+                 {hinge}
+               (phi in 1/m, M in kN-m, c in mm; point is the step, 0 to 200
+               from no curvature to the ultimate, or first_yield, nominal,
+               ultimate with the limit reached, yield (phi_y, Mn) and plastic
+               (phi_u, Mp) of the idealised curve); for files a report of the
+               key points, the member and its overstrength; with --json one
+               object per section. The hinge's inputs are the design options
+               from --s-tie on.
 
 Drawings (a sheet per section; one file, or a folder ending in / for several,
 each named after the file, a name or id column, or row-N):
@@ -229,6 +241,12 @@ std::string placeholder(const std::vector<const DesignField*>& fields)
         return "yes|no";
     if (f.kind == DesignField::Kind::pileClass)
         return "A|B|C";
+    if (f.kind == DesignField::Kind::choice) {
+        std::string out;
+        for (const std::string_view c : f.choices)
+            out += (out.empty() ? "" : "|") + std::string(c);
+        return out;
+    }
     return AsciiUpper(f.unit.empty() ? f.name : f.unit);
 }
 
@@ -483,6 +501,9 @@ std::string HelpText()
     std::string diagram = DiagramCsvHeader();
     diagram.pop_back();
     fill("{diagram}", diagram);
+    std::string hinge = HingeCsvHeader();
+    hinge.pop_back();
+    fill("{hinge}", hinge);
     std::string caseColumns = CaseTableHeader();
     caseColumns.pop_back();
     fill("{cases}", caseColumns);
@@ -579,6 +600,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
             o.json = true;
         } else if (arg == "--pm") {
             o.pm = true;
+        } else if (arg == "--mphi") {
+            o.mphi = true;
         } else if (arg == "--weakest") {
             o.weakest = true;
         } else if (arg == "--design") {
@@ -594,6 +617,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
     // Without a file, the report is of default.txt in the current folder.
     if (!o.csv && o.inputs.empty())
         o.inputs.emplace_back("default.txt");
+    if (o.mphi && (o.pm || o.search.on || o.draw.any() || !o.cases.loads.empty() || o.cases.anyMoment() ||
+                   !o.cases.table.empty())) {
+        message("--mphi gives the moment-curvature of each section at its N; not with --pm, --design, drawings or "
+                "load cases");
+        return std::nullopt;
+    }
     if (o.search.on && (o.json || o.pm)) {
         message("--design writes the chosen arrangements as CSV rows or a report; not with --json or --pm");
         return std::nullopt;

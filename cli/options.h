@@ -75,6 +75,7 @@ struct Options {
     bool csv = false;      // a CSV batch rather than files in the default.txt form
     bool json = false;     // JSON Lines
     bool pm = false;       // interaction diagrams
+    bool mphi = false;     // the moment–curvature of each section's hinge
     bool weakest = false;  // the weakest direction for the window's sections too
     bool help = false, version = false;
     std::vector<std::string> inputs;  // files, or the CSV (- for standard input)

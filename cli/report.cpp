@@ -49,6 +49,7 @@ void appendInputs(std::string& out, const DesignInput& in)
         const bool innerRing = f.option == "--inner";
         const bool shown = f.group == DesignField::Group::slender     ? in.lu > 0
                            : f.group == DesignField::Group::prestress ? in.prestressed()
+                           : f.group == DesignField::Group::hinge     ? in.hinge()
                                                                       : !(innerRing && !(in.nbar2 > 0));
         // The convention and the ties have their own line below.
         if (!shown || f.kind == DesignField::Kind::convention || f.kind == DesignField::Kind::ties)

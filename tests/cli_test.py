@@ -879,6 +879,81 @@ class SpunPiles(unittest.TestCase):
                 self.assertIn(message, dict(zip(*csv_rows(res.stdout)))["error"])
 
 
+class Hinge(unittest.TestCase):
+    """The moment-curvature of a pier's plastic hinge, as a user asks for it."""
+    HEADER = "name,h,d1,t,nbar,dbar,fy,fc,N,dtie,s_tie,L,confinement\n"
+
+    def test_curve_and_key_points_as_csv(self):
+        res = run("--csv", "--mphi", stdin=self.HEADER + "P1,1800,70,300,40,29,420,30,5000,16,90,9000,outer\n"
+                  "P2,1800,70,300,40,29,420,30,5000,16,90,9000,none\n")
+        self.assertEqual(res.returncode, 0, res.stderr)
+        table = csv_rows(res.stdout)
+        self.assertEqual(table[0], ["section", "point", "phi", "M", "c", "eps_face", "eps_confined", "eps_inside",
+                                    "eps_bar_t", "eps_bar_c", "limit"])
+        for name, limit in [("P1", "confined concrete at ecu"), ("P2", "unconfined face at 0.004")]:
+            rows = [r for r in table[1:] if r[0] == name]
+            steps = [r for r in rows if r[1].isdigit()]
+            named = {r[1]: r for r in rows if not r[1].isdigit()}
+            self.assertEqual(len(steps), 201)
+            self.assertEqual(float(steps[0][2]), 0)
+            self.assertEqual(steps[-1][2], named["ultimate"][2])
+            self.assertEqual(list(named), ["first_yield", "nominal", "ultimate", "yield", "plastic"])
+            self.assertEqual(named["ultimate"][10], limit)
+            phi = [float(r[2]) for r in steps]
+            self.assertEqual(phi, sorted(phi))
+            # The idealised yield lies past first yield, Mp near Mn.
+            self.assertGreater(float(named["yield"][2]), float(named["first_yield"][2]))
+            self.assertLess(abs(float(named["plastic"][3]) / float(named["nominal"][3]) - 1), 0.1)
+        # Confinement lengthens the curve: P1's ultimate curvature is P2's several times.
+        u = {r[0]: float(r[2]) for r in table[1:] if r[1] == "ultimate"}
+        self.assertGreater(u["P1"] / u["P2"], 2)
+
+    def test_report_and_json_of_a_file(self):
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "pier.txt")
+            with open(path, "w") as f:
+                f.write("1800,70,300,40,29\n420,30\n")
+            args = ("--mphi", "--N", "5000", "--dtie", "16", "--s-tie", "90", "--L", "9000", "--fixity", "FIXED")
+            res = run(*args, path)
+            self.assertEqual(res.returncode, 0, res.stderr)
+            text = res.stdout.decode()
+            for line in ["moment-curvature at N = 5000.0 kN", "confinement   outer: ds 1705 mm", "first_yield",
+                         "(confined concrete at ecu)", "mu_phi", "member        Lc 4500 mm", "overstrength  Mo"]:
+                self.assertIn(line, text)
+            js = run(*args, "--json", path)
+            obj = json.loads(js.stdout)
+            self.assertEqual((obj["confinement"], obj["confined"]), ("outer", True))
+            self.assertEqual(len(obj["curve"]), 201)
+            self.assertAlmostEqual(obj["member"]["Vo"], 2 * obj["member"]["Mo"] / 9, places=6)
+            self.assertEqual(obj["ultimate"]["limit"], "confined concrete at ecu")
+
+    def test_hinge_inputs_stay_out_of_other_rows(self):
+        # An ordinary row's JSON keeps its keys; one with hoops echoes them.
+        plain = json.loads(run("--csv", "--json", stdin="h,d1,t,nbar,dbar,fy,fc\n500,60,120,12,19,400,30\n").stdout)
+        self.assertNotIn("s_tie", plain)
+        hoops = json.loads(run("--csv", "--json", "--s-tie", "100", "--dtie", "10",
+                               stdin="h,d1,t,nbar,dbar,fy,fc\n500,60,120,12,19,400,30\n").stdout)
+        self.assertEqual((hoops["s_tie"], hoops["confinement"]), (100, "outer"))
+        self.assertEqual(hoops["Mn"], plain["Mn"])
+
+    def test_refusals_name_the_input(self):
+        cases = [
+            (("--csv", "--mphi"), self.HEADER + "P1,1800,70,300,40,29,420,30,5000,16,90,9000,two-layers\n", 1,
+             "row 2: confinement is two-layers"),
+            (("--csv", "--mphi"), self.HEADER + "P1,1800,70,300,40,29,420,30,5000,16,90,9000,outr\n", 1,
+             '"outr" is none of outer, two-layers, none'),
+            (("--csv", "--mphi"), self.HEADER + "P1,1800,70,300,40,29,420,30,5000,16,-5,9000,outer\n", 1,
+             "s_tie is -5"),
+            (("--csv", "--mphi", "--pm"), self.HEADER, 2, "--mphi"),
+            (("--csv", "--mphi", "--Mu", "10"), self.HEADER, 2, "--mphi"),
+        ]
+        for args, stdin, status, message in cases:
+            with self.subTest(args=args, message=message):
+                res = run(*args, stdin=stdin)
+                self.assertEqual(res.returncode, status, res.stderr)
+                self.assertIn(message, res.stderr.decode())
+
+
 class Jobs(unittest.TestCase):
     def batch(self):
         rows = ["name,h,d1,t,nbar,dbar,fy,fc,N,convention"]

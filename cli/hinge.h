@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "analysis/design_input.h"
+#include "analysis/moment_curvature.h"
+
+namespace silinder::cli {
+
+// The moment–curvature of one section's hinge at its N (kN, as given): CSV
+// rows of the curve and its key points, one JSON object, or a text report.
+// The error, where there is one, names the input and the rule.
+enum class HingeFormat { csv, json, report };
+std::string HingeCsvHeader();
+void AppendHinge(std::string& out, std::string_view section, const MomentCurvatureResult& r, HingeFormat format);
+
+}  // namespace silinder::cli

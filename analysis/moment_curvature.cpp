@@ -343,6 +343,8 @@ MomentCurvatureResult MomentCurvature(const DesignInput& in, double N, int steps
         // (AASHTO Guide Specifications for LRFD Seismic Bridge Design, 8.5 and 4.11.2).
         out.Mo = in.lambdaMo * out.Mp / 1e6;
         out.Vo = out.Mo / (out.Lc / 1000);
+        // The section's own strengths, as specified, carry the overstrength shear.
+        out.shear = HollowShear(in, N, out.Vo);
     }
     return out;
 }

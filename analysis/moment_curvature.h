@@ -8,6 +8,7 @@
 
 #include "analysis/design_input.h"
 #include "analysis/fibre_section.h"
+#include "analysis/shear.h"
 
 namespace silinder {
 
@@ -86,7 +87,8 @@ struct MomentCurvatureResult {
     double Lc = 0;  // shear span: L for a cantilever, L/2 fixed at both ends
     double Lsp = 0, Lp = 0;
     double deltaY = 0, deltaU = 0, muDelta = 0, drift = 0;
-    double Mo = 0, Vo = 0;  // overstrength moment, kN·m, and the shear it brings, kN
+    double Mo = 0, Vo = 0;               // overstrength moment, kN·m, and the shear it brings, kN
+    std::optional<ShearStrength> shear;  // against Vo, where the member is given
 };
 
 // The wall's confinement of a section with its materials; the error names

@@ -8,6 +8,7 @@
 
 #include "analysis/design.h"
 #include "analysis/design_search.h"
+#include "analysis/moment_curvature.h"
 #include "analysis/solver.h"
 
 namespace {
@@ -178,5 +179,26 @@ void BM_DesignSearch(benchmark::State& state, int rings)
 }
 BENCHMARK_CAPTURE(BM_DesignSearch, one_ring, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DesignSearch, two_rings, 2)->Unit(benchmark::kMillisecond);
+
+// One hinge's curve of 200 steps with its key points: a hollow pier of
+// 1800 mm, 40 bars, one layer of hoops, at 0.1 f'ce Ag; and of two layers.
+void BM_MomentCurvature(benchmark::State& state, bool twoLayers)
+{
+    silinder::DesignInput in;
+    in.h = 1800, in.t = twoLayers ? 360 : 300, in.d1 = 70, in.nbar = 40, in.dbar = 29, in.fy = 420, in.fc = 30;
+    in.dtie = 16, in.sTie = 90, in.L = 9000;
+    if (twoLayers) {
+        in.nbar2 = 32, in.dbar2 = 22, in.d2 = 70, in.dtie2 = 13, in.sTie2 = 90, in.crossties = 4, in.confinement = 1;
+    }
+    silinder::MomentCurvatureResult r;
+    for (auto _ : state) {
+        r = silinder::MomentCurvature(in, 5000);
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["steps"] = static_cast<double>(r.curve.size());
+    state.counters["ok"] = r.error ? 0 : 1;
+}
+BENCHMARK_CAPTURE(BM_MomentCurvature, one_layer, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MomentCurvature, two_layers, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -222,6 +222,8 @@ private:
         const std::string_view name = rowName(header_, rec);
         AppendHinge(out, name.empty() ? std::to_string(row) : std::string(name), r,
                     options_.json ? HingeFormat::json : HingeFormat::csv);
+        if (auto failed = HingeFailure(r))
+            return {RowText(row) + ": " + *failed, kExitChecks};
         return {};
     }
 

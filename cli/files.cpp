@@ -70,6 +70,8 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
                     fail(file + ": " + *r.error);
                 else
                     AppendHinge(out.buf, file, r, options.json ? HingeFormat::json : HingeFormat::report);
+                if (auto failed = r.error ? std::nullopt : HingeFailure(r))
+                    fail(file + ": " + *failed, kExitChecks);
             }
             out.flushIfFull();
             continue;

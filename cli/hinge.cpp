@@ -154,6 +154,24 @@ void appendJson(std::string& out, std::string_view section, const MomentCurvatur
     } else {
         out += "null";
     }
+    out += ",\"shear\":";
+    if (const auto& v = r.shear) {
+        out += '{';
+        jsonNumbers(out, {{"bw", v->bw},
+                          {"d", v->d},
+                          {"Av_s", v->AvOverS},
+                          {"fyt", v->fyt},
+                          {"Vc", v->Vc},
+                          {"Vs", v->Vs},
+                          {"phi", v->phi},
+                          {"phiVn", v->phiVn}});
+        out += v->VcNeglected ? "\"Vc_neglected\":true," : "\"Vc_neglected\":false,";
+        jsonKey(out, "checks");
+        AppendChecksJson(out, v->checks);
+        out += '}';
+    } else {
+        out += "null";
+    }
     out += "}\n";
 }
 
@@ -189,9 +207,28 @@ void appendReport(std::string& out, std::string_view section, const MomentCurvat
                fixed(r.muDelta, 2) + ", drift " + fixed(100 * r.drift, 2) + " %\n";
         out += "  overstrength  Mo " + fixed(r.Mo, 1) + " kN-m, Vo " + fixed(r.Vo, 1) + " kN\n";
     }
+    if (const auto& v = r.shear) {
+        out += "  shear         bw " + fixed(v->bw, 0) + " mm, d " + fixed(v->d, 0) + " mm, Av/s " +
+               fixed(v->AvOverS, 3) + " mm2/mm, fyt " + fixed(v->fyt, 0) + " MPa, Vc " + fixed(v->Vc, 1) + " kN" +
+               (v->VcNeglected ? " (Pu < Ag f'c/20, 18.7.6.2.1)" : "") + ", Vs " + fixed(v->Vs, 1) + " kN, phiVn " +
+               fixed(v->phiVn, 1) + " kN\n";
+        for (const Check& c : v->checks)
+            out += std::string(c.ok() ? "  check         " : "  CHECK FAILS   ") + c.text() + "\n";
+    }
 }
 
 }  // namespace
+
+std::optional<std::string> HingeFailure(const MomentCurvatureResult& r)
+{
+    if (r.shear) {
+        for (const Check& c : r.shear->checks) {
+            if (!c.ok())
+                return c.text();
+        }
+    }
+    return std::nullopt;
+}
 
 std::string HingeCsvHeader()
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,8 @@ namespace silinder::cli {
 // The error, where there is one, names the input and the rule.
 enum class HingeFormat { csv, json, report };
 std::string HingeCsvHeader();
+// The first check of the hinge that fails, as its text; nothing where all hold.
+std::optional<std::string> HingeFailure(const MomentCurvatureResult& r);
 void AppendHinge(std::string& out, std::string_view section, const MomentCurvatureResult& r, HingeFormat format);
 
 }  // namespace silinder::cli

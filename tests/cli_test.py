@@ -913,12 +913,19 @@ class Hinge(unittest.TestCase):
             path = os.path.join(d, "pier.txt")
             with open(path, "w") as f:
                 f.write("1800,70,300,40,29\n420,30\n")
+            cantilever = run("--mphi", "--N", "5000", "--dtie", "16", "--s-tie", "90", "--L", "9000", path)
+            self.assertEqual(cantilever.returncode, 0, cantilever.stderr)
+            self.assertIn("check         Vo = 1656.2 kN <= phiVn = 3012.0 kN (ACI 318-19 22.5.1.1)",
+                          cantilever.stdout.decode())
+            # Fixed at both ends the overstrength shear doubles, beyond the hoops' strength: exit 3, both numbers.
             args = ("--mphi", "--N", "5000", "--dtie", "16", "--s-tie", "90", "--L", "9000", "--fixity", "FIXED")
             res = run(*args, path)
-            self.assertEqual(res.returncode, 0, res.stderr)
+            self.assertEqual(res.returncode, 3, res.stderr)
+            self.assertIn("Vo = 3312.5 kN > phiVn = 3012.0 kN (ACI 318-19 22.5.1.1)", res.stderr.decode())
             text = res.stdout.decode()
             for line in ["moment-curvature at N = 5000.0 kN", "confinement   outer: ds 1705 mm", "first_yield",
-                         "(confined concrete at ecu)", "mu_phi", "member        Lc 4500 mm", "overstrength  Mo"]:
+                         "(confined concrete at ecu)", "mu_phi", "member        Lc 4500 mm", "overstrength  Mo",
+                         "CHECK FAILS   Vo = 3312.5 kN"]:
                 self.assertIn(line, text)
             js = run(*args, "--json", path)
             obj = json.loads(js.stdout)
@@ -926,6 +933,8 @@ class Hinge(unittest.TestCase):
             self.assertEqual(len(obj["curve"]), 201)
             self.assertAlmostEqual(obj["member"]["Vo"], 2 * obj["member"]["Mo"] / 9, places=6)
             self.assertEqual(obj["ultimate"]["limit"], "confined concrete at ecu")
+            self.assertEqual([c["clause"] for c in obj["shear"]["checks"]], ["ACI 318-19 22.5.1.1", "ACI 318-19 22.5.1.2"])
+            self.assertAlmostEqual(obj["shear"]["phiVn"], 3012.05, places=1)
 
     def test_hinge_inputs_stay_out_of_other_rows(self):
         # An ordinary row's JSON keeps its keys; one with hoops echoes them.

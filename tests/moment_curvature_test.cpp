@@ -394,3 +394,42 @@ TEST(MomentCurvature, RefusedInputsNameTheRule)
 }
 
 }  // namespace
+
+namespace {
+
+// The shear strength of the hollow pier by ACI 318-19 22.5, worked by hand:
+// h 1800, t 300, f'c 30, hoops Ø16 at 90, fyt 420. Av/s = 2·201.062/90 =
+// 4.46804 mm²/mm, d = 0.8·1800 = 1440, bw = 2·300 = 600 mm, Vs = 4.46804·420·1440
+// = 2702.27 kN. Under Nu = 5000 kN, Ag = 1 413 717 mm²: Nu/(6 Ag) = 0.58946 MPa,
+// Vc = (0.17 √30 + 0.58946)·600·1440 = 1313.79 kN, φVn = 0.75·4016.06 = 3012.05
+// kN; the section's limit φ(Vc + 0.66 √30 bw d) = 0.75·(1313.79 + 3123.33) =
+// 3327.84 kN. Under 1000 kN, below Ag f'c/20 = 2120.6 kN, Vc is 0 (18.7.6.2.1).
+TEST(HollowShear, ByAci318Chapter22)
+{
+    DesignInput in;
+    in.h = 1800, in.t = 300, in.d1 = 70, in.nbar = 40, in.dbar = 29, in.fy = 420, in.fc = 30;
+    in.dtie = 16, in.sTie = 90;
+    const ShearStrength s = HollowShear(in, 5000, 1656.2);
+    EXPECT_NEAR(s.AvOverS, 4.46804, 1e-5);
+    EXPECT_EQ(s.d, 1440);
+    EXPECT_EQ(s.bw, 600);
+    EXPECT_NEAR(s.Vs, 2702.27, 0.01);
+    EXPECT_NEAR(s.Vc, 1313.79, 0.01);
+    EXPECT_NEAR(s.phiVn, 3012.05, 0.01);
+    ASSERT_EQ(s.checks.size(), 2u);
+    EXPECT_TRUE(s.checks[0].ok());
+    EXPECT_EQ(s.checks[0].clause, "22.5.1.1");
+    EXPECT_NEAR(s.checks[1].capacity, 3327.84, 0.01);
+
+    const ShearStrength low = HollowShear(in, 1000, 3000);
+    EXPECT_TRUE(low.VcNeglected);
+    EXPECT_EQ(low.Vc, 0);
+    EXPECT_NEAR(low.phiVn, 0.75 * 2702.27, 0.01);
+    EXPECT_FALSE(low.checks[0].ok());
+
+    // A solid section takes its diameter as the width (22.5.2.2).
+    in.t = 900;
+    EXPECT_EQ(HollowShear(in, 5000, 0).bw, 1800);
+}
+
+}  // namespace

@@ -92,7 +92,9 @@ std::optional<StrainPlane> SectionFibres::balance(double P, double curvature, do
     const auto force = [&](double face) { return at({face, curvature}).P - P; };
     // The steps grow slowly: past the strain where the extreme fibres
     // crush, the force falls again, and the root may lie in a narrow window
-    // before it.
+    // before it. A force that falls as the strain rises toward P has passed
+    // its peak short of P: no plane of this curvature carries P there, and a
+    // root found far beyond would be of crushed concrete, not the section's.
     double step = 1e-5 + 0.01 * std::fabs(guess);
     double lo = guess, hi = guess;
     double fLo = force(lo), fHi = fLo;
@@ -105,6 +107,8 @@ std::optional<StrainPlane> SectionFibres::balance(double P, double curvature, do
         lo = hi, fLo = fHi;
         hi += step;
         fHi = force(hi);
+        if (fHi < fLo)
+            return std::nullopt;
     }
     if (!(fLo <= 0 && fHi >= 0))
         return std::nullopt;

@@ -25,6 +25,7 @@ constexpr double kUnconfinedUltimate = 0.004;
 constexpr double kFirstYieldConcrete = 0.002;
 constexpr double kNominalConcrete = 0.004;
 constexpr double kNominalSteel = 0.015;
+constexpr std::string_view kNoLongerCarried = "the section no longer carries N";
 
 double barArea(double d) { return std::numbers::pi * d * d / 4; }
 
@@ -199,19 +200,28 @@ public:
     }
 
     // Between a step short of the limits and one past them, the curvature
-    // where the first is reached.
-    std::optional<CurvaturePoint> crossing(const std::vector<Limit>& limits, CurvatureStep below,
-                                           CurvatureStep above) const
+    // where the first is reached; or, where no plane carries N before it,
+    // the last step that does.
+    CurvaturePoint crossing(const std::vector<Limit>& limits, CurvatureStep below, CurvatureStep above) const
     {
-        for (int i = 0; i < 60 && above.phi - below.phi > 1e-12 * above.phi; ++i) {
-            const auto mid = at((below.phi + above.phi) / 2, below.epsFace);
-            if (!mid)
-                return std::nullopt;
-            (reached(limits, *mid) < 0 ? below : above) = *mid;
+        double hi = above.phi;
+        bool carried = true;  // whether `above` is the state at hi
+        for (int i = 0; i < 60 && hi - below.phi > 1e-12 * hi; ++i) {
+            const double phi = (below.phi + hi) / 2;
+            const auto mid = at(phi, below.epsFace);
+            if (!mid) {
+                hi = phi, carried = false;
+            } else if (reached(limits, *mid) < 0) {
+                below = *mid;
+            } else {
+                above = *mid, hi = phi, carried = true;
+            }
         }
+        if (!carried)
+            return {below, std::string(kNoLongerCarried)};
         std::size_t which = 0;
         reached(limits, above, &which);
-        return CurvaturePoint{above, limits[which].name};
+        return {above, limits[which].name};
     }
 
 private:
@@ -282,7 +292,7 @@ MomentCurvatureResult MomentCurvature(const DesignInput& in, double N, int steps
         for (int k = 0; !next && k < 30; ++k)
             next = curve.at(last.phi + (dphi /= 2), last.epsFace);
         if (!next) {
-            ult = CurvaturePoint{last, "the section no longer carries N"};
+            ult = CurvaturePoint{last, std::string(kNoLongerCarried)};
             break;
         }
         if (!first && Curve::reached(yield, *next) >= 0)

@@ -341,6 +341,23 @@ TEST(MomentCurvature, CurveIsContinuousAndEndsAtANamedLimit)
     EXPECT_LT(a.ultimate.step.phi, r.ultimate.step.phi);
 }
 
+// A pier near its axial strength at the ultimate: past the crushing of the
+// extreme confined fibre no plane carries N, and a root far beyond, of
+// crushed concrete, once ended its curve at 0.048 on the face. Every step
+// keeps the confined concrete within its ultimate strain.
+TEST(MomentCurvature, StaysOnTheSectionsOwnBranch)
+{
+    DesignInput in;
+    in.h = 2000, in.t = 300, in.d1 = 70, in.nbar = 42, in.dbar = 25, in.fy = 420, in.fc = 25;
+    in.dtie = 16, in.sTie = 100;
+    const MomentCurvatureResult r = MomentCurvature(in, 7521);
+    ASSERT_FALSE(r.error) << *r.error;
+    EXPECT_EQ(r.ultimate.limit, "confined concrete at ecu");
+    for (const CurvatureStep& s : r.curve)
+        EXPECT_LE(s.epsConfined, r.confinement.ecu * (1 + 1e-9)) << s.phi;
+    EXPECT_LT(r.ultimate.step.epsFace, 0.02);
+}
+
 // The member of a cantilever by Priestley, Calvi and Kowalsky (2007):
 // worked here by hand from the curve's own φy, φu and Mp for L = 9 m, dbl 29
 // mm, fye 462 MPa, fue 577.5 MPa: Lsp = 0.022·462·29 = 294.8 mm, k = 0.2·0.25

@@ -186,7 +186,7 @@ void appendReport(std::string& out, std::string_view section, const MomentCurvat
            " MPa, fyh " + fixed(m.fyh, 1) + " MPa\n";
     out += "  confinement   " + std::string(kConfinementChoices[static_cast<std::size_t>(c.choice)]);
     if (c.confined)
-        out += ": ds " + fixed(c.ds, 0) + " mm, rho_s " + ShortestText(c.rhoS) + ", ke " + fixed(c.ke, 3) + ", fl " +
+        out += ": ds " + fixed(c.ds, 0) + " mm, rho_s " + fixed(c.rhoS, 5) + ", ke " + fixed(c.ke, 3) + ", fl " +
                fixed(c.fl, 2) + " MPa, f'cc " + fixed(c.fcc, 1) + " MPa, eps_cc " + fixed(c.ecc, 4) + ", eps_cu " +
                fixed(c.ecu, 4);
     else

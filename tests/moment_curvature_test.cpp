@@ -358,6 +358,29 @@ TEST(MomentCurvature, StaysOnTheSectionsOwnBranch)
     EXPECT_LT(r.ultimate.step.epsFace, 0.02);
 }
 
+// A published test: Wong, Paulay and Priestley, "Squat circular bridge piers
+// under multi-directional seismic attack", University of Canterbury Report
+// 90-4 (1990), unit 1, as the PEER Structural Performance Database records
+// it: a 400 mm spiral column, cantilever 800 mm, f'c 38 MPa, 20 Ø16 of fy
+// 423 and fu 577 MPa, a Ø10 spiral at 60 mm of fyh 300 MPa with 20 mm cover
+// to its centre, 907 kN; it failed in flexure, its spiral fracturing at a
+// displacement of 40 mm. With the measured strengths the energy balance's
+// ultimate strain, which marks the spiral's fracture, gives 36.5 mm: within
+// 15 % of the test (the database gives one test and no scatter; 15 % is our
+// bound). No test of a hollow column could be read with its details: the
+// one-layer hollow units (Zahn, Park and Priestley 1990; Hoshikuma and
+// Priestley 2000) are not reproduced here.
+TEST(MomentCurvature, UltimateDisplacementOfAPublishedSpiralColumn)
+{
+    DesignInput in;
+    in.h = 400, in.t = 200, in.d1 = 20 + 5 + 8, in.nbar = 20, in.dbar = 16, in.fy = 423, in.fc = 38;
+    in.ties = Ties::spiral, in.dtie = 10, in.sTie = 60, in.fyh = 300, in.fu = 577, in.expected = 1, in.L = 800;
+    const MomentCurvatureResult r = MomentCurvature(in, 907);
+    ASSERT_FALSE(r.error) << *r.error;
+    EXPECT_EQ(r.ultimate.limit, "confined concrete at ecu");
+    EXPECT_NEAR(r.deltaU, 40, 0.15 * 40);
+}
+
 // The member of a cantilever by Priestley, Calvi and Kowalsky (2007):
 // worked here by hand from the curve's own φy, φu and Mp for L = 9 m, dbl 29
 // mm, fye 462 MPa, fue 577.5 MPa: Lsp = 0.022·462·29 = 294.8 mm, k = 0.2·0.25

@@ -8,13 +8,6 @@
 
 namespace silinder {
 
-// A ring of concrete between two radii from the section's centre, mm, with
-// the law its concrete follows.
-struct ConcreteRegion {
-    double outer = 0, inner = 0;
-    ManderConcrete law;
-};
-
 // The section as fibres, for an analysis at any strain plane: the concrete
 // regions in horizontal strips of exact area and centroid, and the bars of
 // the design section (turned as it is), each at its own depth with its law;

@@ -93,6 +93,13 @@ struct ManderConcrete {
     }
 };
 
+// A ring of concrete between two radii from the section's centre, mm, with
+// the law its concrete follows.
+struct ConcreteRegion {
+    double outer = 0, inner = 0;
+    ManderConcrete law;
+};
+
 // Mander's initial modulus of concrete of strength f'co, MPa.
 inline double ManderModulus(double fco) { return 5000 * std::sqrt(fco); }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 
+#include "analysis/fibre_section.h"
 #include "analysis/number_text.h"
 
 namespace silinder {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/design_input.h"
-#include "analysis/fibre_section.h"
+#include "analysis/laws.h"
 #include "analysis/shear.h"
 
 namespace silinder {

@@ -11,6 +11,7 @@
 #include "analysis/check.h"
 #include "analysis/convention.h"
 #include "analysis/design_input.h"
+#include "analysis/moment_curvature.h"
 #include "analysis/penampang.h"
 #include "analysis/prestress.h"
 #include "analysis/properties.h"
@@ -165,13 +166,14 @@ struct SectionResult {
     SectionProperties properties;  // of the section and its materials, where it could be computed
     std::vector<BarGroup> groups;  // the design engine's bars by depth
     std::vector<Warning> warnings;
-    std::vector<Check> checks;                 // every check made at N; the section passes when all pass
-    std::vector<Check> detailing;              // the code's limits of its detailing, checked too
-    std::vector<CaseResult> cases;             // its load cases, each checked
-    int governing = -1;                        // the case that governs, -1 for none
-    bool casesWeakest = false;                 // checked against the weakest direction, not their own
-    std::optional<DesignSummary> design;       // where a search chose the bars
-    std::optional<PrestressResult> prestress;  // of a spun pile, at N
+    std::vector<Check> checks;                   // every check made at N; the section passes when all pass
+    std::vector<Check> detailing;                // the code's limits of its detailing, checked too
+    std::vector<CaseResult> cases;               // its load cases, each checked
+    int governing = -1;                          // the case that governs, -1 for none
+    bool casesWeakest = false;                   // checked against the weakest direction, not their own
+    std::optional<DesignSummary> design;         // where a search chose the bars
+    std::optional<PrestressResult> prestress;    // of a spun pile, at N
+    std::optional<MomentCurvatureResult> hinge;  // the plastic hinge's moment–curvature, where asked for
 
     std::optional<WindowSolve> window;
 

@@ -211,7 +211,7 @@ private:
         return {};
     }
 
-    Said hinge(const RowInputs& in, const Penampang& p, const Record& rec, long long row, std::string& out) const
+    Said hinge(const RowInputs& in, Penampang& p, const Record& rec, long long row, std::string& out) const
     {
         if (!in.ok())
             return {in.error, kExitFailed};
@@ -222,6 +222,13 @@ private:
         const std::string_view name = rowName(header_, rec);
         AppendHinge(out, name.empty() ? std::to_string(row) : std::string(name), r,
                     options_.json ? HingeFormat::json : HingeFormat::csv);
+        if (drawings_) {
+            SectionResult section = ComputeSection(p, in.design, options_.weakest);
+            section.hinge = r;
+            if (auto error = drawings_->draw(sheetName(header_, rec, row), name_, section, RowText(row),
+                                             identityOf(header_, rec)))
+                return {RowText(row) + ": " + *error, kExitFailed};
+        }
         if (auto failed = HingeFailure(r))
             return {RowText(row) + ": " + *failed, kExitChecks};
         return {};

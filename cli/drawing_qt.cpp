@@ -86,6 +86,7 @@ public:
         , message_(message)
         , plot_(options.draw.plot == "pm"       ? Plot::pm
                 : options.draw.plot == "window" ? Plot::window
+                : options.draw.plot == "mphi"   ? Plot::mphi
                                                 : Plot::section)
     {
     }

@@ -66,14 +66,22 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
                 fail(read.messageFor(file));
             } else {
                 const MomentCurvatureResult r = MomentCurvature(in, in.N);
-                if (r.error)
+                if (r.error) {
                     fail(file + ": " + *r.error);
-                else
+                } else {
                     AppendHinge(out.buf, file, r, options.json ? HingeFormat::json : HingeFormat::report);
-                if (auto failed = r.error ? std::nullopt : HingeFailure(r))
-                    fail(file + ": " + *failed, kExitChecks);
+                    if (auto failed = HingeFailure(r))
+                        fail(file + ": " + *failed, kExitChecks);
+                    if (drawings) {
+                        SectionResult section = ComputeSection(p, options.design, options.weakest);
+                        section.hinge = r;
+                        if (auto error =
+                                drawings->draw(FileNameFor(stemOf(file)), file, section, file, options.draw.identity))
+                            fail(*error);
+                    }
+                }
             }
-            out.flushIfFull();
+            drawings ? out.sync() : out.flushIfFull();
             continue;
         }
         if (options.search.on) {

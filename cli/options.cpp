@@ -74,9 +74,10 @@ Drawings (a sheet per section; one file, or a folder ending in / for several,
 each named after the file, a name or id column, or row-N):
   --pdf OUT.pdf      the calculation sheet, A4: inputs, the section to scale
                      with the neutral axis, strains, results, the interaction
-                     diagram, the bars
+                     diagram, the bars; with --mphi a page of the hinge
   --svg OUT.svg, --png OUT.png  one drawing: --plot section (default), pm (the
-                     interaction diagram), or window (the window's own picture)
+                     interaction diagram), window (the window's own picture),
+                     or mphi (the hinge's moment-curvature, with --mphi)
   --project TEXT, --element TEXT, --engineer TEXT, --checker TEXT,
   --revision TEXT    the sheet's title block (a CSV row's columns of the same
                      names take their place); the title names the element,
@@ -465,10 +466,10 @@ bool drawOption(std::string_view option, std::string_view value, DrawOptions& dr
         draw.svg = value;
     else if (option == "--png")
         draw.png = value;
-    else if (value == "section" || value == "pm" || value == "window") {
+    else if (value == "section" || value == "pm" || value == "window" || value == "mphi") {
         draw.plot = value;
     } else {
-        message("--plot takes section, pm or window, not " + std::string(value));
+        message("--plot takes section, pm, window or mphi, not " + std::string(value));
         return false;
     }
     return true;
@@ -617,10 +618,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
     // Without a file, the report is of default.txt in the current folder.
     if (!o.csv && o.inputs.empty())
         o.inputs.emplace_back("default.txt");
-    if (o.mphi && (o.pm || o.search.on || o.draw.any() || !o.cases.loads.empty() || o.cases.anyMoment() ||
-                   !o.cases.table.empty())) {
-        message("--mphi gives the moment-curvature of each section at its N; not with --pm, --design, drawings or "
-                "load cases");
+    if (o.mphi && (o.pm || o.search.on || !o.cases.loads.empty() || o.cases.anyMoment() || !o.cases.table.empty())) {
+        message("--mphi gives the moment-curvature of each section at its N; not with --pm, --design or load cases");
+        return std::nullopt;
+    }
+    if (o.draw.plot == "mphi" && !o.mphi) {
+        message("--plot mphi draws the hinge's moment-curvature: give --mphi");
         return std::nullopt;
     }
     if (o.search.on && (o.json || o.pm)) {

@@ -809,4 +809,126 @@ void DrawInteraction(Canvas& cv, const QRectF& area, const SheetData& data)
         painter->restore();
 }
 
+void DrawMomentCurvature(Canvas& cv, const QRectF& area, const SheetData& data)
+{
+    if (!data.result.hinge || data.result.hinge->curve.empty())
+        return;
+    const MomentCurvatureResult& h = *data.result.hinge;
+    cv.setFrame(area);
+    QPainter* painter = cv.painter();
+    const double unit = area.height() / 300;
+    const QFont font = SheetFont(7 * unit);
+    // Curvature in 1/m, moment in kN·m.
+    const double phiMax = std::max(h.ultimate.step.phi * 1000 * 1.05, 1e-12);
+    double mMax = h.Mp / 1e6;
+    for (const CurvatureStep& s : h.curve)
+        mMax = std::max(mMax, s.M / 1e6);
+    mMax = std::max(mMax * 1.12, 1e-9);
+    const QRectF plot(area.left() + 48 * unit, area.top() + 4 * unit, area.width() - 56 * unit,
+                      area.height() - 45 * unit);
+    const auto at = [&](double phi, double M) {
+        return QPointF(plot.left() + phi / phiMax * plot.width(), plot.bottom() - M / mMax * plot.height());
+    };
+    if (painter) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+    }
+    const double xStep = niceStep(phiMax, 6), yStep = niceStep(mMax, 6);
+    for (double x = 0; x <= phiMax; x += xStep) {
+        if (painter) {
+            painter->setPen(QPen(kGrid, 0.4 * unit));
+            painter->drawLine(at(x, 0), at(x, mMax));
+        }
+        const QString t = QString::number(x, 'g', 4);
+        const QSizeF size = sizeOf(t, font);
+        cv.place({QRectF(at(x, 0).x() - size.width() / 2, plot.bottom() + 2 * unit, size.width(), size.height())},
+                 kLeft, t, font);
+    }
+    for (double y = 0; y <= mMax; y += yStep) {
+        if (painter) {
+            painter->setPen(QPen(kGrid, 0.4 * unit));
+            painter->drawLine(at(0, y), at(phiMax, y));
+        }
+        const QString t = FixedQ(y, 0);
+        const QSizeF size = sizeOf(t, font);
+        cv.place({QRectF(plot.left() - 3 * unit - size.width(), at(0, y).y() - size.height() / 2, size.width(),
+                         size.height())},
+                 kLeft, t, font);
+    }
+    if (painter)
+        painter->setPen(QPen(kInk, 0.8 * unit));
+    for (const QLineF& edge :
+         {QLineF(plot.topLeft(), plot.topRight()), QLineF(plot.topRight(), plot.bottomRight()),
+          QLineF(plot.bottomRight(), plot.bottomLeft()), QLineF(plot.bottomLeft(), plot.topLeft())})
+        cv.line(edge);
+    cv.text(QRectF(plot.left(), plot.bottom() + 13 * unit, plot.width(), 10 * unit), kCentre,
+            QStringLiteral("curvature \u03c6, 1/m"), font);
+    const QString axis = QStringLiteral("moment, kN-m");
+    const QSizeF axisSize = sizeOf(axis, font);
+    if (painter) {
+        painter->save();
+        painter->translate(area.left() + 6 * unit, plot.center().y());
+        painter->rotate(-90);
+        painter->setFont(font);
+        painter->drawText(QRectF(-plot.height() / 2, -6 * unit, plot.height(), 10 * unit), kCentre, axis);
+        painter->restore();
+    }
+    cv.record().texts.push_back(
+        {cv.page(),
+         QRectF(area.left() + 1 * unit, plot.center().y() - axisSize.width() / 2, axisSize.height(), axisSize.width()),
+         area, axis});
+
+    QPainterPath curve;
+    for (std::size_t i = 0; i < h.curve.size(); ++i) {
+        const QPointF q = at(h.curve[i].phi * 1000, h.curve[i].M / 1e6);
+        i == 0 ? curve.moveTo(q) : curve.lineTo(q);
+    }
+    if (painter) {
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(kNominalBlue, 1.4 * unit));
+    }
+    cv.path(curve);
+    // The idealised curve: elastic through (φy, Mn) to Mp, then plastic to φu.
+    const double phiY = h.phiY * 1000, Mn = h.nominal.step.M / 1e6, Mp = h.Mp / 1e6;
+    const double phiU = h.ultimate.step.phi * 1000;
+    if (std::isfinite(phiY) && phiY > 0 && Mn > 0) {
+        const double corner = phiY * Mp / Mn;
+        QPainterPath ideal(at(0, 0));
+        ideal.lineTo(at(corner, Mp));
+        ideal.lineTo(at(phiU, Mp));
+        if (painter)
+            painter->setPen(QPen(kDesignRed, 1.2 * unit, Qt::DashLine));
+        cv.path(ideal);
+    }
+    // The key points, each a ring with its name and the limit reached there.
+    if (painter) {
+        painter->setPen(QPen(kInk, 0.8 * unit));
+        painter->setBrush(Qt::white);
+    }
+    Caption caption;
+    cv.setFrame(plot);
+    const std::pair<const char*, const CurvaturePoint*> points[] = {
+        {"first yield", &h.firstYield}, {"nominal", &h.nominal}, {"ultimate", &h.ultimate}};
+    for (const auto& [name, p] : points) {
+        const QPointF q = at(p->step.phi * 1000, p->step.M / 1e6);
+        cv.circle(q, 1.8 * unit, true);
+    }
+    if (painter)
+        painter->setBrush(Qt::NoBrush);
+    for (const auto& [name, p] : points) {
+        const QPointF q = at(p->step.phi * 1000, p->step.M / 1e6);
+        const QString label = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(name), QString::fromStdString(p->limit));
+        if (!cv.placeNear(q, label, font, kInk, unit))
+            caption.add(label);
+    }
+    cv.setFrame(area);
+    caption.add(QStringLiteral("N = %1 kN, ended by %2, \u03bc\u03c6 %3; dashed: idealised, \u03c6y %4 1/m, Mp "
+                               "%5 kN-m")
+                    .arg(FixedQ(h.N, 1), QString::fromStdString(h.ultimate.limit), FixedQ(h.muPhi, 2),
+                         QString::number(phiY, 'f', 5), FixedQ(Mp, 1)));
+    caption.write(cv, area, font, plot.bottom() + 23 * unit);
+    if (painter)
+        painter->restore();
+}
+
 }  // namespace silinder

@@ -313,6 +313,13 @@ std::pair<QString, bool> verdict(const SheetData& d)
     const SectionResult& r = d.result;
     if (!r.ok)
         return {QStringLiteral("NOT COMPUTED \u2014 ") + pretty(r.error), false};
+    // The hinge's shear under its overstrength is a check of the member.
+    if (r.hinge && r.hinge->shear) {
+        for (const Check& c : r.hinge->shear->checks) {
+            if (!c.ok())
+                return {QStringLiteral("NOT OK \u2014 the hinge's shear: ") + pretty(c.text()), false};
+        }
+    }
     if (r.governing >= 0) {
         const CaseResult& g = r.cases[static_cast<std::size_t>(r.governing)];
         const QString which = QStringLiteral(" (case %1)").arg(q(g.name));
@@ -680,6 +687,83 @@ std::vector<QString> equilibrium(const SheetData& d, const std::vector<BarGroup>
     return out;
 }
 
+// The hinge's page: its curve, materials and confinement, key points, the
+// member and its overstrength, and the shear checks.
+void drawHinge(Sheet& s, Canvas& cv, const SheetData& d)
+{
+    const MomentCurvatureResult& h = *d.result.hinge;
+    const Confinement& c = h.confinement;
+    const HingeMaterials& m = h.materials;
+    s.newPage();
+    s.heading(QStringLiteral("Plastic hinge: moment-curvature at N = %1 kN").arg(FixedQ(h.N, 1)), 330);
+    const double top = s.y();
+    DrawMomentCurvature(cv, QRectF(kMargin, top, kWidth, 330), d);
+    s.setY(top + 334);
+
+    std::vector<Row> rows;
+    const auto add = [&](const QString& name, const QString& value, const char* unit, const QString& note) {
+        rows.push_back({{name, value, QString::fromUtf8(unit), note}});
+    };
+    add(QStringLiteral("f'ce, fye, fue"),
+        QStringLiteral("%1, %2, %3").arg(FixedQ(m.fc, 1), FixedQ(m.fy, 1), FixedQ(m.fu, 1)), "MPa",
+        d.result.input.expected == 0
+            ? QStringLiteral("expected: 1.3 f'c, 1.1 fy (AASHTO Seismic Guide Specifications 8.4)")
+            : QStringLiteral("as given"));
+    add(QStringLiteral("confinement"), q(kConfinementChoices[static_cast<std::size_t>(c.choice)]), "",
+        c.confined ? QStringLiteral("the wall confined from r = %1 to %2 mm")
+                         .arg(FixedQ(c.confinedOuter, 0), FixedQ(c.confinedInner, 0))
+                   : QStringLiteral("the wall unconfined"));
+    if (c.confined) {
+        add(QStringLiteral("\u03c1s, ke"), QStringLiteral("%1, %2").arg(FixedQ(c.rhoS, 5), FixedQ(c.ke, 3)), "",
+            QStringLiteral("volumetric ratio and effectiveness (Mander et al. 1988)"));
+        add(QStringLiteral("fl, f'cc"), QStringLiteral("%1, %2").arg(FixedQ(c.fl, 2), FixedQ(c.fcc, 1)), "MPa",
+            QStringLiteral("lateral pressure 0.5 ke \u03c1s fyh; confined strength"));
+        add(QStringLiteral("\u03b5cc, \u03b5cu"), QStringLiteral("%1, %2").arg(FixedQ(c.ecc, 4), FixedQ(c.ecu, 4)), "",
+            QStringLiteral("at the peak; ultimate 0.004 + 1.4 \u03c1s fyh \u03b5su / f'cc"));
+    }
+    s.table({{80, false}, {110, true}, {40, false}, {281, false}},
+            {QStringLiteral("quantity"), QStringLiteral("value"), QStringLiteral("unit"), QString()}, rows,
+            QStringLiteral("Hinge, continued"));
+
+    std::vector<Row> points;
+    const std::pair<const char*, const CurvaturePoint*> key[] = {
+        {"first yield", &h.firstYield}, {"nominal", &h.nominal}, {"ultimate", &h.ultimate}};
+    for (const auto& [name, p] : key)
+        points.push_back({{QString::fromUtf8(name), QString::number(p->step.phi * 1000, 'f', 5),
+                           FixedQ(p->step.M / 1e6, 1), FixedQ(p->step.c, 1), FixedQ(p->step.epsFace, 5),
+                           FixedQ(p->step.epsBarT, 5), QString::fromStdString(p->limit)}});
+    s.table({{60, false}, {60, true}, {60, true}, {50, true}, {55, true}, {55, true}, {171, false}},
+            {QStringLiteral("point"), QStringLiteral("\u03c6 1/m"), QStringLiteral("M kN-m"), QStringLiteral("c mm"),
+             QStringLiteral("\u03b5 face"), QStringLiteral("\u03b5 bar"), QStringLiteral("limit")},
+            points, QStringLiteral("Key points, continued"));
+    s.paragraph(QStringLiteral("Idealised: \u03c6y = \u03c6'y Mn/M'y = %1 1/m, Mp = %2 kN-m by equal areas, "
+                               "\u03bc\u03c6 = \u03c6u/\u03c6y = %3")
+                    .arg(QString::number(h.phiY * 1000, 'f', 5), FixedQ(h.Mp / 1e6, 1), FixedQ(h.muPhi, 2)),
+                SheetFont(8));
+    if (h.Lc > 0) {
+        s.paragraph(QStringLiteral("Member (Priestley, Calvi and Kowalsky 2007): Lc %1 mm, Lsp %2 mm, Lp %3 mm, "
+                                   "\u0394y %4 mm, \u0394u %5 mm, \u03bc\u0394 %6, drift %7 %")
+                        .arg(FixedQ(h.Lc, 0), FixedQ(h.Lsp, 1), FixedQ(h.Lp, 1), FixedQ(h.deltaY, 1),
+                             FixedQ(h.deltaU, 1), FixedQ(h.muDelta, 2), FixedQ(100 * h.drift, 2)),
+                    SheetFont(8));
+        s.paragraph(QStringLiteral("Overstrength: Mo = \u03bbmo Mp = %1 kN-m, Vo = %2 kN")
+                        .arg(FixedQ(h.Mo, 1), FixedQ(h.Vo, 1)),
+                    SheetFont(8));
+    }
+    if (const auto& v = h.shear) {
+        s.heading(QStringLiteral("Shear of the hinge (ACI 318-19 22.5)"), 3 * kLine);
+        s.paragraph(QStringLiteral("bw %1 mm, d %2 mm, Av/s %3 mm\u00b2/mm, fyt %4 MPa; Vc %5 kN%6, Vs %7 kN, "
+                                   "\u03c6Vn %8 kN")
+                        .arg(FixedQ(v->bw, 0), FixedQ(v->d, 0), FixedQ(v->AvOverS, 3), FixedQ(v->fyt, 0),
+                             FixedQ(v->Vc, 1),
+                             v->VcNeglected ? QStringLiteral(" (Pu < Ag f'c/20, 18.7.6.2.1)") : QString(),
+                             FixedQ(v->Vs, 1), FixedQ(v->phiVn, 1)),
+                    SheetFont(8));
+        for (const Check& k : v->checks)
+            s.paragraph(pretty(k.text()), SheetFont(8, !k.ok()), k.ok() ? kInk : kFail);
+    }
+}
+
 void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
 {
     const SectionResult& r = d.result;
@@ -859,6 +943,9 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
          QStringLiteral("\u03c6Pn (kN)"), QStringLiteral("\u03c6Mn (kN-m)")},
         named, QStringLiteral("Named points, continued"));
 
+    if (r.hinge)
+        drawHinge(s, cv, d);
+
     const std::vector<BarGroup> groups = BarsByDepth(r);
     if (groups.empty())
         return;
@@ -933,6 +1020,7 @@ QSize plotSize(Plot plot)
     case Plot::window:
         return {333, 319};  // the window's Picture1, inside its frame
     case Plot::pm:
+    case Plot::mphi:
         return {800, 600};
     default:
         return {900, 620};
@@ -953,6 +1041,10 @@ void drawPlot(Canvas& cv, Plot plot, const QSize& size, const SheetData& d)
         DrawInteraction(cv, all.adjusted(10, 10, -10, -10), d);
         return;
     }
+    if (plot == Plot::mphi) {
+        DrawMomentCurvature(cv, all.adjusted(10, 10, -10, -10), d);
+        return;
+    }
     const QRectF section(10, 10, 600, 600);
     DrawSection(cv, section, d);
     DrawStrain(cv, QRectF(620, 10, 270, 600), SectionSquare(section), d);
@@ -964,6 +1056,8 @@ std::optional<std::string> RenderPlot(Plot plot, ImageFormat format, const Sheet
                                       SheetRecord* record)
 {
     const QSize size = plotSize(plot);
+    if (plot == Plot::mphi && !d.result.hinge)
+        return std::string("the moment-curvature drawing is of --mphi's hinges only");
     if (plot == Plot::window && !d.result.window)
         return std::string("the window's drawing is of the window's sections only (no design inputs, at most 20 bars)");
     QBuffer buffer;

@@ -61,6 +61,10 @@ void DrawStrain(Canvas& canvas, const QRectF& area, const QRectF& square, const 
 // every load case, the governing one labelled.
 void DrawInteraction(Canvas& canvas, const QRectF& area, const SheetData& data);
 
+// The hinge's moment–curvature curve with the idealised curve over it and
+// its key points, each named with the limit reached there.
+void DrawMomentCurvature(Canvas& canvas, const QRectF& area, const SheetData& data);
+
 // Exactly the window's Picture1 drawing of the section, in window pixels.
 void DrawWindowPicture(QPainter& painter, const QRectF& area, const Penampang& p);
 
@@ -86,7 +90,7 @@ std::optional<std::string> RenderPdf(const SheetData& data, std::string& bytes, 
 // all, and only over a regular file; the message names the file and the reason.
 std::optional<std::string> WritePdf(const std::string& path, const SheetData& data, const ReplaceRules& rules = {});
 
-enum class Plot { section, window, pm };
+enum class Plot { section, window, pm, mphi };
 enum class ImageFormat { svg, png };
 
 // One drawing as the bytes of an SVG or PNG file; the reason on failure.

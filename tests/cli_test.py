@@ -936,6 +936,22 @@ class Hinge(unittest.TestCase):
             self.assertEqual([c["clause"] for c in obj["shear"]["checks"]], ["ACI 318-19 22.5.1.1", "ACI 318-19 22.5.1.2"])
             self.assertAlmostEqual(obj["shear"]["phiVn"], 3012.05, places=1)
 
+    def test_sheet_and_drawing_of_the_hinge(self):
+        with tempfile.TemporaryDirectory() as d:
+            res = run("--csv", "--mphi", "--pdf", os.path.join(d, ""), "--svg", os.path.join(d, "P2.svg"),
+                      "--plot", "mphi", stdin=self.HEADER + "P1,1800,70,300,40,29,420,30,5000,16,90,4500,outer\n")
+            self.assertEqual(res.returncode, 3, res.stderr)  # the short pier's shear fails
+            text = subprocess.run(["pdftotext", "-layout", os.path.join(d, "P1.pdf"), "-"], capture_output=True,
+                                  check=True).stdout.decode()
+            for line in ["NOT OK — the hinge's shear: Vo", "Plastic hinge: moment-curvature at N = 5000.0 kN",
+                         "nominal (concrete at 0.004)", "Shear of the hinge (ACI 318-19 22.5)"]:
+                self.assertIn(line, text)
+            svg = open(os.path.join(d, "P2.svg"), encoding="utf-8").read()
+            self.assertIn("curvature", svg)
+        res = run("--csv", "--plot", "mphi", "--svg", "x.svg", stdin=self.HEADER)
+        self.assertEqual(res.returncode, 2)
+        self.assertIn("--plot mphi draws the hinge", res.stderr.decode())
+
     def test_hinge_inputs_stay_out_of_other_rows(self):
         # An ordinary row's JSON keeps its keys; one with hoops echoes them.
         plain = json.loads(run("--csv", "--json", stdin="h,d1,t,nbar,dbar,fy,fc\n500,60,120,12,19,400,30\n").stdout)

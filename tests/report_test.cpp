@@ -344,11 +344,18 @@ TEST_F(Sheet, NothingOverlapsOrIsCut)
     pile.h = 600, pile.t = 100, pile.d1 = 50, pile.nbar = 0, pile.dbar = 0, pile.fy = 400, pile.fc = 52;
     pile.convention = FindConvention("aci318-19");
     pile.pcN = 24, pile.pcDiameter = 9.2, pile.sigmaCe = 7.9, pile.pcClass = DesignInput::PileClass::B;
+    // A hollow pier with its plastic hinge's page, fixed at both ends: its shear fails.
+    DesignInput hinged;
+    hinged.h = 1800, hinged.t = 300, hinged.d1 = 70, hinged.nbar = 40, hinged.dbar = 29, hinged.fy = 420;
+    hinged.fc = 30, hinged.N = 5000, hinged.dtie = 16, hinged.sTie = 90, hinged.L = 9000, hinged.fixity = 1;
+    SheetData hinge = test::SheetOf("hinge", "hinge.txt", hinged, false);
+    hinge.result.hinge = MomentCurvature(hinged, hinged.N);
     struct Case {
         const char* what;
         SheetData data;
     };
     const Case cases[] = {
+        {"plastic hinge", hinge},
         {"README example", test::SheetOf("example", "example.txt", example(), true)},
         {"README pier", test::SheetOf("pier-60", "pier-60.txt", pier60(), false, std::nullopt, pierCases())},
         {"small pole", test::SheetOf("pole", "pole.txt", pole, false, std::nullopt, poleCases)},

@@ -483,6 +483,63 @@ TEST_F(Window, SaveCalculationSheet)
     EXPECT_TRUE(message().startsWith(QStringLiteral("cannot write "))) << message().toStdString();
 }
 
+// The strip says what kind each message is: an error in red, a confirmation
+// in green, below the errors; the confirmation goes once a field is edited;
+// in result mode each message has the height its font needs, on the
+// drawing's background, no line of the drawing through its letters.
+TEST_F(Window, TheStripsMessagesSayWhatTheyAre)
+{
+    writeFile(path(), kExample);
+    open();
+    const auto strip = [&] { return get<QLabel>("Message"); };
+    const auto tones = [&] {
+        const QImage shot = strip()->grab().toImage();
+        int red = 0, green = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                red += c.red() > 120 && c.green() < 60 && c.blue() < 60;
+                green += c.green() > 70 && c.red() < 60 && c.blue() < 60;
+            }
+        }
+        return std::pair{red, green};
+    };
+    form->setFileChooser([&](QWidget*, const QString&) { return QString::fromStdString(dir.file("pier.pdf")); });
+    get<QWidget>("Label8")->actions().at(1)->trigger();
+    ASSERT_TRUE(message().startsWith(QStringLiteral("Calculation sheet saved as ")));
+    auto [red, green] = tones();
+    EXPECT_EQ(red, 0);
+    EXPECT_GT(green, 20);
+
+    // A loose field's note above it, in red; the confirmation stays green below.
+    form->setFileChooser([&](QWidget*, const QString&) { return QString::fromStdString(dir.file("again.pdf")); });
+    retype(5, QStringLiteral("12,5"));
+    EXPECT_FALSE(message().contains(QStringLiteral("saved as"))) << message().toStdString();
+    clickRun();
+    get<QWidget>("Label8")->actions().at(1)->trigger();
+    const QStringList lines = shownMessage().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << shownMessage().toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Dia. Tul. (mm)")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Calculation sheet saved as")));
+    const QFontMetrics fm(strip()->font());
+    EXPECT_GE(strip()->height(), 2 * fm.lineSpacing());
+    std::tie(red, green) = tones();
+    EXPECT_GT(red, 20);
+    EXPECT_GT(green, 20);
+    // On its own ground: no blue of the drawing's bars or rings inside it.
+    const QImage shot = strip()->grab().toImage();
+    int blue = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            blue += c.blue() > 150 && c.red() < 100 && c.green() < 100;
+        }
+    }
+    EXPECT_EQ(blue, 0);
+    EXPECT_TRUE(form->rect().contains(strip()->geometry()));
+    EXPECT_TRUE(get<QWidget>("Picture1")->geometry().contains(strip()->geometry()));
+}
+
 TEST_F(Window, TabOrder)
 {
     writeFile(path(), "550,60,120,12,19\r\n400,30\r\n");

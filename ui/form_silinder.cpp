@@ -183,16 +183,11 @@ void FormSilinder::createCommands()
     Picture1->setObjectName(QStringLiteral("Picture1"));
     place(Picture1, 105, 105, 5055, 4845);
 
-    Message = new QLabel(this);
+    Message = new MessageStrip(this);
     Message->setObjectName(QStringLiteral("Message"));
-    Message->setWordWrap(false);
-    Message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Message->setTextFormat(Qt::PlainText);
     QPalette pal = Message->palette();
-    pal.setColor(QPalette::WindowText, QColor(176, 0, 0));
     pal.setColor(QPalette::Window, Picture1->backColor());
     Message->setPalette(pal);
-    Message->setAutoFillBackground(true);
     placeMessage(false);
 
     // Tab order: Text1, Text2, Text4, Text6, Text7, Text5, RUN, the drawing, Text3.
@@ -288,7 +283,8 @@ void FormSilinder::saveSheet()
     if (auto error = WritePdf(path, data))
         showMessage(QString::fromStdString(*error));
     else
-        showMessage(QStringLiteral("Calculation sheet saved as ") + chosen + QLatin1Char('.'));
+        showMessage(QStringLiteral("Calculation sheet saved as ") + chosen + QLatin1Char('.'),
+                    MessageStrip::Tone::confirmation);
 }
 
 void FormSilinder::connectSignals()
@@ -383,6 +379,11 @@ void FormSilinder::Text_Change(std::size_t field)
         conditionLabel->setText(QString());
         setResult(std::nullopt);
     }
+    // What was done was done with the fields as they were.
+    if (!loading_ && statusTone_ == MessageStrip::Tone::confirmation && !status_.isEmpty()) {
+        status_.clear();
+        refreshMessage();
+    }
     const QString note = fieldNote(field);
     if (note != fieldNotes_[field]) {
         fieldNotes_[field] = note;
@@ -452,49 +453,63 @@ void FormSilinder::Hitung()
 
 void FormSilinder::placeMessage(bool resultMode)
 {
-    // In result mode the window ends just below the drawing: the strip then
-    // lies in the drawing's own margin at its foot, on its background.
-    // Nothing of the drawing is covered: the strip is clear there.
-    if (resultMode)
-        Message->setGeometry(Picture1->x() + 2, Picture1->y() + Picture1->height() - 27, Picture1->width() - 4, 25);
-    else
-        place(Message, 105, 4980, 5055, 465);
-    Message->setAutoFillBackground(!resultMode);
+    resultMode_ = resultMode;
     refreshMessage();
 }
 
-void FormSilinder::showMessage(const QString& text)
+void FormSilinder::showMessage(const QString& text, MessageStrip::Tone tone)
 {
     status_ = text;
+    statusTone_ = tone;
     refreshMessage();
 }
 
 void FormSilinder::refreshMessage()
 {
+    // Errors first, the notes on fields, a confirmation last: what went
+    // wrong is never pushed out of sight by what went right.
+    using Tone = MessageStrip::Tone;
     QStringList lines;
-    if (!status_.isEmpty())
-        lines << status_;
+    std::vector<Tone> tones;
+    if (!status_.isEmpty() && statusTone_ == Tone::error)
+        lines << status_, tones.push_back(Tone::error);
     for (const QString& note : fieldNotes_) {
         if (!note.isEmpty())
-            lines << note;
+            lines << note, tones.push_back(Tone::error);
+    }
+    if (!status_.isEmpty() && statusTone_ == Tone::confirmation)
+        lines << status_, tones.push_back(Tone::confirmation);
+    // Below the drawing with RUN, in room for two lines; without RUN the
+    // window ends at the drawing, and the strip stands in its foot, as high
+    // as its lines need (three at most), on the drawing's background.
+    const QFontMetrics fm(Message->font());
+    if (resultMode_) {
+        const int needed = static_cast<int>(std::min<qsizetype>(std::max<qsizetype>(lines.size(), 1), 3));
+        const int height = std::max(25, needed * fm.lineSpacing() + 2);
+        Message->setGeometry(Picture1->x() + 2, Picture1->y() + Picture1->height() - 2 - height, Picture1->width() - 4,
+                             height);
+    } else {
+        place(Message, 105, 4980, 5055, 465);
     }
     // One line a message, cut at the strip's width with a sign; where there
     // are more than fit, the last line says how many more. The whole text is
     // the strip's tool tip.
-    const QFontMetrics fm(Message->font());
     const int fit = std::max(1, Message->height() / fm.lineSpacing());
     QStringList shown;
-    for (const QString& line : lines) {
+    std::vector<Tone> shownTones;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         if (shown.size() + 1 == fit && lines.size() > fit) {
             const qsizetype more = lines.size() - shown.size();
             shown << QStringLiteral("\u2026 %1 more messages: point here to read them all").arg(more);
+            shownTones.push_back(Tone::error);
             break;
         }
-        shown << fm.elidedText(line, Qt::ElideRight, Message->width() - 2);
+        shown << fm.elidedText(lines[i], Qt::ElideRight, Message->width() - 2);
+        shownTones.push_back(tones[static_cast<std::size_t>(i)]);
     }
-    Message->setText(shown.join(QLatin1Char('\n')));
-    Message->setToolTip(lines.join(QLatin1Char('\n')));
+    Message->setLines(shown, shownTones, lines.join(QLatin1Char('\n')));
     Message->setVisible(!lines.isEmpty());
+    Message->raise();
 }
 
 }  // namespace silinder

@@ -13,6 +13,7 @@
 #include "analysis/penampang.h"
 #include "analysis/solver.h"
 #include "store/input_file.h"
+#include "ui/message_strip.h"
 
 class QAction;
 class QGroupBox;
@@ -62,9 +63,10 @@ private:
     void Text_Change(std::size_t field);
     void ChangeInterface();
     void Hitung();
-    // What went wrong, under the drawing, above the notes on fields whose
-    // text is not exactly a number.
-    void showMessage(const QString& text);
+    // What went wrong, or a confirmation of what was done, under the
+    // drawing: an error above the notes on fields whose text is not exactly
+    // a number, a confirmation below them, gone once a field is edited.
+    void showMessage(const QString& text, MessageStrip::Tone tone = MessageStrip::Tone::error);
     void refreshMessage();
     // Where the strip stands: below the drawing with RUN, in its foot without.
     void placeMessage(bool resultMode);
@@ -88,16 +90,18 @@ private:
     QLabel* conditionLabel = nullptr;            // Label9: kondisi
     QPushButton* Command1 = nullptr;
     PictureBox* Picture1 = nullptr;
-    QLabel* Message = nullptr;  // what went wrong, under the drawing
+    MessageStrip* Message = nullptr;  // what went wrong, or was done, under the drawing
     QAction* copyAction_ = nullptr;
     QAction* sheetAction_ = nullptr;
     FileChooser chooseFile_;
     std::optional<Solution> solution_;  // of the results shown, none while there are none
     QString status_;
+    MessageStrip::Tone statusTone_ = MessageStrip::Tone::error;
     std::array<QString, kInputCount> fieldNotes_;
     std::array<bool, kInputCount> edited_{};  // typed by the user, not filled from the file
     bool loading_ = false;                    // the fields are being filled from the file
     bool keepFile_ = false;                   // the input file is not in the default.txt form: never replaced
+    bool resultMode_ = false;                 // RUN hidden: the strip stands in the drawing's foot
 };
 
 }  // namespace silinder

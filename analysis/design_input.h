@@ -76,6 +76,7 @@ struct DesignInput {
     double crossties = 0;  // through the wall, per metre of the outer hoops' circumference
     int confinement = 0;   // of kConfinementChoices
     double insideLimit = 0.005;
+    int ecuBy = 0;     // of kUltimateChoices: the confined concrete's ultimate strain
     int expected = 0;  // of kExpectedChoices
     double fu = 0;     // the bars' tensile strength, MPa; 0: 1.25 fy
     double esh = 0.015, esu = 0.12, esuR = 0.09;
@@ -92,6 +93,7 @@ struct DesignInput {
 inline constexpr std::array<std::string_view, 3> kConfinementChoices{"outer", "two-layers", "none"};
 inline constexpr std::array<std::string_view, 2> kExpectedChoices{"expected", "given"};
 inline constexpr std::array<std::string_view, 2> kFixityChoices{"cantilever", "fixed"};
+inline constexpr std::array<std::string_view, 2> kUltimateChoices{"closed-form", "energy"};
 
 // Bars a ring may hold: a 20 m caisson holds some thousands. The fuzz build
 // caps it lower, so that every input ends well within the fuzzer's time-out.
@@ -130,7 +132,7 @@ struct DesignField {
 };
 
 // clang-format off
-inline constexpr std::array<DesignField, 44> kDesignFields{{
+inline constexpr std::array<DesignField, 45> kDesignFields{{
     {"N", "--N", "kN", "axial load, compression positive: the factored load Pu under a code, the nominal Pn under "
      "silinder", DesignField::Kind::number, &DesignInput::N, false, "Pu"},
     {"nbar2", "--inner", "", "bars of the inner ring", DesignField::Kind::number, &DesignInput::nbar2},
@@ -192,6 +194,9 @@ inline constexpr std::array<DesignField, 44> kDesignFields{{
      kConfinementChoices, &DesignInput::confinement},
     {"inside_limit", "--inside-limit", "", "the strain at which the unconfined inside face crushes, under outer",
      DesignField::Kind::number, &DesignInput::insideLimit, true, {}, DesignField::Group::hinge},
+    {"ecu_by", "--ecu-by", "", "the confined concrete's ultimate strain: closed-form (0.004 + 1.4 rho_s fyh esu / "
+     "f'cc) or energy (Mander's full energy balance)", DesignField::Kind::choice, nullptr, true, {}, DesignField::Group::hinge,
+     kUltimateChoices, &DesignInput::ecuBy},
     {"expected", "--expected", "", "the hinge's materials: expected (f'ce = 1.3 fc, fye = 1.1 fy, AASHTO Seismic "
      "Guide Specifications 8.4) or given", DesignField::Kind::choice, nullptr, true, {}, DesignField::Group::hinge, kExpectedChoices,
      &DesignInput::expected},

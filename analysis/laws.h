@@ -36,7 +36,7 @@ struct ElasticPlasticSteel {
 // Steel with a yield plateau to εsh and strain hardening to fu at εsu, the
 // same in tension and compression, the hardening by the parabola
 // fs = fu − (fu − fy)((εsu − ε)/(εsu − εsh))² (Priestley, Seible & Calvi,
-// Seismic Design and Retrofit of Bridges, 1996, 5.2.1; Caltrans Seismic
+// Seismic Design and Retrofit of Bridges, 1996; Caltrans Seismic
 // Design Criteria's model of ASTM A706 bars), and none beyond εsu: the bar
 // has broken.
 struct HardeningSteel {
@@ -113,7 +113,7 @@ inline ManderConcrete Unconfined(double fco, double spalling = 0.005, double eco
 // The confined strength of a circular core under an effective lateral
 // pressure fl (MPa): f'cc = f'co (−1.254 + 2.254 √(1 + 7.94 fl/f'co) − 2 fl/f'co),
 // its peak strain εcc = εco (1 + 5 (f'cc/f'co − 1)), and its ultimate strain
-// `ultimate` (Mander, Priestley and Park 1988, Eqs. 29 and 5).
+// `ultimate` (Mander, Priestley and Park 1988).
 inline ManderConcrete Confined(double fco, double fl, double ultimate, double eco = 0.002)
 {
     const double ratio = fl / fco;

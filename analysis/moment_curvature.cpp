@@ -20,7 +20,7 @@ std::string number(double v) { return ShortestText(v); }
 // The crushing strain of unconfined concrete taken as its ultimate where
 // nothing confines it, and the strains of first yield and of the nominal
 // moment (Priestley, Calvi and Kowalsky, Displacement-Based Seismic Design of
-// Structures, 2007, 4.2: first yield at εy or εc = 0.002, the nominal moment
+// Structures, 2007: first yield at εy or εc = 0.002, the nominal moment
 // at εc = 0.004 or εs = 0.015).
 constexpr double kUnconfinedUltimate = 0.004;
 constexpr double kFirstYieldConcrete = 0.002;
@@ -32,7 +32,7 @@ double barArea(double d) { return std::numbers::pi * d * d / 4; }
 
 // Mander's effectiveness of circular hoops or a spiral: (1 − s'/(2 ds))² or
 // (1 − s'/(2 ds)) over 1 − ρcc, s' the clear pitch (Mander, Priestley and
-// Park 1988, Eqs. 15 and 17); no more than 1, as the concrete confined
+// Park 1988); no more than 1, as the concrete confined
 // effectively is no more than the core's.
 double effectiveness(bool spiral, double clearPitch, double ds, double rhoCc)
 {
@@ -41,6 +41,30 @@ double effectiveness(bool spiral, double clearPitch, double ds, double rhoCc)
 }
 
 }  // namespace
+
+double EnergyBalanceUltimate(const ManderConcrete& confined, double rhoS, double rhoCc, const HardeningSteel& bars,
+                             double fco)
+{
+    // Mander, Priestley and Park (1988): the hoops' strain energy
+    // to fracture, 110 ρs MJ/m³, pays for the confined concrete's and the
+    // longitudinal bars' energy in compression beyond the unconfined
+    // concrete's, 0.017 √f'co MJ/m³ (MPa in these units). The curves are
+    // integrated by the trapezoid rule in steps of 1e-5.
+    const double hoops = 110 * rhoS + 0.017 * std::sqrt(fco);
+    ManderConcrete law = confined;
+    law.end = 1;  // the curve itself, not cut at an ultimate strain
+    constexpr double kStep = 1e-5;
+    double energy = 0, before = 0;
+    for (double eps = kStep; eps <= 0.1; eps += kStep) {
+        const double now = law.stress(eps) + rhoCc * bars.stress(eps);
+        const double gained = (before + now) / 2 * kStep;
+        if (energy + gained >= hoops)
+            return eps - kStep + kStep * (hoops - energy) / gained;
+        energy += gained;
+        before = now;
+    }
+    return 0;
+}
 
 HingeMaterials HingeMaterialsOf(const DesignInput& in)
 {
@@ -96,7 +120,8 @@ std::optional<Confinement> ConfinementOf(const DesignInput& in, const HingeMater
         // As for a solid core inside the hoops.
         const double core = std::numbers::pi * c.ds * c.ds / 4;
         c.rhoS = 4 * barArea(in.dtie) / (c.ds * in.sTie);
-        c.ke = effectiveness(spiral, clear, c.ds, Ast / core);
+        c.rhoCc = Ast / core;
+        c.ke = effectiveness(spiral, clear, c.ds, c.rhoCc);
     } else {
         if (!hollow)
             return fail("confinement is two-layers: a solid section has no inner layer (give outer)");
@@ -115,7 +140,8 @@ std::optional<Confinement> ConfinementOf(const DesignInput& in, const HingeMater
         c.rhoS = (barArea(in.dtie) * std::numbers::pi * c.ds / in.sTie +
                   barArea(in.dtie2) * std::numbers::pi * ds2 / in.sTie2) /
                  wall;
-        c.ke = effectiveness(spiral, std::max(clear, in.sTie2 - in.dtie2), c.ds, Ast / wall);
+        c.rhoCc = Ast / wall;
+        c.ke = effectiveness(spiral, std::max(clear, in.sTie2 - in.dtie2), c.ds, c.rhoCc);
         inner = ring2;
     }
     if (!(c.ke > 0))
@@ -123,9 +149,16 @@ std::optional<Confinement> ConfinementOf(const DesignInput& in, const HingeMater
     c.confined = true;
     c.fl = 0.5 * c.ke * c.rhoS * m.fyh;
     ManderConcrete core = Confined(m.fc, c.fl, 0);
-    // The ultimate strain by the energy balance's closed form, 0.004 + 1.4 ρs fyh εsu/f'cc
-    // (Priestley, Seible and Calvi, Seismic Design and Retrofit of Bridges, 1996, 5.2.1).
-    core.end = 0.004 + 1.4 * c.rhoS * m.fyh * in.esu / core.fcc;
+    if (in.ecuBy == 1) {
+        core.end = EnergyBalanceUltimate(core, c.rhoS, c.rhoCc, m.steel, m.fc);
+        if (!(core.end > 0))
+            return fail("ecu_by is energy: the hoops' energy is not exhausted by a strain of 0.1 (rho_s " +
+                        number(c.rhoS) + "); give closed-form");
+    } else {
+        // The energy balance's closed form, 0.004 + 1.4 ρs fyh εsu/f'cc
+        // (Priestley, Seible and Calvi, Seismic Design and Retrofit of Bridges, 1996).
+        core.end = 0.004 + 1.4 * c.rhoS * m.fyh * in.esu / core.fcc;
+    }
     c.fcc = core.fcc;
     c.ecc = core.ecc;
     c.ecu = core.end;
@@ -336,7 +369,7 @@ MomentCurvatureResult MomentCurvature(const DesignInput& in, double N, int steps
     out.muPhi = phiU / out.phiY;
 
     if (in.L > 0) {
-        // The member by Priestley, Calvi and Kowalsky (2007), 4.2.8 and 5.3:
+        // The member by Priestley, Calvi and Kowalsky (2007):
         // strain penetration Lsp = 0.022 fye dbl, the hinge Lp = k Lc + Lsp ≥
         // 2 Lsp with k = 0.2 (fu/fye − 1) ≤ 0.08, Δy = φy (Lc + Lsp)²/3 and
         // Δu = Δy + (φu − φy) Lp Lc for each length Lc bent one way.
@@ -351,7 +384,7 @@ MomentCurvatureResult MomentCurvature(const DesignInput& in, double N, int steps
         out.muDelta = out.deltaU / out.deltaY;
         out.drift = out.deltaU / in.L;
         // The overstrength moment λmo Mp and the shear it brings Vo = Mo/Lc
-        // (AASHTO Guide Specifications for LRFD Seismic Bridge Design, 8.5 and 4.11.2).
+        // (AASHTO Guide Specifications for LRFD Seismic Bridge Design, 8.5).
         out.Mo = in.lambdaMo * out.Mp / 1e6;
         out.Vo = out.Mo / (out.Lc / 1000);
         // The section's own strengths, as specified, carry the overstrength shear.

@@ -38,6 +38,7 @@ struct Confinement {
     bool confined = false;                        // the choice holds and the hoops confine something
     double ds = 0;                                // diameter of the outer hoops' centreline, mm
     double rhoS = 0;                              // volumetric ratio of the transverse steel
+    double rhoCc = 0;                             // the longitudinal bars over the confined concrete's area
     double ke = 0;                                // confinement effectiveness
     double fl = 0;                                // effective lateral pressure, MPa
     double fcc = 0;                               // confined strength, MPa
@@ -95,6 +96,13 @@ struct MomentCurvatureResult {
 // the input where the choice cannot be made.
 std::optional<Confinement> ConfinementOf(const DesignInput& in, const HingeMaterials& m, std::string* error);
 HingeMaterials HingeMaterialsOf(const DesignInput& in);
+
+// The confined concrete's ultimate strain by Mander's full energy balance:
+// where the energy of the confined concrete and of the longitudinal bars in
+// compression (ratio rhoCc of the core) exceeds the unconfined concrete's by
+// the hoops' energy to fracture; 0 where it does not by a strain of 0.1.
+double EnergyBalanceUltimate(const ManderConcrete& confined, double rhoS, double rhoCc, const HardeningSteel& bars,
+                             double fco);
 
 // The moment–curvature curve of the section at the axial load N (kN,
 // compression positive, unfactored), `steps` curvatures from 0 to the

@@ -17,7 +17,7 @@ constexpr double pi = std::numbers::pi;
 // An independent model of the hinge section: the concrete on a polar grid
 // of annular cells (half the ring, the bars being symmetric about the
 // vertical), its laws written here from Mander, Priestley and Park (J.
-// Struct. Eng. 114(8), 1988: Eqs. 5, 29 and Popovics' curve), the steel's
+// Struct. Eng. 114(8), 1988, with Popovics' curve), the steel's
 // hardening parabola of Priestley, Seible and Calvi (1996), and each bar at
 // its angle, taking the place of the concrete around it. It shares no code
 // with the analysis: only the rules.
@@ -379,6 +379,45 @@ TEST(MomentCurvature, UltimateDisplacementOfAPublishedSpiralColumn)
     ASSERT_FALSE(r.error) << *r.error;
     EXPECT_EQ(r.ultimate.limit, "confined concrete at ecu");
     EXPECT_NEAR(r.deltaU, 40, 0.15 * 40);
+}
+
+// Mander's full energy balance: at the ultimate strain it returns, the
+// hoops' 110 ρs MJ/m³ equals the confined concrete's and the compressed
+// bars' energy less the unconfined concrete's 0.017 √f'co, integrated here
+// by Simpson's rule on the polar model's own laws; the closed form
+// 0.004 + 1.4 ρs fyh εsu/f'cc is the smaller, as it is meant to be
+// conservative (Priestley, Seible and Calvi 1996). On the spiral column of
+// Wong et al. the balance gives 55.6 mm against the test's 40 mm.
+TEST(MomentCurvature, EnergyBalanceUltimateStrain)
+{
+    for (const Pier& p : {Pier{"one layer", 300, 0, false, 0.1}, Pier{"two layers", 360, 1, true, 0.1}}) {
+        SCOPED_TRACE(p.name);
+        DesignInput in = pierOf(p);
+        in.ecuBy = 1;
+        const MomentCurvatureResult energy = MomentCurvature(in, 5000);
+        ASSERT_FALSE(energy.error) << *energy.error;
+        in.ecuBy = 0;
+        const MomentCurvatureResult closed = MomentCurvature(in, 5000);
+        ASSERT_FALSE(closed.error) << *closed.error;
+        const Confinement& c = energy.confinement;
+        EXPECT_GT(c.ecu, closed.confinement.ecu);
+        // Where a bar reaches esu_r first, the curve ends there under both.
+        EXPECT_GE(energy.ultimate.step.phi, closed.ultimate.step.phi);
+
+        const HingeMaterials& m = energy.materials;
+        PolarHinge::Region core{0, 0, c.fcc, c.ecc, 1, true};
+        const PolarHinge model(in, {core}, m.fc, m.fy, m.fu);
+        const int n = 20000;  // even
+        const double h = c.ecu / n;
+        double work = 0;
+        for (int i = 0; i <= n; ++i) {
+            const double eps = i * h;
+            const double f = model.concrete(core, eps) + c.rhoCc * model.steel(eps);
+            work += f * (i == 0 || i == n ? 1 : i % 2 == 1 ? 4 : 2);
+        }
+        work *= h / 3;
+        EXPECT_NEAR(work, 110 * c.rhoS + 0.017 * std::sqrt(m.fc), 1e-3 * work);
+    }
 }
 
 // The member of a cantilever by Priestley, Calvi and Kowalsky (2007):

@@ -937,6 +937,8 @@ class Hinge(unittest.TestCase):
             self.assertAlmostEqual(obj["shear"]["phiVn"], 3012.05, places=1)
 
     def test_sheet_and_drawing_of_the_hinge(self):
+        if not can_draw():
+            self.skipTest("built without the drawings")
         with tempfile.TemporaryDirectory() as d:
             res = run("--csv", "--mphi", "--pdf", os.path.join(d, ""), "--svg", os.path.join(d, "P2.svg"),
                       "--plot", "mphi", stdin=self.HEADER + "P1,1800,70,300,40,29,420,30,5000,16,90,4500,outer\n")

@@ -216,22 +216,33 @@ private:
         if (!in.ok())
             return {in.error, kExitFailed};
         const DesignInput design = DesignInputOf(p, in.design.values);
-        const MomentCurvatureResult r = MomentCurvature(design, design.N);
-        if (r.error)
-            return {RowText(row) + ": " + *r.error, kExitFailed};
         const std::string_view name = rowName(header_, rec);
-        AppendHinge(out, name.empty() ? std::to_string(row) : std::string(name), r,
-                    options_.json ? HingeFormat::json : HingeFormat::csv);
-        if (drawings_) {
-            SectionResult section = ComputeSection(p, in.design, options_.weakest);
-            section.hinge = r;
-            if (auto error = drawings_->draw(sheetName(header_, rec, row), name_, section, RowText(row),
-                                             identityOf(header_, rec)))
-                return {RowText(row) + ": " + *error, kExitFailed};
+        const std::string section = name.empty() ? std::to_string(row) : std::string(name);
+        // Each case's curve, the rows of those that fail said together.
+        Said said;
+        const auto add = [&](const std::string& why, int status) {
+            said.text += (said.text.empty() ? RowText(row) + ": " : std::string("; ")) + why;
+            said.status = WorseStatus(said.status, status);
+        };
+        for (const HingeLoad& load : HingeLoads(casesOf(in, name, row), design.N)) {
+            const std::string which = load.name.empty() ? std::string() : "case " + load.name + ": ";
+            const MomentCurvatureResult r = MomentCurvature(design, load.N);
+            if (r.error) {
+                add(which + *r.error, kExitFailed);
+                continue;
+            }
+            AppendHinge(out, section, load.name, r, options_.json ? HingeFormat::json : HingeFormat::csv);
+            if (drawings_) {
+                SectionResult drawn = ComputeSection(p, in.design, options_.weakest);
+                drawn.hinge = r;
+                if (auto error = drawings_->draw(sheetName(header_, rec, row), name_, drawn, RowText(row),
+                                                 identityOf(header_, rec)))
+                    add(*error, kExitFailed);
+            }
+            if (auto failed = HingeFailure(r))
+                add(which + *failed, kExitChecks);
         }
-        if (auto failed = HingeFailure(r))
-            return {RowText(row) + ": " + *failed, kExitChecks};
-        return {};
+        return said;
     }
 
     // The title block: the options', each field a row's column gives replaced.

@@ -64,21 +64,30 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
             const DesignInput in = DesignInputOf(p, options.design.values);
             if (!read.ok()) {
                 fail(read.messageFor(file));
-            } else {
-                const MomentCurvatureResult r = MomentCurvature(in, in.N);
+                out.flushIfFull();
+                continue;
+            }
+            std::vector<LoadCase> mine;
+            if (loads) {
+                const std::string base = file.substr(file.find_last_of('/') + 1);
+                mine = loads->casesOf({file, base});
+            }
+            for (const HingeLoad& load : HingeLoads(mine, in.N)) {
+                const std::string which = file + (load.name.empty() ? std::string() : ", case " + load.name) + ": ";
+                const MomentCurvatureResult r = MomentCurvature(in, load.N);
                 if (r.error) {
-                    fail(file + ": " + *r.error);
-                } else {
-                    AppendHinge(out.buf, file, r, options.json ? HingeFormat::json : HingeFormat::report);
-                    if (auto failed = HingeFailure(r))
-                        fail(file + ": " + *failed, kExitChecks);
-                    if (drawings) {
-                        SectionResult section = ComputeSection(p, options.design, options.weakest);
-                        section.hinge = r;
-                        if (auto error =
-                                drawings->draw(FileNameFor(stemOf(file)), file, section, file, options.draw.identity))
-                            fail(*error);
-                    }
+                    fail(which + *r.error);
+                    continue;
+                }
+                AppendHinge(out.buf, file, load.name, r, options.json ? HingeFormat::json : HingeFormat::report);
+                if (auto failed = HingeFailure(r))
+                    fail(which + *failed, kExitChecks);
+                if (drawings) {
+                    SectionResult section = ComputeSection(p, options.design, options.weakest);
+                    section.hinge = r;
+                    if (auto error =
+                            drawings->draw(FileNameFor(stemOf(file)), file, section, file, options.draw.identity))
+                        fail(*error);
                 }
             }
             drawings ? out.sync() : out.flushIfFull();

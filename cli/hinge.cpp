@@ -74,10 +74,12 @@ std::pair<std::string_view, const CurvaturePoint*> keyPoint(const MomentCurvatur
     }
 }
 
-void appendCsv(std::string& out, std::string_view section, const MomentCurvatureResult& r)
+void appendCsv(std::string& out, std::string_view section, std::string_view loadCase, const MomentCurvatureResult& r)
 {
     const auto row = [&](std::string_view point, const CurvatureStep* s, double phi, double M, std::string_view limit) {
         AppendCsvField(out, section);
+        out += ',';
+        AppendCsvField(out, loadCase);
         out += ',';
         AppendCsvField(out, point);
         if (s) {
@@ -103,13 +105,19 @@ void appendCsv(std::string& out, std::string_view section, const MomentCurvature
     row("plastic", nullptr, r.ultimate.step.phi, r.Mp, {});
 }
 
-void appendJson(std::string& out, std::string_view section, const MomentCurvatureResult& r)
+void appendJson(std::string& out, std::string_view section, std::string_view loadCase, const MomentCurvatureResult& r)
 {
     const Confinement& c = r.confinement;
     const HingeMaterials& m = r.materials;
     out += '{';
     jsonKey(out, "section");
     AppendJsonString(out, section);
+    out += ',';
+    jsonKey(out, "case");
+    if (loadCase.empty())
+        out += "null";
+    else
+        AppendJsonString(out, loadCase);
     out += ',';
     jsonNumbers(out, {{"N", r.N}, {"fce", m.fc}, {"fye", m.fy}, {"fyhe", m.fyh}, {"fue", m.fu}});
     jsonKey(out, "confinement");
@@ -177,11 +185,12 @@ void appendJson(std::string& out, std::string_view section, const MomentCurvatur
 
 std::string fixed(double v, int decimals) { return std::isfinite(v) ? FixedText(v, decimals) : "-"; }
 
-void appendReport(std::string& out, std::string_view section, const MomentCurvatureResult& r)
+void appendReport(std::string& out, std::string_view section, std::string_view loadCase, const MomentCurvatureResult& r)
 {
     const Confinement& c = r.confinement;
     const HingeMaterials& m = r.materials;
-    out += std::string(section) + ": moment-curvature at N = " + fixed(r.N, 1) + " kN\n";
+    out += std::string(section) + (loadCase.empty() ? std::string() : ", case " + std::string(loadCase)) +
+           ": moment-curvature at N = " + fixed(r.N, 1) + " kN\n";
     out += "  materials     f'c " + fixed(m.fc, 1) + " MPa, fy " + fixed(m.fy, 1) + " MPa, fu " + fixed(m.fu, 1) +
            " MPa, fyh " + fixed(m.fyh, 1) + " MPa\n";
     out += "  confinement   " + std::string(kConfinementChoices[static_cast<std::size_t>(c.choice)]);
@@ -232,22 +241,33 @@ std::optional<std::string> HingeFailure(const MomentCurvatureResult& r)
 
 std::string HingeCsvHeader()
 {
-    std::string out = "section,point";
+    std::string out = "section,case,point";
     for (const StepQuantity& q : kStepQuantities)
         out += "," + std::string(q.name);
     return out + ",limit\n";
 }
 
-void AppendHinge(std::string& out, std::string_view section, const MomentCurvatureResult& r, HingeFormat format)
+void AppendHinge(std::string& out, std::string_view section, std::string_view loadCase, const MomentCurvatureResult& r,
+                 HingeFormat format)
 {
     switch (format) {
     case HingeFormat::csv:
-        return appendCsv(out, section, r);
+        return appendCsv(out, section, loadCase, r);
     case HingeFormat::json:
-        return appendJson(out, section, r);
+        return appendJson(out, section, loadCase, r);
     case HingeFormat::report:
-        return appendReport(out, section, r);
+        return appendReport(out, section, loadCase, r);
     }
+}
+
+std::vector<HingeLoad> HingeLoads(const std::vector<LoadCase>& cases, double N)
+{
+    std::vector<HingeLoad> out;
+    for (const LoadCase& c : cases)
+        out.push_back({c.name, c.Pu});
+    if (out.empty())
+        out.push_back({{}, N});
+    return out;
 }
 
 }  // namespace silinder::cli

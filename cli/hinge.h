@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/design_input.h"
 #include "analysis/moment_curvature.h"
+#include "analysis/result.h"
 
 namespace silinder::cli {
 
@@ -17,6 +19,15 @@ enum class HingeFormat { csv, json, report };
 std::string HingeCsvHeader();
 // The first check of the hinge that fails, as its text; nothing where all hold.
 std::optional<std::string> HingeFailure(const MomentCurvatureResult& r);
-void AppendHinge(std::string& out, std::string_view section, const MomentCurvatureResult& r, HingeFormat format);
+void AppendHinge(std::string& out, std::string_view section, std::string_view loadCase, const MomentCurvatureResult& r,
+                 HingeFormat format);
+
+// The axial loads a section's hinge is analysed at: each load case's Pu,
+// named, or without cases the section's own N.
+struct HingeLoad {
+    std::string name;  // empty for the section's own N
+    double N = 0;      // kN
+};
+std::vector<HingeLoad> HingeLoads(const std::vector<LoadCase>& cases, double N);
 
 }  // namespace silinder::cli

@@ -62,7 +62,8 @@ strain compatibility, with the same analysis as the silinder window.
                its N (kN, compression positive, as given), with Mander's
                confined concrete and strain-hardening bars: with --csv rows
                  {hinge}
-               (phi in 1/m, M in kN-m, c in mm; point is the step, 0 to 200
+               (case the load case of --loads, at its Pu; phi in 1/m, M in
+               kN-m, c in mm; point is the step, 0 to 200
                from no curvature to the ultimate, or first_yield, nominal,
                ultimate with the limit reached, yield (phi_y, Mn) and plastic
                (phi_u, Mp) of the idealised curve); for files a report of the
@@ -618,8 +619,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
     // Without a file, the report is of default.txt in the current folder.
     if (!o.csv && o.inputs.empty())
         o.inputs.emplace_back("default.txt");
-    if (o.mphi && (o.pm || o.search.on || !o.cases.loads.empty() || o.cases.anyMoment() || !o.cases.table.empty())) {
-        message("--mphi gives the moment-curvature of each section at its N; not with --pm, --design or load cases");
+    if (o.mphi && (o.pm || o.search.on || o.cases.anyMoment() || o.cases.M1 || !o.cases.table.empty())) {
+        message("--mphi gives the moment-curvature of each section at its N, or at each case's Pu with --loads; not "
+                "with --pm, --design, --Mu, --Mux, --Muy, --M1 or --cases");
+        return std::nullopt;
+    }
+    if (o.mphi && !o.cases.loads.empty() && o.draw.any()) {
+        message(
+            "--mphi with --loads writes each case's curve; a sheet or drawing is of one axial load: give it as --N");
         return std::nullopt;
     }
     if (o.draw.plot == "mphi" && !o.mphi) {

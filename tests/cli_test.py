@@ -888,25 +888,43 @@ class Hinge(unittest.TestCase):
                   "P2,1800,70,300,40,29,420,30,5000,16,90,9000,none\n")
         self.assertEqual(res.returncode, 0, res.stderr)
         table = csv_rows(res.stdout)
-        self.assertEqual(table[0], ["section", "point", "phi", "M", "c", "eps_face", "eps_confined", "eps_inside",
-                                    "eps_bar_t", "eps_bar_c", "limit"])
+        self.assertEqual(table[0], ["section", "case", "point", "phi", "M", "c", "eps_face", "eps_confined",
+                                    "eps_inside", "eps_bar_t", "eps_bar_c", "limit"])
         for name, limit in [("P1", "confined concrete at ecu"), ("P2", "unconfined face at 0.004")]:
             rows = [r for r in table[1:] if r[0] == name]
-            steps = [r for r in rows if r[1].isdigit()]
-            named = {r[1]: r for r in rows if not r[1].isdigit()}
+            self.assertEqual({r[1] for r in rows}, {""})
+            steps = [r for r in rows if r[2].isdigit()]
+            named = {r[2]: r for r in rows if not r[2].isdigit()}
             self.assertEqual(len(steps), 201)
-            self.assertEqual(float(steps[0][2]), 0)
-            self.assertEqual(steps[-1][2], named["ultimate"][2])
+            self.assertEqual(float(steps[0][3]), 0)
+            self.assertEqual(steps[-1][3], named["ultimate"][3])
             self.assertEqual(list(named), ["first_yield", "nominal", "ultimate", "yield", "plastic"])
-            self.assertEqual(named["ultimate"][10], limit)
-            phi = [float(r[2]) for r in steps]
+            self.assertEqual(named["ultimate"][11], limit)
+            phi = [float(r[3]) for r in steps]
             self.assertEqual(phi, sorted(phi))
             # The idealised yield lies past first yield, Mp near Mn.
-            self.assertGreater(float(named["yield"][2]), float(named["first_yield"][2]))
-            self.assertLess(abs(float(named["plastic"][3]) / float(named["nominal"][3]) - 1), 0.1)
+            self.assertGreater(float(named["yield"][3]), float(named["first_yield"][3]))
+            self.assertLess(abs(float(named["plastic"][4]) / float(named["nominal"][4]) - 1), 0.1)
         # Confinement lengthens the curve: P1's ultimate curvature is P2's several times.
-        u = {r[0]: float(r[2]) for r in table[1:] if r[1] == "ultimate"}
+        u = {r[0]: float(r[3]) for r in table[1:] if r[2] == "ultimate"}
         self.assertGreater(u["P1"] / u["P2"], 2)
+
+    def test_each_load_case_at_its_axial_load(self):
+        with tempfile.TemporaryDirectory() as d:
+            loads = os.path.join(d, "loads.csv")
+            with open(loads, "w") as f:
+                f.write("section,case,Pu,Mux,Muy\nP1,gravity,4000,0,0\nP1,uplift,1000,0,0\nP1,crush,1e6,0,0\n")
+            res = run("--csv", "--mphi", "--loads", loads,
+                      stdin=self.HEADER + "P1,1800,70,300,40,29,420,30,5000,16,90,9000,outer\n")
+            self.assertEqual(res.returncode, 1, res.stderr)
+            self.assertIn("row 2: case crush: N = 1e+06 kN lies beyond", res.stderr.decode())
+            table = csv_rows(res.stdout)
+            ultimate = {r[1]: float(r[4]) for r in table[1:] if r[2] == "ultimate"}
+            self.assertEqual(list(ultimate), ["gravity", "uplift"])
+            # More axial load, more moment at this level.
+            self.assertGreater(ultimate["gravity"], ultimate["uplift"])
+            res = run("--csv", "--mphi", "--loads", loads, "--Mu", "10", stdin=self.HEADER)
+            self.assertEqual(res.returncode, 2)
 
     def test_report_and_json_of_a_file(self):
         with tempfile.TemporaryDirectory() as d:
@@ -948,8 +966,8 @@ class Hinge(unittest.TestCase):
             for line in ["NOT OK — the hinge's shear: Vo", "Plastic hinge: moment-curvature at N = 5000.0 kN",
                          "nominal (concrete at 0.004)", "Shear of the hinge (ACI 318-19 22.5)"]:
                 self.assertIn(line, text)
-            svg = open(os.path.join(d, "P2.svg"), encoding="utf-8").read()
-            self.assertIn("curvature", svg)
+            with open(os.path.join(d, "P2.svg"), encoding="utf-8") as f:
+                self.assertIn("curvature", f.read())
         res = run("--csv", "--plot", "mphi", "--svg", "x.svg", stdin=self.HEADER)
         self.assertEqual(res.returncode, 2)
         self.assertIn("--plot mphi draws the hinge", res.stderr.decode())

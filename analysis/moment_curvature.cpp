@@ -389,6 +389,18 @@ MomentCurvatureResult MomentCurvature(const DesignInput& in, double N, int steps
         out.Vo = out.Mo / (out.Lc / 1000);
         // The section's own strengths, as specified, carry the overstrength shear.
         out.shear = HollowShear(in, N, out.Vo);
+        const std::pair<const char*, double> member[] = {
+            {"delta_y", out.deltaY}, {"delta_u", out.deltaU}, {"mu_delta", out.muDelta}, {"Vo", out.Vo}};
+        for (const auto& [name, v] : member) {
+            if (!std::isfinite(v))
+                return fail("L is " + number(in.L) + ": the member's " + name + " is not a finite number");
+        }
+    }
+    const std::pair<const char*, double> idealised[] = {{"phi_y", out.phiY}, {"Mp", out.Mp}, {"mu_phi", out.muPhi}};
+    for (const auto& [name, v] : idealised) {
+        if (!std::isfinite(v))
+            return fail(std::string("the hinge's ") + name + " is not a finite number (" + number(v) +
+                        "): the section has no yield before its ultimate");
     }
     return out;
 }

@@ -461,6 +461,8 @@ TEST(MomentCurvature, RefusedInputsNameTheRule)
         {"concrete beyond Mander's curve", [](DesignInput& in) { in.fc = 80; }, "below 100 MPa"},
         {"hardening that falls", [](DesignInput& in) { in.fu = 400; }, "hardening must rise"},
         {"axial load beyond the section", [](DesignInput& in) { in.N = 1; }, "axial strength"},
+        // Found by the fuzz target: a length of 1e-312 mm made the shear infinite.
+        {"a member too short for finite numbers", [](DesignInput& in) { in.L = 1e-312; }, "is not a finite number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -36,7 +36,18 @@ bool before(const Key& a, const Key& b)
         return a.bar == a.bar2;
     if (a.n + a.n2 != b.n + b.n2)
         return a.n + a.n2 < b.n + b.n2;
-    return a.spacing > b.spacing;
+    if (a.spacing != b.spacing)
+        return a.spacing > b.spacing;
+    // The same bars in another wall, or of another count split between the
+    // rings: the wall and the sizes in the order given, so that the order is
+    // one and the same however the space is read.
+    if (a.t != b.t)
+        return a.t < b.t;
+    if (a.bar != b.bar)
+        return a.bar < b.bar;
+    if (a.bar2 != b.bar2)
+        return a.bar2 < b.bar2;
+    return a.n < b.n;
 }
 
 double barArea(double d) { return std::numbers::pi * d * d / 4; }
@@ -68,9 +79,11 @@ DesignInput WithArrangement(const DesignInput& section, const Arrangement& a)
 
 namespace {
 
-// Every arrangement that meets the constraints, as keys in the objective's order.
-std::vector<Key> enumerate(const DesignInput& in, const DesignSpace& space, std::vector<double>& bars,
-                           std::vector<double>& walls, std::string* why)
+// Every arrangement that meets the constraints, each key handed to `take`;
+// how many there were.
+template <typename Take>
+long long enumerate(const DesignInput& in, const DesignSpace& space, std::vector<double>& bars,
+                    std::vector<double>& walls, std::string* why, Take take)
 {
     bars = space.bars.empty() ? std::vector<double>(std::begin(kCommonBars), std::end(kCommonBars)) : space.bars;
     walls = space.walls.empty() ? std::vector<double>{in.t} : space.walls;
@@ -104,7 +117,11 @@ std::vector<Key> enumerate(const DesignInput& in, const DesignSpace& space, std:
     };
     // Why arrangements were left out, for a space where none is left.
     long long noCover = 0, tooFew = 0, lowRho = 0, highRho = 0, tight = 0;
-    std::vector<Key> keys;
+    long long count = 0;
+    const auto keep = [&](const Key& k) {
+        ++count;
+        take(k);
+    };
     for (std::size_t ti = 0; ti < walls.size(); ++ti) {
         const double t = walls[ti];
         const bool hollow = t < in.h / 2;
@@ -119,8 +136,7 @@ std::vector<Key> enumerate(const DesignInput& in, const DesignSpace& space, std:
                 if (rhoLow(0, t, in.d1, 0, 0, 0, 0, 0))
                     ++lowRho;
                 else
-                    keys.push_back(
-                        {0, std::numeric_limits<float>::infinity(), static_cast<std::uint16_t>(ti), 0, 0, 0, 0});
+                    keep({0, std::numeric_limits<float>::infinity(), static_cast<std::uint16_t>(ti), 0, 0, 0, 0});
             }
             // Clear cover on the outer face, and on the hole's for one ring.
             if (rules.coverShort(ClearToOuterFace(d1, d))) {
@@ -143,8 +159,8 @@ std::vector<Key> enumerate(const DesignInput& in, const DesignSpace& space, std:
                     else if (rules.rhoHigh(rho))
                         ++highRho;
                     else
-                        keys.push_back({std::llround(As * 1000), spacing, static_cast<std::uint16_t>(ti),
-                                        static_cast<std::uint16_t>(bi), 0, static_cast<std::uint16_t>(n), 0});
+                        keep({std::llround(As * 1000), spacing, static_cast<std::uint16_t>(ti),
+                              static_cast<std::uint16_t>(bi), 0, static_cast<std::uint16_t>(n), 0});
                 } else {
                     ++noCover;
                 }
@@ -179,15 +195,15 @@ std::vector<Key> enumerate(const DesignInput& in, const DesignSpace& space, std:
                             break;  // more bars only raise it
                         }
                         const float s2 = std::min(spacing, static_cast<float>(clearSpacing(n2, d2s, R2)));
-                        keys.push_back({std::llround(Ast * 1000), s2, static_cast<std::uint16_t>(ti),
-                                        static_cast<std::uint16_t>(bi), static_cast<std::uint16_t>(ci),
-                                        static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(n2)});
+                        keep({std::llround(Ast * 1000), s2, static_cast<std::uint16_t>(ti),
+                              static_cast<std::uint16_t>(bi), static_cast<std::uint16_t>(ci),
+                              static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(n2)});
                     }
                 }
             }
         }
     }
-    if (keys.empty() && why) {
+    if (count == 0 && why) {
         std::vector<std::string> parts;
         if (noCover)
             parts.push_back(std::to_string(noCover) + " without the clear cover of " + FixedText(in.coverMin, 0) +
@@ -205,7 +221,7 @@ std::vector<Key> enumerate(const DesignInput& in, const DesignSpace& space, std:
         for (std::size_t i = 0; i < parts.size(); ++i)
             *why += (i == 0 ? ": " : "; ") + parts[i];
     }
-    return keys;
+    return count;
 }
 
 Arrangement arrangementOf(const DesignInput& in, const DesignSpace& space, const Key& k,
@@ -259,7 +275,8 @@ std::size_t orderNext(std::vector<Key>& keys, std::size_t from, std::size_t coun
 std::vector<Arrangement> Arrangements(const DesignInput& section, const DesignSpace& space, std::string* why)
 {
     std::vector<double> bars, walls;
-    std::vector<Key> keys = enumerate(section, space, bars, walls, why);
+    std::vector<Key> keys;
+    enumerate(section, space, bars, walls, why, [&](const Key& k) { keys.push_back(k); });
     std::sort(keys.begin(), keys.end(), before);
     std::vector<Arrangement> out;
     for (const Key& k : keys)
@@ -295,10 +312,59 @@ DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase>
         }
     }
     std::vector<double> bars, walls;
-    std::vector<Key> keys = enumerate(section, space, bars, walls, &out.why);
-    out.arrangements = static_cast<long long>(keys.size());
-    if (keys.empty())
+    // The space is read in windows of steel area, lightest first, each of at
+    // most some kWindow arrangements, so that a pier's tens of millions are
+    // never held at once. The areas fall in kBins bins from 0 to the most
+    // the greatest ratio allows (the last bin open above); one pass counts
+    // every bin and keeps the lightest bins that fit a window, the first
+    // window, and a space that fits is held whole. Equal areas share a bin,
+    // so the windows in turn give the one order of the whole space.
+    constexpr std::size_t kBins = 4096;
+    const std::size_t kWindow = std::max<std::size_t>(space.window, 2);
+    double AgMax = 0;
+    for (const double t : space.walls.empty() ? std::vector<double>{section.t} : space.walls)
+        AgMax =
+            std::max(AgMax, std::numbers::pi / 4 * (section.h * section.h - (section.h - 2 * t) * (section.h - 2 * t)));
+    const double rhoMax = DetailingRulesOf(section).rhoMax;
+    const double top = 1000 * AgMax * (std::isfinite(rhoMax) ? std::min(rhoMax, 1.0) : 1.0) + 1;
+    const auto binOf = [&](std::int64_t area) {
+        const double at = static_cast<double>(area) / top * kBins;
+        return at >= kBins - 1 ? kBins - 1 : static_cast<std::size_t>(std::max(at, 0.0));
+    };
+    std::vector<long long> histogram(kBins, 0), kept(kBins, 0);
+    std::vector<Key> keys;
+    std::size_t cutoff = kBins;  // the bins kept: [0, cutoff)
+    out.arrangements = enumerate(section, space, bars, walls, &out.why, [&](const Key& k) {
+        const std::size_t b = binOf(k.area);
+        ++histogram[b];
+        if (b >= cutoff)
+            return;
+        keys.push_back(k);
+        ++kept[b];
+        if (keys.size() <= kWindow || cutoff == 1)
+            return;
+        // Too many kept: the lightest bins that fit half a window, one at
+        // least (a bin is never split), so that the next such step is half a
+        // window of keys away.
+        std::size_t c = 0;
+        for (long long held = 0; c < cutoff && held + kept[c] <= static_cast<long long>(kWindow / 2); ++c)
+            held += kept[c];
+        cutoff = std::max<std::size_t>(c, 1);
+        std::erase_if(keys, [&](const Key& x) { return binOf(x.area) >= cutoff; });
+        std::fill(kept.begin() + static_cast<std::ptrdiff_t>(cutoff), kept.end(), 0);
+    });
+    if (out.arrangements == 0)
         return out;
+    std::vector<std::size_t> starts{0, cutoff};
+    for (std::size_t b = cutoff, held = 0; b < kBins; ++b) {
+        if (held > 0 && held + static_cast<std::size_t>(histogram[b]) > kWindow) {
+            starts.push_back(b);
+            held = 0;
+        }
+        held += static_cast<std::size_t>(histogram[b]);
+    }
+    if (starts.back() != kBins)
+        starts.push_back(kBins);
 
     // Each arrangement in the objective's order, every case checked until one
     // fails; the case that failed last is tried first, and each case's search
@@ -366,36 +432,65 @@ DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase>
         c.ratio = worst;
         return c;
     };
-    std::size_t ordered = 0;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (i == ordered)
-            ordered = orderNext(keys, i, std::max<std::size_t>(4096, i));
-        const Arrangement a = arrangementOf(section, space, keys[i], bars, walls);
-        ++out.checked;
-        const Candidate quick = check(a, false, false);
-        // Near the limit the warm start's last digits could decide: the exact check does.
-        if (!quick.passes && !(quick.ratio < 1 + 1e-6 && quick.ratio > 1 - 1e-6))
-            continue;
-        // The chosen one and the alternatives with every case's ratio, as the ordinary check gives them.
-        Candidate c = check(a, true, true);
-        if (!c.passes)
-            continue;
-        out.chosen.push_back(std::move(c));
-        if (static_cast<int>(out.chosen.size()) > space.alternatives)
-            break;
+    // The heaviest arrangements read so far, for the nearest where none passes.
+    constexpr std::size_t kHeaviest = 32;
+    std::vector<Key> heaviest;
+    bool done = false, bounded = false;
+    for (std::size_t w = 0; w + 1 < starts.size() && !done; ++w) {
+        if (w > 0) {
+            keys.clear();
+            enumerate(section, space, bars, walls, nullptr, [&](const Key& k) {
+                const std::size_t b = binOf(k.area);
+                if (b >= starts[w] && b < starts[w + 1])
+                    keys.push_back(k);
+            });
+        }
+        std::size_t ordered = 0;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (i == ordered)
+                ordered = orderNext(keys, i, std::max<std::size_t>(4096, i));
+            if (space.maxChecked > 0 && out.checked >= space.maxChecked) {
+                bounded = done = true;
+                break;
+            }
+            heaviest.push_back(keys[i]);
+            if (heaviest.size() > 2 * kHeaviest)
+                heaviest.erase(heaviest.begin(), heaviest.end() - kHeaviest);
+            const Arrangement a = arrangementOf(section, space, keys[i], bars, walls);
+            ++out.checked;
+            const Candidate quick = check(a, false, false);
+            // Near the limit the warm start's last digits could decide: the exact check does.
+            if (!quick.passes && !(quick.ratio < 1 + 1e-6 && quick.ratio > 1 - 1e-6))
+                continue;
+            // The chosen one and the alternatives with every case's ratio, as the ordinary check gives them.
+            Candidate c = check(a, true, true);
+            if (!c.passes)
+                continue;
+            out.chosen.push_back(std::move(c));
+            if (static_cast<int>(out.chosen.size()) > space.alternatives) {
+                done = true;
+                break;
+            }
+        }
     }
     out.found = !out.chosen.empty();
     if (out.found)
         return out;
-    // Nothing passes (every key was ordered): of the heaviest arrangements,
-    // the one that comes nearest, every case checked.
-    const std::size_t last = keys.size();
-    for (std::size_t i = last; i-- > 0 && last - i <= 32;) {
-        Candidate c = check(arrangementOf(section, space, keys[i], bars, walls), true, true);
+    // Nothing passes: of the heaviest arrangements checked, the one that
+    // comes nearest, every case checked.
+    if (heaviest.size() > kHeaviest)
+        heaviest.erase(heaviest.begin(), heaviest.end() - kHeaviest);
+    for (std::size_t i = heaviest.size(); i-- > 0;) {
+        Candidate c = check(arrangementOf(section, space, heaviest[i], bars, walls), true, true);
         if (!out.nearest || c.ratio < out.nearest->ratio)
             out.nearest = std::move(c);
     }
-    out.why = "no arrangement of the " + std::to_string(keys.size()) + " in the space carries every case";
+    out.why = bounded
+                  ? "none of the " + std::to_string(out.checked) + " lightest of the " +
+                        std::to_string(out.arrangements) +
+                        " arrangements in the space carries every case: the bound --max-arrangements " +
+                        std::to_string(space.maxChecked) + " was reached"
+                  : "no arrangement of the " + std::to_string(out.arrangements) + " in the space carries every case";
     return out;
 }
 

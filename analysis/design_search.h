@@ -28,7 +28,11 @@ struct DesignSpace {
     // ring as far from the hole. None: the section's d1 (and d2) for every size.
     std::optional<double> cover;
     Direction direction = Direction::given;
-    int alternatives = 0;  // passing arrangements to give after the chosen one
+    int alternatives = 0;      // passing arrangements to give after the chosen one
+    long long maxChecked = 0;  // arrangements checked at most, lightest first; 0: all
+    // Arrangements held at once; a larger space is read in windows of steel
+    // area. A power of two less one, so that the keys' vector never doubles past it.
+    std::size_t window = (std::size_t{1} << 21) - 1;
 };
 
 // One arrangement of bars in one wall.

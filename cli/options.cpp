@@ -148,6 +148,10 @@ Design mode (the lightest bars for every section that carries its cases):
                      size's centres at d1 = cover + dtie + dbar/2, the inner
                      ring as far from the hole (default: the section's d1, d2)
   --alternatives N   the next N passing arrangements after the chosen one
+  --max-arrangements N  check at most the N lightest arrangements; where none
+                     of them passes, the row says the bound was reached. A
+                     space of millions is read in windows of steel area, a
+                     few million at a time, so its memory stays bounded
 
 {designHeading}{design}  --weakest          the weakest direction for the window's sections too
 A section with any of these, or beyond the window's limits (more than 20
@@ -346,7 +350,8 @@ bool isDrawOption(std::string_view arg)
 
 bool isSearchOption(std::string_view arg)
 {
-    return arg == "--bars" || arg == "--t" || arg == "--rings" || arg == "--cover" || arg == "--alternatives";
+    return arg == "--bars" || arg == "--t" || arg == "--rings" || arg == "--cover" || arg == "--alternatives" ||
+           arg == "--max-arrangements";
 }
 
 // A comma-separated list of positive numbers.
@@ -395,6 +400,12 @@ bool searchOption(std::string_view option, std::string_view value, SearchOptions
             return false;
         }
         search.space.cover = *v;
+    } else if (option == "--max-arrangements") {
+        if (!(*v >= 1 && *v <= 1e15 && std::floor(*v) == *v)) {
+            message("--max-arrangements takes a whole number of 1 or more, not " + std::string(value));
+            return false;
+        }
+        search.space.maxChecked = static_cast<long long>(*v);
     } else {
         if (!(*v >= 0 && *v <= 100 && std::floor(*v) == *v)) {
             message("--alternatives takes a whole number from 0 to 100, not " + std::string(value));
@@ -639,10 +650,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, const 
     }
     const bool searchGiven = !o.search.space.bars.empty() || !o.search.space.walls.empty() ||
                              o.search.space.rings != 1 || o.search.space.cover || o.search.space.alternatives != 0 ||
-                             o.search.space.mixedSizes;
+                             o.search.space.maxChecked != 0 || o.search.space.mixedSizes;
     if (searchGiven && !o.search.on) {
-        message(
-            "--bars, --t, --rings, --mixed-sizes, --cover and --alternatives shape a --design search; give --design");
+        message("--bars, --t, --rings, --mixed-sizes, --cover, --alternatives and --max-arrangements shape a --design "
+                "search; "
+                "give --design");
         return std::nullopt;
     }
     o.search.space.direction = o.cases.direction;

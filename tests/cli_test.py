@@ -686,6 +686,25 @@ class DesignMode(unittest.TestCase):
     SECTIONS = "name,h,t,fy,fc,convention,ties\nP1,600,150,420,35,aci318-19,tied\nP2,1200,250,420,35,aci318-19,spiral\n"
     LOADS = "section,case,Pu,Mux,Muy\nP1,A,1500,300,60\nP1,B,2800,150,0\nP2,A,9000,2200,600\nP2,B,-1500,900,0\n"
 
+    def test_a_bound_on_the_arrangements_is_said(self):
+        with tempfile.TemporaryDirectory() as d:
+            loads = os.path.join(d, "loads.csv")
+            with open(loads, "w") as f:
+                f.write(self.LOADS)
+            res = run("--csv", "--design", "--cover", "40", "--max-arrangements", "2", "--loads", loads,
+                      stdin=self.SECTIONS)
+            self.assertEqual(res.returncode, 3, res.stderr)
+            rows = {r[0]: dict(zip(csv_rows(res.stdout)[0], r)) for r in csv_rows(res.stdout)[1:]}
+            # P1's lightest passes; P2's two lightest do not.
+            self.assertEqual((rows["P1"]["status"], rows["P1"]["checked"]), ("ok", "1"))
+            self.assertEqual((rows["P2"]["status"], rows["P2"]["checked"]), ("fail", "2"))
+            self.assertIn("none of the 2 lightest of the", rows["P2"]["error"])
+            self.assertIn("the bound --max-arrangements 2 was reached", rows["P2"]["error"])
+            for bad in ["0", "1.5", "x"]:
+                res = run("--csv", "--design", "--max-arrangements", bad, stdin=self.SECTIONS)
+                self.assertEqual(res.returncode, 2)
+                self.assertIn("--max-arrangements takes a", res.stderr.decode())
+
     def test_the_chosen_rows_check_again_and_pass(self):
         with tempfile.TemporaryDirectory() as d:
             loads = os.path.join(d, "loads.csv")

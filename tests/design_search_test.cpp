@@ -191,6 +191,57 @@ TEST(DesignSearch, SaysWhatBoundIt)
     EXPECT_FALSE(SearchDesign(wall(600, 150), {}, space).error.empty());
 }
 
+// A space read in windows of steel area gives what the whole space held at
+// once gives: the same chosen arrangement and alternatives, the same count,
+// and where nothing passes the same nearest; walls of one space tie their
+// arrangements, and the order breaks the tie the same in every window. A
+// bound on the arrangements checked is said with both counts.
+TEST(DesignSearch, ASpaceReadInWindowsGivesTheSameAnswer)
+{
+    const DesignInput pier = wall(1200, 250);
+    const std::vector<LoadCase> cases = {{"A", 9000, 2200, 600, {}}, {"B", 14000, 1200, 0, {}}};
+    const std::vector<LoadCase> huge = {{"huge", 1000, 50000, 0, {}}};
+    DesignSpace space;
+    space.bars = {19, 25, 32};
+    space.walls = {200, 250};
+    space.cover = 40;
+    space.rings = 2;
+    space.mixedSizes = true;
+    space.alternatives = 3;
+    const auto same = [](const Candidate& a, const Candidate& b) {
+        return a.a.t == b.a.t && a.a.n == b.a.n && a.a.dbar == b.a.dbar && a.a.n2 == b.a.n2 && a.a.dbar2 == b.a.dbar2 &&
+               a.ratio == b.ratio;
+    };
+    for (const auto* load : {&cases, &huge}) {
+        const DesignOutcome whole = SearchDesign(pier, *load, space);
+        ASSERT_GT(whole.arrangements, 300);
+        for (const std::size_t window : {std::size_t{7}, std::size_t{255}}) {
+            SCOPED_TRACE(window);
+            DesignSpace small = space;
+            small.window = window;
+            const DesignOutcome read = SearchDesign(pier, *load, small);
+            EXPECT_EQ(read.found, whole.found);
+            EXPECT_EQ(read.arrangements, whole.arrangements);
+            EXPECT_EQ(read.checked, whole.checked);
+            ASSERT_EQ(read.chosen.size(), whole.chosen.size());
+            for (std::size_t i = 0; i < read.chosen.size(); ++i)
+                EXPECT_TRUE(same(read.chosen[i], whole.chosen[i])) << i;
+            ASSERT_EQ(read.nearest.has_value(), whole.nearest.has_value());
+            if (read.nearest) {
+                EXPECT_TRUE(same(*read.nearest, *whole.nearest));
+            }
+            EXPECT_EQ(read.why, whole.why);
+        }
+    }
+    DesignSpace bounded = space;
+    bounded.maxChecked = 50;
+    const DesignOutcome stop = SearchDesign(pier, huge, bounded);
+    EXPECT_FALSE(stop.found);
+    EXPECT_EQ(stop.checked, 50);
+    EXPECT_NE(stop.why.find("none of the 50 lightest of the"), std::string::npos) << stop.why;
+    EXPECT_NE(stop.why.find("--max-arrangements 50 was reached"), std::string::npos) << stop.why;
+}
+
 // Of arrangements of the same steel, the one that is easier to build: one
 // ring before two (20 Ø25 before 11 + 9 Ø25), and both rings of one size
 // unless mixed sizes are asked for.

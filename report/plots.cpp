@@ -99,6 +99,35 @@ struct SideLabel {
     QColor colour;
 };
 
+// A plot's frame and its axes' names: the horizontal one under it, the
+// vertical one turned a quarter beside it.
+void plotFrame(Canvas& cv, const QRectF& area, const QRectF& plot, const QString& across, const QString& up,
+               const QFont& font, double unit)
+{
+    QPainter* painter = cv.painter();
+    if (painter)
+        painter->setPen(QPen(kInk, 0.8 * unit));
+    for (const QLineF& edge :
+         {QLineF(plot.topLeft(), plot.topRight()), QLineF(plot.topRight(), plot.bottomRight()),
+          QLineF(plot.bottomRight(), plot.bottomLeft()), QLineF(plot.bottomLeft(), plot.topLeft())})
+        cv.line(edge);
+    cv.text(QRectF(plot.left(), plot.bottom() + 13 * unit, plot.width(), 10 * unit), kCentre, across, font);
+    const QSizeF upSize = sizeOf(up, font);
+    if (painter) {
+        painter->save();
+        painter->translate(area.left() + 6 * unit, plot.center().y());
+        painter->rotate(-90);
+        painter->setFont(font);
+        painter->drawText(QRectF(-plot.height() / 2, -6 * unit, plot.height(), 10 * unit), kCentre, up);
+        painter->restore();
+    }
+    // Turned a quarter: its box stands upright beside the axis.
+    cv.record().texts.push_back(
+        {cv.page(),
+         QRectF(area.left() + 1 * unit, plot.center().y() - upSize.width() / 2, upSize.height(), upSize.width()), area,
+         up});
+}
+
 void sideLabels(Canvas& cv, std::vector<SideLabel> labels, double x, double width, double from, double lineH,
                 const QFont& font, double top, double bottom)
 {
@@ -651,29 +680,8 @@ void DrawInteraction(Canvas& cv, const QRectF& area, const SheetData& data)
                          size.height())},
                  kLeft, t, font);
     }
-    if (painter)
-        painter->setPen(QPen(kInk, 0.8 * unit));
-    for (const QLineF& edge :
-         {QLineF(plot.topLeft(), plot.topRight()), QLineF(plot.topRight(), plot.bottomRight()),
-          QLineF(plot.bottomRight(), plot.bottomLeft()), QLineF(plot.bottomLeft(), plot.topLeft())})
-        cv.line(edge);
-    cv.text(QRectF(plot.left(), plot.bottom() + 13 * unit, plot.width(), 10 * unit), kCentre,
-            QStringLiteral("moment about the centre, kN-m"), font);
-    const QString axis = QStringLiteral("axial force, kN (compression +)");
-    const QSizeF axisSize = sizeOf(axis, font);
-    if (painter) {
-        painter->save();
-        painter->translate(area.left() + 6 * unit, plot.center().y());
-        painter->rotate(-90);
-        painter->setFont(font);
-        painter->drawText(QRectF(-plot.height() / 2, -6 * unit, plot.height(), 10 * unit), kCentre, axis);
-        painter->restore();
-    }
-    // Turned a quarter: its box stands upright beside the axis.
-    cv.record().texts.push_back(
-        {cv.page(),
-         QRectF(area.left() + 1 * unit, plot.center().y() - axisSize.width() / 2, axisSize.height(), axisSize.width()),
-         area, axis});
+    plotFrame(cv, area, plot, QStringLiteral("moment about the centre, kN-m"),
+              QStringLiteral("axial force, kN (compression +)"), font, unit);
 
     QPainterPath nominal, design;
     for (std::size_t i = 0; i < d.curve.size(); ++i) {
@@ -855,28 +863,7 @@ void DrawMomentCurvature(Canvas& cv, const QRectF& area, const SheetData& data)
                          size.height())},
                  kLeft, t, font);
     }
-    if (painter)
-        painter->setPen(QPen(kInk, 0.8 * unit));
-    for (const QLineF& edge :
-         {QLineF(plot.topLeft(), plot.topRight()), QLineF(plot.topRight(), plot.bottomRight()),
-          QLineF(plot.bottomRight(), plot.bottomLeft()), QLineF(plot.bottomLeft(), plot.topLeft())})
-        cv.line(edge);
-    cv.text(QRectF(plot.left(), plot.bottom() + 13 * unit, plot.width(), 10 * unit), kCentre,
-            QStringLiteral("curvature \u03c6, 1/m"), font);
-    const QString axis = QStringLiteral("moment, kN-m");
-    const QSizeF axisSize = sizeOf(axis, font);
-    if (painter) {
-        painter->save();
-        painter->translate(area.left() + 6 * unit, plot.center().y());
-        painter->rotate(-90);
-        painter->setFont(font);
-        painter->drawText(QRectF(-plot.height() / 2, -6 * unit, plot.height(), 10 * unit), kCentre, axis);
-        painter->restore();
-    }
-    cv.record().texts.push_back(
-        {cv.page(),
-         QRectF(area.left() + 1 * unit, plot.center().y() - axisSize.width() / 2, axisSize.height(), axisSize.width()),
-         area, axis});
+    plotFrame(cv, area, plot, QStringLiteral("curvature \u03c6, 1/m"), QStringLiteral("moment, kN-m"), font, unit);
 
     QPainterPath curve;
     for (std::size_t i = 0; i < h.curve.size(); ++i) {

@@ -104,7 +104,7 @@ public:
         Penampang& p = section_;
         const RowInputs in = ReadRow(header_, rec, job.row, options_.design, p);
         if (options_.pm)
-            return diagram(in, p, job.row, out);
+            return diagram(in, p, rec, job.row, out);
         if (options_.mphi)
             return hinge(in, p, rec, job.row, out);
         if (options_.search.on)
@@ -200,14 +200,16 @@ private:
         return {};
     }
 
-    Said diagram(const RowInputs& in, const Penampang& p, long long row, std::string& out) const
+    Said diagram(const RowInputs& in, const Penampang& p, const Record& rec, long long row, std::string& out) const
     {
         if (!in.ok())
             return {in.error, kExitFailed};
         const DesignInput design = DesignInputOf(p, in.design.values);
         if (auto error = CheckDesignInput(design))
             return {RowText(row) + ": " + *error, kExitFailed};
-        AppendDiagram(out, std::to_string(row), design, options_.json);
+        // Named by the row's name or id column, else by its number.
+        const std::string_view name = rowName(header_, rec);
+        AppendDiagram(out, name.empty() ? std::to_string(row) : std::string(name), design, options_.json);
         return {};
     }
 

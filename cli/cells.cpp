@@ -253,6 +253,27 @@ std::optional<std::string> SetDesignField(DesignInput& in, const DesignField& fi
     }
 }
 
+std::string WiderThanHeader(std::string_view where, const std::vector<std::string_view>& fields, std::size_t names,
+                            char separator)
+{
+    std::string out =
+        std::string(where) + " has " + std::to_string(fields.size()) + " fields, the header " + std::to_string(names);
+    // A trailing separator leaves an empty cell; a decimal comma leaves none.
+    if (separator != ',' ||
+        std::any_of(fields.begin(), fields.end(), [](std::string_view f) { return Trim(f).empty(); }))
+        return out;
+    const auto digits = [](std::string_view s) {
+        s = Trim(s);
+        return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    for (std::size_t i = 0; i + 1 < fields.size(); ++i) {
+        if (digits(fields[i]) && digits(fields[i + 1]))
+            return out + " (a decimal comma, such as 62,5, makes two cells of one number in a comma-separated file: "
+                         "write 62.5, or separate the columns with semicolons)";
+    }
+    return out;
+}
+
 RowInputs ReadRow(const CsvHeader& header, const Record& rec, long long row, const GivenDesign& defaults, Penampang& p)
 {
     RowInputs out;
@@ -267,8 +288,7 @@ RowInputs ReadRow(const CsvHeader& header, const Record& rec, long long row, con
         return out;
     }
     if (rec.fields.size() > header.names.size()) {
-        out.error = RowText(row) + " has " + std::to_string(rec.fields.size()) + " fields, the header " +
-                    std::to_string(header.names.size());
+        out.error = WiderThanHeader(RowText(row), rec.fields, header.names.size(), header.separator);
         return out;
     }
     // In a file separated by semicolons or tabs, 62,5 can only be a decimal comma.

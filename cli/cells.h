@@ -57,6 +57,13 @@ std::optional<CsvHeader> ReadHeader(CsvReader& reader, const std::string& name, 
                                     std::bitset<kInputCount> optional = {});
 
 // One record of the batch as it was read.
+// What is wrong with a row wider than its header, after `where` ("row 5"):
+// the counts, and in a comma-separated file without an empty cell, where two
+// neighbouring cells are whole numbers, that a decimal comma may have made
+// two cells of one number.
+std::string WiderThanHeader(std::string_view where, const std::vector<std::string_view>& fields, std::size_t names,
+                            char separator);
+
 struct Record {
     std::string_view text;
     const std::vector<std::string_view>& fields;

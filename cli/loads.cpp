@@ -147,8 +147,7 @@ std::optional<Loads> Loads::Read(const std::string& path, const MessageFn& messa
         }
         SplitCsv(*text, header->separator, split);
         if (split.fields.size() > header->names.size()) {
-            loads.errors_.push_back(where + " has " + std::to_string(split.fields.size()) + " fields, the header " +
-                                    std::to_string(header->names.size()));
+            loads.errors_.push_back(WiderThanHeader(where, split.fields, header->names.size(), header->separator));
             continue;
         }
         const std::string key(sectionColumn < split.fields.size() ? Trim(split.fields[sectionColumn]) : "");

@@ -53,11 +53,12 @@ strain compatibility, with the same analysis as the silinder window.
                positive). Numbers are in shortest round-trip form.
   --pm         the interaction diagram of each section instead: CSV
                  {diagram}
-               (mm, kN, kN-m; section is the file name or the CSV row number;
-               point is the curve point's number or the named point P0,
-               Pn,max, fs=0, fs=-0.5fy, balanced, tension-controlled, pure
-               bending, pure tension; empty where unbounded), or with --json
-               one object per section with the arrays curve and named.
+               (mm, kN, kN-m; section is the file name, the row's name or
+               id column, or its row number; point is the curve point's
+               number or the named point P0, Pn,max, fs=0, fs=-0.5fy,
+               balanced, tension-controlled, pure bending, pure tension;
+               empty where unbounded), or with --json one object per
+               section with the arrays curve and named.
   --mphi       the moment-curvature of each section's plastic hinge instead, at
                its N (kN, compression positive, as given), with Mander's
                confined concrete and strain-hardening bars: with --csv rows

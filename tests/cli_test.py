@@ -182,6 +182,10 @@ class Csv(unittest.TestCase):
                          ["500", "60", "120", "12", "19", "400", "30", "a", "error", "row 2 has 9 fields, the header 8"])
         self.assertEqual(len(rows[1]), len(rows[0]))  # the results stay under their names
         self.assertEqual(rows[2][-2], "ok")
+        # A decimal comma in a comma-separated file is said to be the likely cause.
+        res = run("--csv", stdin="h,d1,t,nbar,dbar,fy,fc\n500,60,120,12,19,400,62,5\n")
+        self.assertIn("row 2 has 8 fields, the header 7 (a decimal comma, such as 62,5, makes two cells of one "
+                      "number in a comma-separated file", csv_rows(res.stdout)[1][-1])
 
     def test_a_quote_inside_a_field_is_an_ordinary_character(self):
         res = run("--csv", stdin='h,d1,t,nbar,dbar,fy,fc,note\n500,60,120,12,19,400,30,5" pipe\n'
@@ -385,6 +389,8 @@ class Design(unittest.TestCase):
             self.assertAlmostEqual(float(named["Pn,max"][4]), 0.85 * float(named["P0"][4]), places=6)
             self.assertAlmostEqual(float(named["pure bending"][4]), 0, places=6)
             self.assertEqual(named["P0"][2], "")  # c is unbounded there
+        named = run("--csv", "--pm", stdin="name,h,d1,t,nbar,dbar,fy,fc\nP-1,500,60,120,12,19,400,30\n,600,50,300,8,22,420,35\n")
+        self.assertEqual({r[0] for r in csv_rows(named.stdout)[1:]}, {"P-1", "3"})  # a row without a name by number
         js = run("--csv", "--pm", "--json", stdin="h,d1,t,nbar,dbar,fy,fc\n500,60,120,12,19,400,30\n")
         obj = json.loads(js.stdout)
         self.assertEqual((obj["section"], obj["convention"]), ("2", "silinder"))
@@ -567,7 +573,8 @@ class LoadCases(unittest.TestCase):
             expected = [loads + ' row 4, Pu: "abc" is not a number',
                         loads + " row 5, Mux: the cell is empty",
                         loads + " row 6, section: the cell is empty",
-                        loads + " row 7 has 6 fields, the header 5",
+                        loads + " row 7 has 6 fields, the header 5 (a decimal comma, such as 62,5, makes two cells "
+                        "of one number in a comma-separated file: write 62.5, or separate the columns with semicolons)",
                         loads + ' row 3, section: "P9" is no section of the input (1 case)']
             self.assertEqual(errors, expected)
             for e in expected:

@@ -985,7 +985,10 @@ DiagramPoint pointOf(const DesignSection& section, const SectionState& s, std::s
     p.c = s.c;
     p.epsT = s.epsT;
     p.Pn = s.P / 1000;
-    p.Mn = s.M / 1e6;
+    // Under uniform strain every ring's bars pull alike about the centre: the
+    // moment is nothing but its sum's rounding, and is written as 0.
+    const bool uniform = std::isinf(s.c) || !(s.c > 0);
+    p.Mn = uniform && std::fabs(s.M) <= 1e-12 * std::fabs(s.P) * section.input().h ? 0 : s.M / 1e6;
     const Reduction r = section.reductionAt(s.c);
     if (std::isnan(r.phi)) {
         p.phi = p.phiPn = p.phiMn = kNaN;

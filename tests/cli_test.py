@@ -389,6 +389,8 @@ class Design(unittest.TestCase):
             self.assertAlmostEqual(float(named["Pn,max"][4]), 0.85 * float(named["P0"][4]), places=6)
             self.assertAlmostEqual(float(named["pure bending"][4]), 0, places=6)
             self.assertEqual(named["P0"][2], "")  # c is unbounded there
+            # Under uniform strain the moment is nothing but rounding, and is written as 0.
+            self.assertEqual((named["P0"][5], named["pure tension"][5]), ("0", "0"))
         named = run("--csv", "--pm", stdin="name,h,d1,t,nbar,dbar,fy,fc\nP-1,500,60,120,12,19,400,30\n,600,50,300,8,22,420,35\n")
         self.assertEqual({r[0] for r in csv_rows(named.stdout)[1:]}, {"P-1", "3"})  # a row without a name by number
         js = run("--csv", "--pm", "--json", stdin="h,d1,t,nbar,dbar,fy,fc\n500,60,120,12,19,400,30\n")

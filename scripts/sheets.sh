@@ -16,8 +16,11 @@ status=0
   --project "Example viaduct" --element "Pier P12" --engineer "A. Engineer" --checker "B. Checker" --revision A \
   --pdf "$work/pier-60.pdf" > /dev/null 2>&1 || status=$?
 [ "$status" -eq 3 ] || { echo "the pier's sheet: exit status $status" >&2; exit 1; }
+# A hollow pier's plastic hinge: one layer of hoops, a cantilever of 9 m.
+"$cli" hinge-18.txt --mphi --N 5000 --dtie 16 --s-tie 90 --L 9000 --png "$work/hinge.png" --plot mphi > /dev/null
+cp "$work/hinge.png" "$top/docs/hinge-18-mphi.png"
 for sheet in example pier-60; do
   rm -f "$top/docs/sheet-$sheet"-*.png
   pdftoppm -r 60 -png "$work/$sheet.pdf" "$top/docs/sheet-$sheet"
 done
-ls "$top"/docs/sheet-*.png
+ls "$top"/docs/sheet-*.png "$top"/docs/hinge-*.png

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "analysis/detailing.h"
 #include "analysis/input_rules.h"
 #include "analysis/number_text.h"
 #include "analysis/prestress.h"
@@ -220,7 +221,9 @@ std::optional<std::string> CheckDesignInput(const DesignInput& in)
         return error;
     if (auto error = checkHinge(in))
         return error;
-    return CheckMagnitudes(in);
+    if (auto error = CheckMagnitudes(in))
+        return error;
+    return ImpossibleBars(in);
 }
 
 std::optional<std::string> CheckMagnitudes(const DesignInput& in)

@@ -219,6 +219,33 @@ std::vector<Check> MaterialChecks(const DesignInput& in)
     return out;
 }
 
+std::optional<std::string> ImpossibleBars(const DesignInput& in)
+{
+    const SectionProperties props = Properties(in);
+    const bool hollow = in.t < in.h / 2;
+    const auto say = [](std::string what) { return what + ": no section holds them"; };
+    const std::pair<const char*, const RingProperties*> rings[] = {{"outer ring", &props.outer},
+                                                                   {"inner ring", &props.inner}};
+    for (const auto& [name, r] : rings) {
+        if (!(r->n > 0))
+            continue;
+        // The clear distances are NaN where they do not apply: only a negative one fails.
+        if (r->clearOuter < 0)
+            return say(words("bars of the ", name, " reach ", number(-r->clearOuter, 1), " mm outside the outer face"));
+        if (hollow && r->clearInner < 0)
+            return say(words("bars of the ", name, " reach ", number(-r->clearInner, 1), " mm into the hole"));
+        if (r->n >= 2 && r->spacing < 0)
+            return say(words("bars of the ", name, " overlap: centres ", number(r->pitch, 1), " mm apart, dbar ",
+                             number(r->dbar, 1), " mm"));
+    }
+    if (props.inner.n > 0 && props.outer.n > 0) {
+        const double gap = ClearBetweenRings(props.outer.R, props.outer.dbar, props.inner.R, props.inner.dbar);
+        if (gap < 0)
+            return say(words("the outer and inner rings overlap by ", number(-gap, 1), " mm"));
+    }
+    return std::nullopt;
+}
+
 std::vector<Warning> DetailingWarnings(const DesignInput& in)
 {
     std::vector<Warning> out;

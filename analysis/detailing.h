@@ -72,4 +72,9 @@ std::vector<Check> MaterialChecks(const DesignInput& in);
 // design takes at its limit).
 std::vector<Warning> DetailingWarnings(const DesignInput& in);
 
+// Bars that no section can hold, under every convention: reaching outside
+// the outer face or into the hole, overlapping their neighbours, or one ring
+// over the other; which bars and by how much, or nothing.
+std::optional<std::string> ImpossibleBars(const DesignInput& in);
+
 }  // namespace silinder

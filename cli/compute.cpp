@@ -22,6 +22,15 @@ SectionResult ComputeSection(Penampang& p, const GivenDesign& design, bool weake
     const bool wholeCount = std::floor(p.nbar) == p.nbar && p.nbar >= 1;
     if (!r.ok || !wholeCount)
         return r;
+    // Bars no section can hold are no section, though the window's rules
+    // compute them; an input the engine refuses for another reason keeps the
+    // window's result, and its cases say why they cannot be checked.
+    if (auto why = ImpossibleBars(r.input); why && CheckDesignInput(r.input) == why) {
+        SectionResult none;
+        none.input = r.input;
+        none.error = *why;
+        return none;
+    }
     const DesignInput in = DesignInputOf(p, design.values);
     r.warnings = DetailingWarnings(in);
     r.properties = Properties(in);

@@ -296,8 +296,10 @@ class Csv(unittest.TestCase):
         rows = ["h,d1,t,nbar,dbar,fy,fc,id"]
         for i in range(100000):
             h = 300 + (i % 60) * 20
-            rows.append(f"{h},{40 + i % 4 * 10},{h * (0.15 + (i % 5) * 0.05):g},{6 + i % 15},"
-                        f"{(13, 16, 19, 22, 25, 29, 32)[i % 7]},{(240, 400, 420, 500)[i % 4]},{20 + i % 40},{i}")
+            d1, dbar = 40 + i % 4 * 10, (13, 16, 19, 22, 25, 29, 32)[i % 7]
+            # A wall that holds its bars: a section whose bars reach into the hole is an error row.
+            t = max(h * (0.15 + (i % 5) * 0.05), d1 + dbar)
+            rows.append(f"{h},{d1},{t:g},{6 + i % 15},{dbar},{(240, 400, 420, 500)[i % 4]},{20 + i % 40},{i}")
         res = run("--csv", stdin="\n".join(rows) + "\n")
         self.assertEqual(res.returncode, 0, res.stderr[:500])
         lines = res.stdout.decode().splitlines()

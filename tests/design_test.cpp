@@ -48,7 +48,7 @@ TEST(Design, AgreesWithTheWindowSolver)
 {
     std::mt19937_64 rng(11);
     const auto pick = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
-    int compared = 0, strict = 0;
+    int compared = 0, strict = 0, impossible = 0;
     for (int n = 0; n < 3000; ++n) {
         const double h = pick(150, 3000);
         const double t = n % 5 == 0 ? h / 2 : pick(0.1, 0.5) * h;
@@ -63,6 +63,12 @@ TEST(Design, AgreesWithTheWindowSolver)
         SCOPED_TRACE(::testing::Message()
                      << h << ' ' << d1 << ' ' << t << ' ' << nbar << ' ' << dbar << ' ' << fy << ' ' << fc);
         DesignInput in = pier(h, t, nbar, dbar, d1, fy, fc);
+        // Bars reaching into the hole or overlapping are no section for the engine.
+        if (ImpossibleBars(in)) {
+            ++impossible;
+            EXPECT_FALSE(Design(in, {.weakest = false}).ok);
+            continue;
+        }
         const SectionResult r = Design(in, {.weakest = false});
         ASSERT_TRUE(r.ok) << r.error;
         // The window balances the forces to 0.0001 N, absolute, which leaves

@@ -132,6 +132,17 @@ def solve(h, d1, t, nbar, dbar, fy, fc):
                         n_layer=n_layer, di=di, As=As, Fs=Fs)
 
 
+def impossible(h, d1, t, nbar, dbar):
+    """Bars no section holds, which silinder-cli refuses though the window computes them:
+    beyond the outer face, into the hole, or overlapping their neighbours."""
+    if nbar != int(nbar) or nbar < 1:
+        return False
+    R, r = h / 2 - d1, dbar / 2
+    if R + r > h / 2 or (t < h / 2 and R - r < h / 2 - t):
+        return True
+    return nbar >= 2 and 2 * R * math.sin(math.pi / nbar) - dbar < 0
+
+
 def sections(count, rng):
     for _ in range(count):
         h = rng.choice([rng.uniform(200, 2500), float(rng.randrange(250, 1600, 50))])
@@ -161,14 +172,15 @@ def main():
     # number to within 1e-12 of the section's own scale (h for lengths, the
     # largest forces for forces and moments). Elsewhere every bit must agree.
     own_math = bool(os.environ.get("SILINDER_EMULATOR"))
-    checked = mismatches = 0
+    checked = mismatches = refused = 0  # refused: sections that cannot exist
     worst = 0.0
     for row, res in zip(rows, got):
         ref = solve(*row)
         if ref is None:
             continue
-        if ref == REFUSED:
+        if ref == REFUSED or impossible(*row[:5]):
             assert res["status"] == "error", (row, res)
+            refused += ref != REFUSED
             continue
         checked += 1
         assert res["status"] == "ok", (row, res["error"])
@@ -194,7 +206,7 @@ def main():
               f"(largest difference {worst:.1e}), {mismatches} differ")
     else:
         print(f"{checked} sections compared bit for bit, {mismatches} differ")
-    return 1 if mismatches or checked < count * 0.9 else 0
+    return 1 if mismatches or checked < (count - refused) * 0.9 else 0
 
 
 if __name__ == "__main__":

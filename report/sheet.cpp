@@ -694,7 +694,6 @@ void drawHinge(Sheet& s, Canvas& cv, const SheetData& d)
     const MomentCurvatureResult& h = *d.result.hinge;
     const Confinement& c = h.confinement;
     const HingeMaterials& m = h.materials;
-    s.newPage();
     s.heading(QStringLiteral("Plastic hinge: moment-curvature at N = %1 kN").arg(FixedQ(h.N, 1)), 330);
     const double top = s.y();
     DrawMomentCurvature(cv, QRectF(kMargin, top, kWidth, 330), d);
@@ -924,7 +923,6 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
             s.paragraph(QString::fromStdString(w.rule + ": ") + pretty(w.message), SheetFont(8));
     }
 
-    s.newPage();
     s.heading(QStringLiteral("Interaction diagram"), 400);
     const double top = s.y();
     DrawInteraction(cv, QRectF(kMargin, top, kWidth, 400), d);
@@ -949,7 +947,6 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
     const std::vector<BarGroup> groups = BarsByDepth(r);
     if (groups.empty())
         return;
-    s.newPage();
     s.heading(
         r.governing >= 0
             ? QStringLiteral("Bars by depth, governing case (tension positive; Fd the concrete they displace)")

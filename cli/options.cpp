@@ -20,8 +20,9 @@
 namespace silinder::cli {
 namespace {
 
-constexpr std::string_view kHelp = R"help(usage: silinder-cli [--json] [--pm|--mphi] [DESIGN...] [FILE...]
-       silinder-cli --csv [--json] [--pm|--mphi] [DESIGN...] [FILE|-]
+constexpr std::string_view kHelp =
+    R"help(usage: silinder-cli [--json] [--pm|--mphi|--design] [CASES...] [DRAWINGS...] [DESIGN...] [FILE...]
+       silinder-cli --csv [--json] [--pm|--mphi|--design] [CASES...] [DRAWINGS...] [DESIGN...] [FILE|-]
 
 Nominal flexural strength of hollow circular reinforced-concrete sections by
 strain compatibility, with the same analysis as the silinder window.
@@ -184,6 +185,16 @@ examples:
   silinder-cli pier-a.txt pier-b.txt    reports for two sections
   silinder-cli --csv piers.csv > piers-out.csv
   printf 'h,d1,t,nbar,dbar,fy,fc\n500,60,120,12,19,400,30\n' | silinder-cli --csv --json
+  a check under a code, with load cases and a sheet per pier:
+    silinder-cli --csv piers.csv --convention aci318-19 --loads loads.csv --cases cases.csv --pdf sheets/
+  the interaction diagram:
+    silinder-cli pier.txt --convention sni2847-2019 --pm > pier-pm.csv
+  the lightest bars that carry every case:
+    silinder-cli --csv piers.csv --convention aci318-19 --loads loads.csv --design --rings 2 --cover 50
+  a spun pile of 24 PC bars of 9.2 mm, class B:
+    silinder-cli pile.txt --convention aci318-19 --pc 24,9.2 --sigma-ce 7.92 --pc-class B
+  the moment-curvature of a pier's hinge, its member and shear:
+    silinder-cli pier.txt --mphi --N 5000 --dtie 16 --s-tie 90 --L 9000
 )help";
 
 // `text` in lines of at most `width` characters, each after `indent` blanks.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 
 #include "analysis/number_text.h"
@@ -242,6 +243,15 @@ std::optional<std::string> ImpossibleBars(const DesignInput& in)
         const double gap = ClearBetweenRings(props.outer.R, props.outer.dbar, props.inner.R, props.inner.dbar);
         if (gap < 0)
             return say(words("the outer and inner rings overlap by ", number(-gap, 1), " mm"));
+    }
+    // A spun pile's PC bars, each a round bar of its nominal area, on their circle.
+    if (in.pcN >= 2) {
+        if (const auto p = PrestressOf(in)) {
+            const double pitch = 2 * p->radius * std::sin(std::numbers::pi / in.pcN);
+            if (pitch < 2 * p->barRadius)
+                return say(words("the PC bars overlap: centres ", number(pitch, 1), " mm apart, diameter ",
+                                 number(2 * p->barRadius, 1), " mm"));
+        }
     }
     return std::nullopt;
 }

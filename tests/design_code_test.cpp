@@ -243,6 +243,58 @@ void spunPile(DesignInput& in, double sigmaCe, double pcd = 0)
     in.pcN = 24, in.pcDiameter = 9.2, in.sigmaCe = sigmaCe, in.pcPcd = pcd;
 }
 
+// Bars no section holds, under every convention: each case worked by hand on
+// a 600 mm ring, t 150 (the hole's radius 150 mm), 12 Ø22 at d1 60 (R 240).
+TEST(ImpossibleBars, WhichBarsAndByHowMuch)
+{
+    using Change = void (*)(DesignInput&);
+    struct Case {
+        const char* what;
+        Change change;
+        std::string_view message;  // empty: the section can exist
+    };
+    const Case cases[] = {
+        {"the section as it is", [](DesignInput&) {}, {}},
+        // R = 300 - 5 = 295: 295 + 11 = 306, 6 mm beyond the face of 300.
+        {"d1 5", [](DesignInput& in) { in.d1 = 5; }, "bars of the outer ring reach 6.0 mm outside the outer face"},
+        // R = 289: the bars touch the face, and may.
+        {"d1 11, touching", [](DesignInput& in) { in.d1 = 11; }, {}},
+        // The hole's radius 300 - 60 = 240 = R: the bars' inner half, 11 mm, in it.
+        {"t 60", [](DesignInput& in) { in.t = 60; }, "bars of the outer ring reach 11.0 mm into the hole"},
+        // 48 bars on R 240: centres 2·240·sin(π/48) = 31.4 mm apart, under 40.
+        {"48 Ø40", [](DesignInput& in) { in.nbar = 48, in.dbar = 40; },
+         "bars of the outer ring overlap: centres 31.4 mm apart, dbar 40.0 mm"},
+        // An inner ring on R2 = 150 + 70 = 220: 240 - 220 - 22 = -2 mm.
+        {"rings 2 mm over", [](DesignInput& in) { in.nbar2 = 12, in.dbar2 = 22, in.d2 = 70; },
+         "the outer and inner rings overlap by 2.0 mm"},
+        {"rings apart", [](DesignInput& in) { in.nbar2 = 12, in.dbar2 = 22, in.d2 = 40; }, {}},
+        // 200 PC bars of 64 mm² (a round bar of 9.03 mm) on the middle of the wall,
+        // R = (600 - 150)/2 = 225: centres 450·sin(π/200) = 7.1 mm apart.
+        {"200 PC bars", [](DesignInput& in) { in.pcN = 200, in.pcDiameter = 9.2, in.sigmaCe = 5; },
+         "the PC bars overlap: centres 7.1 mm apart, diameter 9.0 mm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Convention& conv : Conventions()) {
+            DesignInput in;
+            in.h = 600, in.t = 150, in.d1 = 60, in.nbar = 12, in.dbar = 22, in.fy = 420, in.fc = 35;
+            in.convention = &conv;
+            c.change(in);
+            const auto why = ImpossibleBars(in);
+            if (c.message.empty()) {
+                EXPECT_FALSE(why) << *why;
+                continue;
+            }
+            ASSERT_TRUE(why);
+            EXPECT_EQ(*why, std::string(c.message) + ": no section holds them");
+            // The engine refuses it with the same words.
+            const SectionResult r = Design(in);
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.error, *why);
+        }
+    }
+}
+
 TEST(DetailingChecks, EachShallJustInsideAndJustOutside)
 {
     using Change = void (*)(DesignInput&);

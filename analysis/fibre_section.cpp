@@ -88,8 +88,15 @@ std::optional<StrainPlane> SectionFibres::balance(double P, double curvature, do
 {
     // The axial force rises with the face strain at a given curvature: the
     // bracket grows from the guess until it holds P, then closes on it by
-    // false position (Illinois), halving where that is slow.
-    const auto force = [&](double face) { return at({face, curvature}).P - P; };
+    // false position (Illinois), halving where that is slow. A plane is
+    // taken where it balances P to 1e-10 of its own largest force.
+    double largest = 0;  // of the plane last evaluated
+    const auto force = [&](double face) {
+        const Forces f = at({face, curvature});
+        largest = f.largest;
+        return f.P - P;
+    };
+    const auto balanced = [&](double f) { return std::fabs(f) <= 1e-10 * std::max(largest, 1.0); };
     // The steps grow slowly: past the strain where the extreme fibres
     // crush, the force falls again, and the root may lie in a narrow window
     // before it. A force that falls as the strain rises toward P has passed
@@ -98,26 +105,26 @@ std::optional<StrainPlane> SectionFibres::balance(double P, double curvature, do
     double step = 1e-5 + 0.01 * std::fabs(guess);
     double lo = guess, hi = guess;
     double fLo = force(lo), fHi = fLo;
+    if (balanced(fLo))
+        return StrainPlane{lo, curvature};
     for (int i = 0; fLo > 0 && i < 80; ++i, step *= 1.5) {
         hi = lo, fHi = fLo;
         lo -= step;
         fLo = force(lo);
+        if (balanced(fLo))
+            return StrainPlane{lo, curvature};
     }
     for (int i = 0; fHi < 0 && i < 80; ++i, step *= 1.5) {
         lo = hi, fLo = fHi;
         hi += step;
         fHi = force(hi);
+        if (balanced(fHi))
+            return StrainPlane{hi, curvature};
         if (fHi < fLo)
             return std::nullopt;
     }
     if (!(fLo <= 0 && fHi >= 0))
         return std::nullopt;
-    const double scale = std::max(at({hi, curvature}).largest, 1.0);
-    const double tolerance = 1e-10 * scale;
-    if (std::fabs(fLo) <= tolerance)
-        return StrainPlane{lo, curvature};
-    if (std::fabs(fHi) <= tolerance)
-        return StrainPlane{hi, curvature};
     double gLo = fLo, gHi = fHi;  // the ends' values, the stale one halved
     int side = 0;
     for (int i = 0; i < 200; ++i) {
@@ -127,7 +134,7 @@ std::optional<StrainPlane> SectionFibres::balance(double P, double curvature, do
         if (x <= lo || x >= hi)
             break;
         const double fx = force(x);
-        if (std::fabs(fx) <= tolerance)
+        if (balanced(fx))
             return StrainPlane{x, curvature};
         if (fx < 0) {
             lo = x, gLo = fx;
@@ -141,10 +148,13 @@ std::optional<StrainPlane> SectionFibres::balance(double P, double curvature, do
             side = 1;
         }
     }
-    // Adjacent strains: the nearer of the two.
-    const double a = std::fabs(force(lo)), b = std::fabs(force(hi));
-    if (std::min(a, b) <= 1e-6 * scale)
-        return StrainPlane{a <= b ? lo : hi, curvature};
+    // Adjacent strains: the nearer of the two, where it balances P to a
+    // millionth of its own largest force; forces whose rounding is coarser
+    // than that (an immense ring) balance at no plane.
+    const StrainPlane near{std::fabs(force(lo)) <= std::fabs(force(hi)) ? lo : hi, curvature};
+    const Forces f = at(near);
+    if (std::fabs(f.P - P) <= 1e-6 * std::max(f.largest, 1.0))
+        return near;
     return std::nullopt;
 }
 

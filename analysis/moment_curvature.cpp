@@ -312,7 +312,9 @@ MomentCurvatureResult MomentCurvature(const DesignInput& in, double N, int steps
 
     auto start = curve.at(0, 0);
     if (!start)
-        return fail("N = " + number(N) + " kN lies beyond the section's axial strength with these materials");
+        return fail("N = " + number(N) +
+                    " kN: no strain plane of the section carries it (beyond its axial strength with these materials, "
+                    "or its forces too large for their precision)");
     // March in growing steps from a tenth of the curvature a yielding bar
     // half the depth from the neutral axis would give, and find each set of
     // limits between the step short of it and the one past it.

@@ -947,7 +947,7 @@ class Hinge(unittest.TestCase):
             res = run("--csv", "--mphi", "--loads", loads,
                       stdin=self.HEADER + "P1,1800,70,300,40,29,420,30,5000,16,90,9000,outer\n")
             self.assertEqual(res.returncode, 1, res.stderr)
-            self.assertIn("row 2: case crush: N = 1e+06 kN lies beyond", res.stderr.decode())
+            self.assertIn("row 2: case crush: N = 1e+06 kN: no strain plane of the section carries it", res.stderr.decode())
             table = csv_rows(res.stdout)
             ultimate = {r[1]: float(r[4]) for r in table[1:] if r[2] == "ultimate"}
             self.assertEqual(list(ultimate), ["gravity", "uplift"])

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+
+#include "analysis/rising_root.h"
 
 namespace silinder {
 namespace {
@@ -87,8 +90,7 @@ SectionFibres::Forces SectionFibres::at(const StrainPlane& plane) const
 std::optional<StrainPlane> SectionFibres::balance(double P, double curvature, double guess) const
 {
     // The axial force rises with the face strain at a given curvature: the
-    // bracket grows from the guess until it holds P, then closes on it by
-    // false position (Illinois), halving where that is slow. A plane is
+    // bracket grows from the guess until it holds P, then closes on it. A plane is
     // taken where it balances P to 1e-10 of its own largest force.
     double largest = 0;  // of the plane last evaluated
     const auto force = [&](double face) {
@@ -125,29 +127,15 @@ std::optional<StrainPlane> SectionFibres::balance(double P, double curvature, do
     }
     if (!(fLo <= 0 && fHi >= 0))
         return std::nullopt;
-    double gLo = fLo, gHi = fHi;  // the ends' values, the stale one halved
-    int side = 0;
-    for (int i = 0; i < 200; ++i) {
-        double x = lo - gLo * (hi - lo) / (gHi - gLo);
-        if (i % 8 == 7 || !(x > lo && x < hi))
-            x = (lo + hi) / 2;
-        if (x <= lo || x >= hi)
-            break;
-        const double fx = force(x);
-        if (balanced(fx))
-            return StrainPlane{x, curvature};
-        if (fx < 0) {
-            lo = x, gLo = fx;
-            if (side == -1)
-                gHi /= 2;
-            side = -1;
-        } else {
-            hi = x, gHi = fx;
-            if (side == 1)
-                gLo /= 2;
-            side = 1;
-        }
-    }
+    // No slope is known: risingRoot takes false-position steps.
+    double last = lo;
+    const auto eval = [&](double face, double& slope) {
+        slope = std::numeric_limits<double>::quiet_NaN();
+        last = face;
+        return force(face);
+    };
+    if (risingRoot(lo, fLo, hi, fHi, -1, eval, balanced))
+        return StrainPlane{last, curvature};
     // Adjacent strains: the nearer of the two, where it balances P to a
     // millionth of its own largest force; forces whose rounding is coarser
     // than that (an immense ring) balance at no plane.

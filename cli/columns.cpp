@@ -88,21 +88,10 @@ Value valueOf(const Column& col, const SectionResult& r)
     return col.value(r);
 }
 
-void appendJsonKey(std::string& out, std::string_view key)
-{
-    out += '"';
-    out += key;
-    out += "\":";
-}
-
 void appendObject(std::string& out, std::initializer_list<std::pair<std::string_view, double>> fields)
 {
     out += '{';
-    for (const auto& [key, v] : fields) {
-        appendJsonKey(out, key);
-        AppendJsonNumber(out, v);
-        out += ',';
-    }
+    AppendJsonNumbers(out, fields);
     out.back() = '}';
 }
 
@@ -174,7 +163,7 @@ void appendNested(std::string& out, Nested nested, const SectionResult& r)
                 {"strain", Strain(w.di[i], r.state.c)},
             };
             for (const auto& [key, v] : layer) {
-                appendJsonKey(out, key);
+                AppendJsonKey(out, key);
                 AppendJsonNumber(out, v);
                 out += ',';
             }
@@ -272,11 +261,27 @@ void AppendCsvResult(std::string& out, const SectionResult& r, char separator)
     }
 }
 
+void AppendJsonKey(std::string& out, std::string_view key)
+{
+    out += '"';
+    out += key;
+    out += "\":";
+}
+
+void AppendJsonNumbers(std::string& out, std::initializer_list<std::pair<std::string_view, double>> fields)
+{
+    for (const auto& [key, v] : fields) {
+        AppendJsonKey(out, key);
+        AppendJsonNumber(out, v);
+        out += ',';
+    }
+}
+
 void AppendJson(std::string& out, const SectionResult& r, std::span<const Carried> carried)
 {
     out += '{';
     for (std::size_t i = 0; i < kInputCount; ++i) {
-        appendJsonKey(out, kInputs[i].name);
+        AppendJsonKey(out, kInputs[i].name);
         AppendJsonNumber(out, r.input.*kSectionMembers[i]);
         out += ',';
     }
@@ -285,7 +290,7 @@ void AppendJson(std::string& out, const SectionResult& r, std::span<const Carrie
     for (const DesignField& f : kDesignFields) {
         if (f.group == DesignField::Group::hinge && !r.input.hinge())
             continue;
-        appendJsonKey(out, f.name);
+        AppendJsonKey(out, f.name);
         if (f.member)
             AppendJsonNumber(out, r.input.*f.member);
         else
@@ -301,7 +306,7 @@ void AppendJson(std::string& out, const SectionResult& r, std::span<const Carrie
     for (const Column& col : kColumns) {
         if (!col.inJson)
             continue;
-        appendJsonKey(out, col.name);
+        AppendJsonKey(out, col.name);
         const Value v = valueOf(col, r);
         if (const double* d = std::get_if<double>(&v))
             AppendJsonNumber(out, *d);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,5 +64,11 @@ void AppendJsonString(std::string& out, std::string_view s);
 
 // A JSON number; null where it is not finite.
 void AppendJsonNumber(std::string& out, double v);
+
+// A key and its colon: "key": (keys are names of our own, never escaped).
+void AppendJsonKey(std::string& out, std::string_view key);
+
+// Each "key":number, followed by a comma.
+void AppendJsonNumbers(std::string& out, std::initializer_list<std::pair<std::string_view, double>> fields);
 
 }  // namespace silinder::cli

@@ -34,26 +34,11 @@ void csvNumber(std::string& out, double v)
         AppendShortest(out, v);
 }
 
-void jsonKey(std::string& out, std::string_view key)
-{
-    AppendJsonString(out, key);
-    out += ':';
-}
-
-void jsonNumbers(std::string& out, std::initializer_list<std::pair<std::string_view, double>> values)
-{
-    for (const auto& [key, v] : values) {
-        jsonKey(out, key);
-        AppendJsonNumber(out, v);
-        out += ',';
-    }
-}
-
 void jsonStep(std::string& out, const CurvatureStep& s)
 {
     out += '{';
     for (const StepQuantity& q : kStepQuantities) {
-        jsonKey(out, q.name);
+        AppendJsonKey(out, q.name);
         AppendJsonNumber(out, q.value(s));
         out += ',';
     }
@@ -110,24 +95,24 @@ void appendJson(std::string& out, std::string_view section, std::string_view loa
     const Confinement& c = r.confinement;
     const HingeMaterials& m = r.materials;
     out += '{';
-    jsonKey(out, "section");
+    AppendJsonKey(out, "section");
     AppendJsonString(out, section);
     out += ',';
-    jsonKey(out, "case");
+    AppendJsonKey(out, "case");
     if (loadCase.empty())
         out += "null";
     else
         AppendJsonString(out, loadCase);
     out += ',';
-    jsonNumbers(out, {{"N", r.N}, {"fce", m.fc}, {"fye", m.fy}, {"fyhe", m.fyh}, {"fue", m.fu}});
-    jsonKey(out, "confinement");
+    AppendJsonNumbers(out, {{"N", r.N}, {"fce", m.fc}, {"fye", m.fy}, {"fyhe", m.fyh}, {"fue", m.fu}});
+    AppendJsonKey(out, "confinement");
     AppendJsonString(out, kConfinementChoices[static_cast<std::size_t>(c.choice)]);
     out += ",\"confined\":";
     out += c.confined ? "true," : "false,";
-    jsonNumbers(
+    AppendJsonNumbers(
         out,
         {{"ds", c.ds}, {"rho_s", c.rhoS}, {"ke", c.ke}, {"fl", c.fl}, {"fcc", c.fcc}, {"ecc", c.ecc}, {"ecu", c.ecu}});
-    jsonKey(out, "curve");
+    AppendJsonKey(out, "curve");
     out += '[';
     for (std::size_t i = 0; i < r.curve.size(); ++i) {
         if (i > 0)
@@ -137,27 +122,27 @@ void appendJson(std::string& out, std::string_view section, std::string_view loa
     out += "],";
     for (int k = 0; k < 3; ++k) {
         const auto [name, p] = keyPoint(r, k);
-        jsonKey(out, name);
+        AppendJsonKey(out, name);
         jsonStep(out, p->step);
         out.pop_back();
         out += ",\"limit\":";
         AppendJsonString(out, p->limit);
         out += "},";
     }
-    jsonNumbers(out,
-                {{"phi_y", r.phiY * 1000}, {"Mn", r.nominal.step.M / 1e6}, {"Mp", r.Mp / 1e6}, {"mu_phi", r.muPhi}});
-    jsonKey(out, "member");
+    AppendJsonNumbers(
+        out, {{"phi_y", r.phiY * 1000}, {"Mn", r.nominal.step.M / 1e6}, {"Mp", r.Mp / 1e6}, {"mu_phi", r.muPhi}});
+    AppendJsonKey(out, "member");
     if (r.Lc > 0) {
         out += '{';
-        jsonNumbers(out, {{"Lc", r.Lc},
-                          {"Lsp", r.Lsp},
-                          {"Lp", r.Lp},
-                          {"delta_y", r.deltaY},
-                          {"delta_u", r.deltaU},
-                          {"mu_delta", r.muDelta},
-                          {"drift", r.drift},
-                          {"Mo", r.Mo},
-                          {"Vo", r.Vo}});
+        AppendJsonNumbers(out, {{"Lc", r.Lc},
+                                {"Lsp", r.Lsp},
+                                {"Lp", r.Lp},
+                                {"delta_y", r.deltaY},
+                                {"delta_u", r.deltaU},
+                                {"mu_delta", r.muDelta},
+                                {"drift", r.drift},
+                                {"Mo", r.Mo},
+                                {"Vo", r.Vo}});
         out.back() = '}';
     } else {
         out += "null";
@@ -165,16 +150,16 @@ void appendJson(std::string& out, std::string_view section, std::string_view loa
     out += ",\"shear\":";
     if (const auto& v = r.shear) {
         out += '{';
-        jsonNumbers(out, {{"bw", v->bw},
-                          {"d", v->d},
-                          {"Av_s", v->AvOverS},
-                          {"fyt", v->fyt},
-                          {"Vc", v->Vc},
-                          {"Vs", v->Vs},
-                          {"phi", v->phi},
-                          {"phiVn", v->phiVn}});
+        AppendJsonNumbers(out, {{"bw", v->bw},
+                                {"d", v->d},
+                                {"Av_s", v->AvOverS},
+                                {"fyt", v->fyt},
+                                {"Vc", v->Vc},
+                                {"Vs", v->Vs},
+                                {"phi", v->phi},
+                                {"phiVn", v->phiVn}});
         out += v->VcNeglected ? "\"Vc_neglected\":true," : "\"Vc_neglected\":false,";
-        jsonKey(out, "checks");
+        AppendJsonKey(out, "checks");
         AppendChecksJson(out, v->checks);
         out += '}';
     } else {

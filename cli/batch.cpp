@@ -9,7 +9,7 @@
 #include "cli/case_table.h"
 #include "cli/cells.h"
 #include "cli/columns.h"
-#include "cli/compute.h"
+#include "analysis/section_job.h"
 #include "cli/csv.h"
 #include "cli/design_mode.h"
 #include "cli/diagram.h"

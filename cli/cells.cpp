@@ -4,15 +4,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "cli/ascii.h"
-#include "cli/nearest.h"
+#include "store/ascii.h"
 #include "store/input_file.h"
+#include "store/nearest.h"
 #include "store/number_reading.h"
 
 namespace silinder::cli {
-namespace {
-
-}  // namespace
 
 std::string MatchName(std::string_view name)
 {
@@ -25,19 +22,6 @@ std::string MatchName(std::string_view name)
     }
     return out;
 }
-
-namespace {
-
-// Why a cell is not a number: its text, and the decimal separator where a comma suggests one.
-std::string notANumber(std::string_view text, char decimal)
-{
-    std::string why = Quoted(text) + " is not a number";
-    if (decimal == '.' && text.find(',') != std::string_view::npos)
-        why += " (the decimal separator is the period)";
-    return why;
-}
-
-}  // namespace
 
 std::string OneLine(std::string_view s)
 {
@@ -56,15 +40,6 @@ std::string_view Trim(std::string_view s)
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
         s.remove_suffix(1);
     return s;
-}
-
-std::string Quoted(std::string_view text)
-{
-    constexpr std::size_t kShown = 40;
-    std::string out = "\"";
-    out += text.substr(0, kShown);
-    out += text.size() > kShown ? "...\"" : "\"";
-    return out;
 }
 
 std::string RowText(long long row) { return "row " + std::to_string(row); }
@@ -186,73 +161,6 @@ std::optional<CsvHeader> ReadHeader(CsvReader& reader, const std::string& name, 
     return header;
 }
 
-std::optional<std::string> SetDesignField(DesignInput& in, const DesignField& field, std::string_view text,
-                                          char decimal)
-{
-    // Names are read without regard to case, as headers are.
-    const std::string lower = AsciiLower(text);
-    switch (field.kind) {
-    case DesignField::Kind::convention: {
-        if (const Convention* c = FindConvention(lower)) {
-            in.convention = c;
-            return std::nullopt;
-        }
-        std::vector<std::string> names;
-        for (const Convention& c : Conventions())
-            names.emplace_back(c.name);
-        return Quoted(text) + " is not a convention (" + ConventionNames() + ")" + DidYouMean(text, names);
-    }
-    case DesignField::Kind::ties:
-        if (const auto ties = ParseTies(lower)) {
-            in.ties = *ties;
-            return std::nullopt;
-        }
-        return Quoted(text) + " is neither tied nor spiral";
-    case DesignField::Kind::stiffness:
-        if (lower == "a" || lower == "b" || lower == "c") {
-            in.ei = lower == "a"   ? DesignInput::Stiffness::a
-                    : lower == "b" ? DesignInput::Stiffness::b
-                                   : DesignInput::Stiffness::c;
-            return std::nullopt;
-        }
-        return Quoted(text) + " is none of a, b and c (6.6.4.4.4)";
-    case DesignField::Kind::pileClass:
-        for (const auto c : {DesignInput::PileClass::none, DesignInput::PileClass::A, DesignInput::PileClass::B,
-                             DesignInput::PileClass::C}) {
-            if (lower == AsciiLower(PileClassName(c))) {
-                in.pcClass = c;
-                return std::nullopt;
-            }
-        }
-        return Quoted(text) + " is none of A, B and C (JIS A 5335)";
-    case DesignField::Kind::choice: {
-        for (std::size_t k = 0; k < field.choices.size(); ++k) {
-            if (lower == field.choices[k]) {
-                in.*field.choice = static_cast<int>(k);
-                return std::nullopt;
-            }
-        }
-        std::vector<std::string> names(field.choices.begin(), field.choices.end());
-        std::string list;
-        for (const std::string& n : names)
-            list += (list.empty() ? "" : ", ") + n;
-        return Quoted(text) + " is none of " + list + DidYouMean(text, names);
-    }
-    case DesignField::Kind::flag:
-        if (lower == "yes" || lower == "no" || lower == "1" || lower == "0") {
-            in.transverse = lower == "yes" || lower == "1";
-            return std::nullopt;
-        }
-        return Quoted(text) + " is neither yes nor no";
-    default:
-        if (const auto v = ParseNumber(text, decimal)) {
-            in.*field.member = *v;
-            return std::nullopt;
-        }
-        return notANumber(text, decimal);
-    }
-}
-
 std::string WiderThanHeader(std::string_view where, const std::vector<std::string_view>& fields, std::size_t names,
                             char separator)
 {
@@ -324,7 +232,7 @@ RowInputs ReadRow(const CsvHeader& header, const Record& rec, long long row, con
             return fail(RowText(row) + ", " + std::string(column) + ": the cell is empty");
         const std::optional<double> value = ParseNumber(cell, decimal);
         if (!value)
-            return fail(RowText(row) + ", " + std::string(column) + ": " + notANumber(cell, decimal));
+            return fail(RowText(row) + ", " + std::string(column) + ": " + NotANumber(cell, decimal));
         InputValue(p, k) = *value;
     }
     if (auto error = readDesign()) {

@@ -13,6 +13,7 @@
 #include "cli/csv.h"
 #include "cli/loads.h"
 #include "cli/options.h"
+#include "store/field_text.h"
 
 // Reading a batch: its header, and each row's cells into a section's inputs.
 namespace silinder::cli {
@@ -81,15 +82,6 @@ struct RowInputs {
     bool ok() const { return error.empty(); }
 };
 RowInputs ReadRow(const CsvHeader& header, const Record& rec, long long row, const GivenDesign& defaults, Penampang& p);
-
-// Sets a design field from its text, in a cell or an option; the reason,
-// with the text, when the text is not one of its values. `decimal` is the
-// decimal separator a number may also use.
-std::optional<std::string> SetDesignField(DesignInput& in, const DesignField& field, std::string_view text,
-                                          char decimal);
-
-// A text for a message: quoted, and cut when it is long.
-std::string Quoted(std::string_view text);
 
 // "row N", for a message.
 std::string RowText(long long row);

@@ -6,7 +6,7 @@
 
 #include "cli/case_table.h"
 #include "cli/columns.h"
-#include "cli/compute.h"
+#include "analysis/section_job.h"
 #include "cli/design_mode.h"
 #include "cli/diagram.h"
 #include "cli/hinge.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "analysis/number_text.h"
-#include "cli/ascii.h"
+#include "store/ascii.h"
 #include "cli/case_table.h"
 #include "cli/cells.h"
 #include "cli/columns.h"
@@ -14,7 +14,7 @@
 #include "cli/design_mode.h"
 #include "cli/diagram.h"
 #include "cli/hinge.h"
-#include "cli/nearest.h"
+#include "store/nearest.h"
 #include "store/number_reading.h"
 
 namespace silinder::cli {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "cli/ascii.h"
+#include "store/ascii.h"
 
 namespace silinder::cli {
 namespace {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "cli/nearest.h"
+#include "store/nearest.h"
 
 #include <algorithm>
 #include <numeric>
 
-#include "cli/ascii.h"
+#include "store/ascii.h"
 
-namespace silinder::cli {
+namespace silinder {
 namespace {
 
 // Levenshtein's distance, one row at a time.
@@ -50,4 +50,4 @@ std::string DidYouMean(std::string_view word, const std::vector<std::string>& na
     return near ? "; did you mean " + *near + "?" : std::string();
 }
 
-}  // namespace silinder::cli
+}  // namespace silinder

@@ -8,7 +8,7 @@
 #include "analysis/penampang.h"
 #include "analysis/result.h"
 
-namespace silinder::cli {
+namespace silinder {
 
 // The choice of analysis. A section that gives no design input and lies
 // within the window's limits keeps the window's solver and its bits, with the
@@ -24,4 +24,4 @@ SectionResult ComputeSection(Penampang& p, const GivenDesign& design, bool weake
 // and JSON print it, nothing else does.
 void CheckSectionCases(SectionResult& r, std::span<const LoadCase> cases, Direction direction, bool rayRatio);
 
-}  // namespace silinder::cli
+}  // namespace silinder

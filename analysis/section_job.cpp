@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/compute.h"
+#include "analysis/section_job.h"
 
 #include <cmath>
 
@@ -7,7 +7,7 @@
 #include "analysis/detailing.h"
 #include "analysis/solver.h"
 
-namespace silinder::cli {
+namespace silinder {
 
 SectionResult ComputeSection(Penampang& p, const GivenDesign& design, bool weakest)
 {
@@ -63,4 +63,4 @@ void CheckSectionCases(SectionResult& r, std::span<const LoadCase> cases, Direct
         r.error = "case " + g.name + ": " + (g.ok() ? g.failures() : g.error);
 }
 
-}  // namespace silinder::cli
+}  // namespace silinder

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace silinder::cli {
+namespace silinder {
 
 // Letters A to Z in the other case, every other byte as it is: names and
 // headers compare without regard to case whatever the locale, and UTF-8 stays
@@ -28,4 +28,4 @@ inline std::string AsciiUpper(std::string_view s)
     return out;
 }
 
-}  // namespace silinder::cli
+}  // namespace silinder

@@ -8,7 +8,7 @@
 
 // The name a misspelt one was most likely meant to be, for a message's "did
 // you mean …?".
-namespace silinder::cli {
+namespace silinder {
 
 // Of `names`, the one nearest `word` by edits of one letter (without regard
 // to case), where it is near enough to be meant: at most one edit for a word
@@ -19,4 +19,4 @@ std::optional<std::string> Nearest(std::string_view word, const std::vector<std:
 // "; did you mean X?" for the nearest name, or nothing.
 std::string DidYouMean(std::string_view word, const std::vector<std::string>& names);
 
-}  // namespace silinder::cli
+}  // namespace silinder

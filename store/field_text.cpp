@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+#include "store/field_text.h"
+
+#include <vector>
+
+#include "store/ascii.h"
+#include "store/nearest.h"
+#include "store/number_reading.h"
+
+namespace silinder {
+
+std::string NotANumber(std::string_view text, char decimal)
+{
+    std::string why = Quoted(text) + " is not a number";
+    if (decimal == '.' && text.find(',') != std::string_view::npos)
+        why += " (the decimal separator is the period)";
+    return why;
+}
+
+std::string Quoted(std::string_view text)
+{
+    constexpr std::size_t kShown = 40;
+    std::string out = "\"";
+    out += text.substr(0, kShown);
+    out += text.size() > kShown ? "...\"" : "\"";
+    return out;
+}
+
+std::optional<std::string> SetDesignField(DesignInput& in, const DesignField& field, std::string_view text,
+                                          char decimal)
+{
+    // Names are read without regard to case, as headers are.
+    const std::string lower = AsciiLower(text);
+    switch (field.kind) {
+    case DesignField::Kind::convention: {
+        if (const Convention* c = FindConvention(lower)) {
+            in.convention = c;
+            return std::nullopt;
+        }
+        std::vector<std::string> names;
+        for (const Convention& c : Conventions())
+            names.emplace_back(c.name);
+        return Quoted(text) + " is not a convention (" + ConventionNames() + ")" + DidYouMean(text, names);
+    }
+    case DesignField::Kind::ties:
+        if (const auto ties = ParseTies(lower)) {
+            in.ties = *ties;
+            return std::nullopt;
+        }
+        return Quoted(text) + " is neither tied nor spiral";
+    case DesignField::Kind::stiffness:
+        if (lower == "a" || lower == "b" || lower == "c") {
+            in.ei = lower == "a"   ? DesignInput::Stiffness::a
+                    : lower == "b" ? DesignInput::Stiffness::b
+                                   : DesignInput::Stiffness::c;
+            return std::nullopt;
+        }
+        return Quoted(text) + " is none of a, b and c (6.6.4.4.4)";
+    case DesignField::Kind::pileClass:
+        for (const auto c : {DesignInput::PileClass::none, DesignInput::PileClass::A, DesignInput::PileClass::B,
+                             DesignInput::PileClass::C}) {
+            if (lower == AsciiLower(PileClassName(c))) {
+                in.pcClass = c;
+                return std::nullopt;
+            }
+        }
+        return Quoted(text) + " is none of A, B and C (JIS A 5335)";
+    case DesignField::Kind::choice: {
+        for (std::size_t k = 0; k < field.choices.size(); ++k) {
+            if (lower == field.choices[k]) {
+                in.*field.choice = static_cast<int>(k);
+                return std::nullopt;
+            }
+        }
+        std::vector<std::string> names(field.choices.begin(), field.choices.end());
+        std::string list;
+        for (const std::string& n : names)
+            list += (list.empty() ? "" : ", ") + n;
+        return Quoted(text) + " is none of " + list + DidYouMean(text, names);
+    }
+    case DesignField::Kind::flag:
+        if (lower == "yes" || lower == "no" || lower == "1" || lower == "0") {
+            in.transverse = lower == "yes" || lower == "1";
+            return std::nullopt;
+        }
+        return Quoted(text) + " is neither yes nor no";
+    default:
+        if (const auto v = ParseNumber(text, decimal)) {
+            in.*field.member = *v;
+            return std::nullopt;
+        }
+        return NotANumber(text, decimal);
+    }
+}
+
+}  // namespace silinder

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "analysis/design_input.h"
+
+namespace silinder {
+
+// Sets a design field from its text, in a cell, an option, a project file
+// or the workspace's form; the reason, with the text, when the text is not
+// one of its values. `decimal` is the decimal separator a number may also use.
+std::optional<std::string> SetDesignField(DesignInput& in, const DesignField& field, std::string_view text,
+                                          char decimal);
+
+// Why a cell is not a number: its text, and the decimal separator where a
+// comma suggests one.
+std::string NotANumber(std::string_view text, char decimal);
+
+// A text for a message: quoted, and cut when it is long.
+std::string Quoted(std::string_view text);
+
+}  // namespace silinder

@@ -15,6 +15,7 @@
 #endif
 
 #include "ui/form_silinder.h"
+#include "ui/workspace.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ void giveARuntimeFolder()
 
 int main(int argc, char** argv)
 {
+    bool workspace = false;
+    QString project;
     {
         // The options first, with no window and no display needed.
         QCoreApplication core(argc, argv);
@@ -63,10 +66,26 @@ int main(int argc, char** argv)
         parser.setApplicationDescription(
             QStringLiteral("The nominal flexural strength of a hollow circular reinforced-concrete section.\n"
                            "The window reads and saves default.txt in the current folder; silinder-cli\n"
-                           "runs the same analysis on files and spreadsheets."));
+                           "runs the same analysis on files and spreadsheets. The workspace checks a\n"
+                           "pier or a pile under a design code with its load cases, in a project file\n"
+                           "(.silinder) that silinder-cli reads too."));
         parser.addHelpOption();
         parser.addVersionOption();
+        const QCommandLineOption workspaceOption(QStringLiteral("workspace"),
+                                                 QStringLiteral("Open the workspace, with FILE where one is given."));
+        parser.addOption(workspaceOption);
+        parser.addPositionalArgument(QStringLiteral("FILE"),
+                                     QStringLiteral("A project (.silinder) to open in the workspace."),
+                                     QStringLiteral("[FILE]"));
         parser.process(core);  // --help and --version print and end here
+        const QStringList files = parser.positionalArguments();
+        if (files.size() > 1) {
+            std::fprintf(stderr, "silinder: one project at a time, not %lld\n", static_cast<long long>(files.size()));
+            return 2;
+        }
+        workspace = parser.isSet(workspaceOption) || !files.isEmpty();
+        if (!files.isEmpty())
+            project = files.front();
     }
     if (!haveDisplay()) {
         std::fprintf(stderr, "silinder: no display to open the window on: set DISPLAY, run it under xvfb-run, "
@@ -77,6 +96,16 @@ int main(int argc, char** argv)
     giveARuntimeFolder();
 #endif
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("silinder"));
+    QApplication::setApplicationVersion(QStringLiteral(SILINDER_VERSION));
+    if (workspace) {
+        auto* w = new silinder::Workspace;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        if (!project.isEmpty())
+            w->openFile(project);
+        w->show();
+        return app.exec();
+    }
     silinder::FormSilinder window("default.txt");
     window.show();
     return app.exec();

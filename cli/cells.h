@@ -89,12 +89,4 @@ std::string RowText(long long row);
 // The input names, comma-separated: "h,d1,t,nbar,dbar,fy,fc".
 std::string InputList();
 
-// Blanks and tabs off both ends.
-std::string_view Trim(std::string_view s);
-
-// A text for one line of a title block: each line break, tab or other
-// control character a blank, so that a multi-line cell or option reads as
-// words that wrap, and no control character reaches a document.
-std::string OneLine(std::string_view s);
-
 }  // namespace silinder::cli

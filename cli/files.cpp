@@ -4,15 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "cli/case_table.h"
-#include "cli/columns.h"
 #include "analysis/section_job.h"
+#include "cli/case_table.h"
+#include "cli/cells.h"
+#include "cli/columns.h"
 #include "cli/design_mode.h"
 #include "cli/diagram.h"
 #include "cli/hinge.h"
 #include "cli/report.h"
 #include "cli/sheet_names.h"
 #include "store/input_file.h"
+#include "store/project_file.h"
 
 namespace silinder::cli {
 namespace {
@@ -37,7 +39,38 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
     };
     for (const std::string& file : files) {
         Penampang p;
-        ReadResult read = bacaData(file, p);
+        GivenDesign design = options.design;
+        SheetIdentity identity = identity;
+        std::vector<LoadCase> own;  // a project's cases
+        ReadResult read;
+        if (IsProjectPath(file)) {
+            const ProjectRead project = ReadProject(file);
+            if (project.unreadable) {
+                message(file + ": " + project.problems.front());
+                status = kExitUsage;
+                continue;
+            }
+            ProjectInputs in = InputsOf(project.project);
+            // Nothing of a project is guessed at: a key it does not know may be an input misspelt.
+            std::string faults;
+            for (const std::string& problem : project.problems)
+                faults += (faults.empty() ? "" : "; ") + problem;
+            for (const ProjectFault& f : in.faults)
+                faults += (faults.empty() ? "" : "; ") + f.key + ": " + f.message;
+            if (!faults.empty()) {
+                read.status = ReadResult::Status::incomplete;
+                read.detail = faults;
+            }
+            p = in.p;
+            design = options.design.with(in.design);
+            own = std::move(in.cases);
+            for (std::size_t k = 0; k < kIdentityFields.size(); ++k) {
+                if (!project.project.identity[k].empty())
+                    identity.*kIdentityFields[k].second = OneLine(project.project.identity[k]);
+            }
+        } else {
+            read = bacaData(file, p);
+        }
         // A file whose numbers do not stand as the store writes them is not
         // guessed at: dbar left out would be read as fy.
         if (read.layout && (read.ok() || read.status == ReadResult::Status::incomplete)) {
@@ -49,8 +82,17 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
             status = kExitUsage;
             continue;
         }
+        const auto casesOf = [&](std::vector<LoadCase> mine) {
+            mine.insert(mine.end(), own.begin(), own.end());
+            if (loads) {
+                const std::string base = file.substr(file.find_last_of('/') + 1);
+                std::vector<LoadCase> more = loads->casesOf({file, base});
+                mine.insert(mine.end(), more.begin(), more.end());
+            }
+            return mine;
+        };
         if (options.pm) {
-            const DesignInput in = DesignInputOf(p, options.design.values);
+            const DesignInput in = DesignInputOf(p, design.values);
             if (!read.ok())
                 fail(read.messageFor(file));
             else if (auto error = CheckDesignInput(in))
@@ -61,17 +103,13 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
             continue;
         }
         if (options.mphi) {
-            const DesignInput in = DesignInputOf(p, options.design.values);
+            const DesignInput in = DesignInputOf(p, design.values);
             if (!read.ok()) {
                 fail(read.messageFor(file));
                 out.flushIfFull();
                 continue;
             }
-            std::vector<LoadCase> mine;
-            if (loads) {
-                const std::string base = file.substr(file.find_last_of('/') + 1);
-                mine = loads->casesOf({file, base});
-            }
+            const std::vector<LoadCase> mine = casesOf({});
             for (const HingeLoad& load : HingeLoads(mine, in.N)) {
                 const std::string which = file + (load.name.empty() ? std::string() : ", case " + load.name) + ": ";
                 const MomentCurvatureResult r = MomentCurvature(in, load.N);
@@ -83,10 +121,9 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
                 if (auto failed = HingeFailure(r))
                     fail(which + *failed, kExitChecks);
                 if (drawings) {
-                    SectionResult section = ComputeSection(p, options.design, options.weakest);
+                    SectionResult section = ComputeSection(p, design, options.weakest);
                     section.hinge = r;
-                    if (auto error =
-                            drawings->draw(FileNameFor(stemOf(file)), file, section, file, options.draw.identity))
+                    if (auto error = drawings->draw(FileNameFor(stemOf(file)), file, section, file, identity))
                         fail(*error);
                 }
             }
@@ -99,15 +136,11 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
                 continue;
             }
             // The file's concrete and steel; the search chooses the bars.
-            const DesignInput section = DesignInputOf(p, options.design.values);
+            const DesignInput section = DesignInputOf(p, design.values);
             std::vector<LoadCase> mine;
             if (options.cases.anyMoment())
                 mine.push_back(OptionsCase(options.cases, section.N));
-            if (loads) {
-                const std::string base = file.substr(file.find_last_of('/') + 1);
-                std::vector<LoadCase> more = loads->casesOf({file, base});
-                mine.insert(mine.end(), more.begin(), more.end());
-            }
+            mine = casesOf(std::move(mine));
             const DesignOutcome o = SearchDesign(section, mine, options.search.space);
             AppendDesignReport(out.buf, file, section, o);
             if (!options.cases.table.empty())
@@ -116,7 +149,7 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
                 fail(file + ": " + DesignMessage(o), o.error.empty() ? kExitChecks : kExitFailed);
             else if (drawings) {
                 const SectionResult r = DesignedResult(section, o, mine, options.cases.direction);
-                if (auto error = drawings->draw(FileNameFor(stemOf(file)), file, r, file, options.draw.identity))
+                if (auto error = drawings->draw(FileNameFor(stemOf(file)), file, r, file, identity))
                     fail(*error);
             }
             drawings ? out.sync() : out.flushIfFull();
@@ -124,16 +157,12 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
         }
         SectionResult r;
         if (read.ok()) {
-            r = ComputeSection(p, options.design, options.weakest || drawings);
+            r = ComputeSection(p, design, options.weakest || drawings);
             std::vector<LoadCase> mine;
             const CaseOptions& c = options.cases;
             if (c.anyMoment())
                 mine.push_back(OptionsCase(c, r.input.N));
-            if (loads) {
-                const std::string base = file.substr(file.find_last_of('/') + 1);
-                std::vector<LoadCase> more = loads->casesOf({file, base});
-                mine.insert(mine.end(), more.begin(), more.end());
-            }
+            mine = casesOf(std::move(mine));
             // Only the case table and JSON print the ray's ratio.
             CheckSectionCases(r, mine, c.direction, options.json || !c.table.empty());
             if (!c.table.empty())
@@ -141,13 +170,13 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
             if (!r.passes())
                 r.error = file + ": " + r.error;
             if (r.ok && drawings) {
-                if (auto error = drawings->draw(FileNameFor(stemOf(file)), file, r, file, options.draw.identity)) {
+                if (auto error = drawings->draw(FileNameFor(stemOf(file)), file, r, file, identity)) {
                     r.ok = false;
                     r.error = *error;
                 }
             }
         } else {
-            r.input = DesignInputOf(p, options.design.values);
+            r.input = DesignInputOf(p, design.values);
             r.error = read.messageFor(file);
         }
         if (!r.passes())

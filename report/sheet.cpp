@@ -307,8 +307,9 @@ private:
     double y_ = kContentTop;
 };
 
-// The verdict of the sheet, in one line, and whether it passes.
-std::pair<QString, bool> verdict(const SheetData& d)
+}  // namespace
+
+std::pair<QString, bool> SheetVerdict(const SheetData& d)
 {
     const SectionResult& r = d.result;
     if (!r.ok)
@@ -364,6 +365,8 @@ std::pair<QString, bool> verdict(const SheetData& d)
                 .arg(FixedQ(r.input.N, 1)),
             true};
 }
+
+namespace {
 
 std::vector<Row> identityRows(const SheetData& d)
 {
@@ -769,7 +772,7 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
     s.start();
     s.heading(QStringLiteral("Identification"));
     s.table({{70, false}, {441, false}}, {}, identityRows(d), QStringLiteral("Identification, continued"));
-    const auto [verdictText, good] = verdict(d);
+    const auto [verdictText, good] = SheetVerdict(d);
     s.paragraph(verdictText, SheetFont(10, true), good ? kPass : kFail);
 
     s.heading(QStringLiteral("Inputs"));
@@ -848,7 +851,7 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
     s.heading(g ? QStringLiteral("Results at %1: Pu = %2 kN, its compressed face at %3\u00b0")
                       .arg(at, FixedQ(g->Pu, 1), FixedQ(g->direction, 1))
                 : QStringLiteral("Results"));
-    const auto [again, fine] = verdict(d);
+    const auto [again, fine] = SheetVerdict(d);
     s.paragraph(again, SheetFont(9, true), fine ? kPass : kFail);
     if (!r.ok)
         return;

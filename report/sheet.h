@@ -44,6 +44,10 @@ struct SheetData {
     std::optional<Demand> demand;  // a demand of no case, drawn on the diagram
 };
 
+// The sheet's verdict in one line ("OK — largest ratio 0.812 (case 2), 5
+// cases"), and whether it passes.
+std::pair<QString, bool> SheetVerdict(const SheetData& data);
+
 // The square the section is drawn in within a drawing's area; the strain
 // diagram beside it takes its depths from the same square.
 QRectF SectionSquare(const QRectF& area);

@@ -93,4 +93,23 @@ std::optional<std::string> SetDesignField(DesignInput& in, const DesignField& fi
     }
 }
 
+std::string OneLine(std::string_view s)
+{
+    std::string out(s);
+    for (char& ch : out) {
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
+            ch = ' ';
+    }
+    return std::string(Trim(out));
+}
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
 }  // namespace silinder

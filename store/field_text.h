@@ -22,4 +22,12 @@ std::string NotANumber(std::string_view text, char decimal);
 // A text for a message: quoted, and cut when it is long.
 std::string Quoted(std::string_view text);
 
+// Blanks and tabs off both ends.
+std::string_view Trim(std::string_view s);
+
+// A text for one line of a title block: each line break, tab or other
+// control character a blank, so that a multi-line cell or option reads as
+// words that wrap, and no control character reaches a document.
+std::string OneLine(std::string_view s);
+
 }  // namespace silinder

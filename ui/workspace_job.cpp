@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#include "ui/workspace_job.h"
+
+#include "analysis/design.h"
+#include "analysis/load_cases.h"
+#include "analysis/section_job.h"
+#include "store/field_text.h"
+
+namespace silinder {
+Identity IdentityOf(const Project& project)
+{
+    const auto& id = project.identity;
+    return {OneLine(id[0]), OneLine(id[1]), OneLine(id[2]), OneLine(id[3]), OneLine(id[4])};
+}
+
+Evaluation Evaluate(const Project& project, const std::string& title)
+{
+    Evaluation e;
+    ProjectInputs in = InputsOf(project);
+    e.faults = std::move(in.faults);
+    if (!e.faults.empty())
+        return e;
+    // As silinder-cli computes a file it draws a sheet of.
+    e.result = ComputeSection(in.p, in.design, true);
+    CheckSectionCases(e.result, in.cases, Direction::given, false);
+    e.sheet.title = title;
+    e.sheet.identity = IdentityOf(project);
+    e.sheet.result = AtGoverningCase(e.result);
+    if (e.result.ok)
+        e.sheet.diagram = InteractionDiagram(e.result.input);
+    return e;
+}
+
+}  // namespace silinder

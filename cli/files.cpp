@@ -40,7 +40,7 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
     for (const std::string& file : files) {
         Penampang p;
         GivenDesign design = options.design;
-        SheetIdentity identity = identity;
+        SheetIdentity identity = options.draw.identity;
         std::vector<LoadCase> own;  // a project's cases
         ReadResult read;
         if (IsProjectPath(file)) {

@@ -18,7 +18,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string keyText(std::string_view key) { return "\"" + std::string(key) + "\""; }
+std::string keyText(std::string_view key)
+{
+    std::string out(1, '"');
+    out.append(key);
+    out += '"';
+    return out;
+}
 
 // A value for a message: the JSON text, cut when it is long.
 std::string valueText(const Json& v)

@@ -826,6 +826,69 @@ class DesignMode(unittest.TestCase):
         self.assertIn(b"a design needs load cases", res.stderr)
 
 
+class Projects(unittest.TestCase):
+    """A workspace's project file is an input like any other: its section, fields, cases and identity."""
+    PROJECT = {"format": "silinder project", "version": 1,
+               "identity": {"project": "Jembatan Kali", "element": "P3"},
+               "inputs": {"h": 600, "d1": 60, "t": 150, "nbar": 12, "dbar": 22, "fy": 420, "fc": 35,
+                          "convention": "aci318-19", "lu": 6000},
+               "cases": [{"case": "D", "Pu": 1500, "Mux": 80, "Muy": 40}, {"case": "W", "Pu": -200, "Mux": 100}]}
+
+    def write(self, d, name, obj):
+        path = os.path.join(d, name)
+        with open(path, "w") as f:
+            f.write(obj if isinstance(obj, str) else json.dumps(obj))
+        return path
+
+    def test_a_project_is_checked_as_the_same_section_given_otherwise(self):
+        with tempfile.TemporaryDirectory() as d:
+            project = self.write(d, "pier.silinder", self.PROJECT)
+            self.write(d, "pier.txt", "600,60,150,12,22\n420,35\n")
+            self.write(d, "loads.csv", "section,case,Pu,Mux,Muy\npier.txt,D,1500,80,40\npier.txt,W,-200,100,0\n")
+            res = run(project, "--json")
+            same = run(os.path.join(d, "pier.txt"), "--convention", "aci318-19", "--lu", "6000", "--loads",
+                       os.path.join(d, "loads.csv"), "--json")
+            self.assertEqual((res.returncode, same.returncode), (0, 0), res.stderr + same.stderr)
+            a, b = json.loads(res.stdout), json.loads(same.stdout)
+            self.assertEqual(a["cases"], b["cases"])
+            self.assertEqual([(c["case"], c["verdict"]) for c in a["cases"]], [("D", "pass"), ("W", "pass")])
+            # A field the options give is overridden by the project's own.
+            over = json.loads(run(project, "--json", "--lu", "0").stdout)
+            self.assertEqual(over["lu"], 6000)
+            # Its identity fills the sheet's title block.
+            if can_draw():
+                sheet = os.path.join(d, "pier.pdf")
+                self.assertEqual(run(project, "--pdf", sheet).returncode, 0)
+                text = capture(["pdftotext", "-layout", sheet, "-"]).stdout.decode()
+                self.assertIn("Jembatan Kali", text)
+                self.assertIn("P3", text)
+
+    def test_a_project_that_cannot_be_used_says_the_key_and_the_value(self):
+        with tempfile.TemporaryDirectory() as d:
+            bad_value = dict(self.PROJECT, inputs=dict(self.PROJECT["inputs"], fc="abc", ties="hooped"))
+            misspelt = dict(self.PROJECT, inputs=dict(self.PROJECT["inputs"], fcc=35))
+            wrong_case = dict(self.PROJECT, cases=[{"case": "D", "Pu": True, "Mux": 80}])
+            cases = [
+                ("bad.silinder", bad_value, 1, ['inputs.fc: "abc" is not a number',
+                                                'inputs.ties: "hooped" is neither tied nor spiral']),
+                ("misspelt.silinder", misspelt, 1, ['inputs: unknown key "fcc"']),
+                ("case.silinder", wrong_case, 1, ['cases[1].Pu: "true" is not a number']),
+                ("version.silinder", dict(self.PROJECT, version=9), 1, ["version: 9 is not a version this build reads"]),
+                ("text.silinder", "h = 600", 2, ["not a project (no JSON)"]),
+                ("list.silinder", "[1, 2]", 2, ["not a project: the file holds [1,2], not an object"]),
+            ]
+            for name, obj, status, messages in cases:
+                with self.subTest(name=name):
+                    res = run(self.write(d, name, obj))
+                    self.assertEqual(res.returncode, status, res.stderr)
+                    for m in messages:
+                        self.assertIn(m, res.stderr.decode())
+            os.mkdir(os.path.join(d, "folder.silinder"))
+            res = run(os.path.join(d, "folder.silinder"))
+            self.assertEqual(res.returncode, 2)
+            self.assertIn(b"folder.silinder", res.stderr)
+
+
 class SpunPiles(unittest.TestCase):
     """A row with prestress columns is a pretensioned spun pile: its cracking moment, allowable load, diagram,
     cases and sheet."""

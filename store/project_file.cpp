@@ -301,6 +301,9 @@ ProjectInputs InputsOf(const Project& project)
     }
     for (std::size_t n = 0; n < project.cases.size(); ++n) {
         const CaseText& c = project.cases[n];
+        // A case with no text at all (a table's new row) is no case.
+        if (c == CaseText{})
+            continue;
         const std::string where = "cases[" + std::to_string(n + 1) + "].";
         LoadCase lc;
         lc.name = c.name.empty() ? std::to_string(n + 1) : c.name;

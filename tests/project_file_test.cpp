@@ -137,8 +137,8 @@ TEST(ProjectFile, BrokenFilesSayWhatIsWrong)
         const char* what;
         std::string bytes;
         bool unreadable;
-        std::string problem;     // the first problem, whole
-        bool keepsTheSection;    // h is still read
+        std::string problem;   // the first problem, whole
+        bool keepsTheSection;  // h is still read
     };
     const std::vector<Case> cases = {
         {"not JSON", "h = 2400\n", true,
@@ -201,7 +201,8 @@ TEST(ProjectFile, OnlyARegularFileIsRead)
     };
 #ifndef _WIN32
     cases.push_back({"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "not a regular file"});
-    cases.push_back({"a broken link", [&] { std::filesystem::create_symlink(dir.file("gone"), path); }, "no such file"});
+    cases.push_back(
+        {"a broken link", [&] { std::filesystem::create_symlink(dir.file("gone"), path); }, "no such file"});
     cases.push_back({"a link to a folder", [&] { std::filesystem::create_directory_symlink(dir.path(), path); }, ""});
 #endif
     for (const Case& c : cases) {

@@ -1,0 +1,412 @@
+// SPDX-License-Identifier: MIT
+// The workspace driven through its real widgets on the offscreen platform:
+// what a user types and pastes, what the results show against silinder-cli
+// on the same project, the out-of-date state, undo and redo, project files.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "analysis/number_text.h"
+#include "store/project_file.h"
+#include "temp_dir.h"
+#include "ui/workspace.h"
+
+namespace silinder {
+namespace {
+
+using test::readFile;
+using test::writeFile;
+
+// Five combinations as a frame analysis program's table gives them: a
+// header with units, tabs between cells, a decimal comma.
+const QString kFiveCases = QStringLiteral("Case\tPu (kN)\tMux (kN-m)\tMuy (kN-m)\n"
+                                          "1.4D\t26000\t4000\t0\n"
+                                          "1.2D+1.6L\t24500,5\t9000\t1500\n"
+                                          "1.2D+1.0E+L\t16000\t21000\t7000\n"
+                                          "0.9D+1.0E\t9000\t24000,25\t-6000\n"
+                                          "0.9D-1.0E\t-2500\t12000\t0\n");
+
+class Workspace_ : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Each test's settings (recent files, geometry) in a folder of its own.
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir.file("config")));
+        w = std::make_unique<Workspace>();
+        w->setAsker([this](QWidget*, const QString& question) {
+            asked << question;
+            return answer;
+        });
+        w->show();
+        waitForResults();
+    }
+    void TearDown() override { w.reset(); }
+
+    template <typename T>
+    T* get(const char* name) const
+    {
+        T* widget = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QLineEdit* field(const char* name) const { return get<QLineEdit>(name); }
+    void type(const char* name, const QString& text) const
+    {
+        QLineEdit* f = field(name);
+        f->selectAll();
+        QTest::keyClicks(f, text);
+    }
+    void choose(const char* name, const QString& text) const
+    {
+        auto* combo = get<QComboBox>(name);
+        const int item = combo->findText(text);
+        ASSERT_GE(item, 0) << text.toStdString();
+        combo->setCurrentIndex(item);
+        emit combo->activated(item);
+    }
+    // Waits until the results shown are those of the inputs shown.
+    bool waitForResults() const
+    {
+        QSignalSpy shown(w.get(), &Workspace::resultsShown);
+        for (int i = 0; i < 600 && !w->current(); ++i)
+            shown.wait(100);
+        return w->current();
+    }
+    QString verdict() const { return get<QLabel>("verdict")->text(); }
+    QString cell(int row, int col) const
+    {
+        const QTableWidgetItem* item = get<QTableWidget>("results")->item(row, col);
+        return item ? item->text() : QString();
+    }
+    void trigger(const char* action) const
+    {
+        auto* a = w->findChild<QAction*>(QString::fromLatin1(action));
+        ASSERT_NE(a, nullptr) << action;
+        a->trigger();
+    }
+    // The pier of the tests: a 2.4 m shaft with two rings under ACI 318-19.
+    void typePier() const
+    {
+        type("h", QStringLiteral("2400"));
+        type("d1", QStringLiteral("75"));
+        type("t", QStringLiteral("400"));
+        type("nbar", QStringLiteral("48"));
+        type("dbar", QStringLiteral("32"));
+        type("fy", QStringLiteral("420"));
+        type("fc", QStringLiteral("35"));
+        type("nbar2", QStringLiteral("32"));
+        type("dbar2", QStringLiteral("25"));
+        type("d2", QStringLiteral("75"));
+        choose("convention", QStringLiteral("aci318-19"));
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<Workspace> w;
+    QStringList asked;
+    int answer = QMessageBox::Cancel;
+};
+
+// silinder-cli's JSON of a project.
+QJsonObject cliJson(const std::string& project)
+{
+    QProcess cli;
+    cli.start(QStringLiteral(SILINDER_CLI), {QString::fromStdString(project), QStringLiteral("--json")});
+    EXPECT_TRUE(cli.waitForFinished(120000));
+    const QJsonDocument doc = QJsonDocument::fromJson(cli.readAllStandardOutput());
+    EXPECT_TRUE(doc.isObject()) << cli.readAllStandardError().toStdString();
+    return doc.object();
+}
+
+QString fixedOf(const QJsonValue& v, int decimals) { return QString::fromStdString(FixedText(v.toDouble(), decimals)); }
+
+TEST_F(Workspace_, ATypedPierWithPastedCasesShowsTheCliNumbers)
+{
+    typePier();
+    QGuiApplication::clipboard()->setText(kFiveCases);
+    trigger("pasteCases");
+    auto* cases = get<QTableWidget>("cases");
+    ASSERT_EQ(cases->rowCount(), 5);
+    EXPECT_EQ(cases->item(1, 0)->text(), QStringLiteral("1.2D+1.6L"));
+    EXPECT_EQ(cases->item(1, 1)->text(), QStringLiteral("24500.5"));  // the decimal comma read
+    EXPECT_EQ(cases->item(3, 2)->text(), QStringLiteral("24000.25"));
+    ASSERT_TRUE(waitForResults());
+
+    const std::string path = dir.file("pier.silinder");
+    ASSERT_TRUE(w->saveAs(QString::fromStdString(path)));
+    const QJsonObject cli = cliJson(path);
+    const QJsonArray expected = cli[QStringLiteral("cases")].toArray();
+    ASSERT_EQ(expected.size(), 5);
+    ASSERT_EQ(get<QTableWidget>("results")->rowCount(), 5);
+    int governing = -1;
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        const QJsonObject c = expected[row].toObject();
+        EXPECT_EQ(cell(row, 0), c[QStringLiteral("case")].toString());
+        EXPECT_EQ(cell(row, 1), fixedOf(c[QStringLiteral("Pu")], 1));
+        EXPECT_EQ(cell(row, 2), fixedOf(c[QStringLiteral("Mu")], 1));
+        // A short member is not magnified: δ is 1 where the CLI gives none.
+        EXPECT_EQ(cell(row, 3), c[QStringLiteral("delta")].isNull() ? QStringLiteral("1.000")
+                                                                    : fixedOf(c[QStringLiteral("delta")], 3));
+        EXPECT_EQ(cell(row, 4), fixedOf(c[QStringLiteral("Mc")], 1));
+        EXPECT_EQ(cell(row, 5), fixedOf(c[QStringLiteral("phiMn")], 1));
+        EXPECT_EQ(cell(row, 6), fixedOf(c[QStringLiteral("ratio")], 3));
+        EXPECT_EQ(cell(row, 7).startsWith(QStringLiteral("pass")),
+                  c[QStringLiteral("verdict")].toString() == QStringLiteral("pass"));
+        if (c[QStringLiteral("governing")].toBool())
+            governing = row;
+    }
+    ASSERT_GE(governing, 0);
+    EXPECT_TRUE(get<QTableWidget>("results")->item(governing, 0)->font().bold());
+    const QJsonObject g = expected[governing].toObject();
+    // The verdict line as the sheet gives it, naming the governing case and its ratio.
+    EXPECT_TRUE(verdict().contains(QStringLiteral("(case %1)").arg(g[QStringLiteral("case")].toString())))
+        << verdict().toStdString();
+    EXPECT_TRUE(verdict().contains(fixedOf(g[QStringLiteral("ratio")], 3))) << verdict().toStdString();
+    EXPECT_EQ(verdict().startsWith(QStringLiteral("OK")), cli[QStringLiteral("verdict")].toString() == "pass");
+    // The copy is tab-separated cells, the results' header first.
+    trigger("copyResults");
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(copied.contains(QStringLiteral("case\tPu (kN)\tMu (kN-m)"))) << copied.toStdString();
+    EXPECT_TRUE(copied.contains(cell(2, 0) + QLatin1Char('\t') + cell(2, 1) + QLatin1Char('\t') + cell(2, 2)));
+}
+
+TEST_F(Workspace_, BetweenAnEditAndItsResultsTheOldOnesAreOutOfDate)
+{
+    typePier();
+    QGuiApplication::clipboard()->setText(kFiveCases);
+    trigger("pasteCases");
+    ASSERT_TRUE(waitForResults());
+    const QString before = cell(0, 5);
+    EXPECT_FALSE(verdict().contains(QStringLiteral("out of date")));
+    EXPECT_TRUE(get<QTableWidget>("results")->isEnabled());
+
+    type("fc", QStringLiteral("50"));
+    // At once, before any result can have come back.
+    EXPECT_FALSE(w->current());
+    EXPECT_TRUE(verdict().startsWith(QStringLiteral("out of date"))) << verdict().toStdString();
+    EXPECT_FALSE(get<QTableWidget>("results")->isEnabled());
+    EXPECT_FALSE(get<QWidget>("diagram")->isEnabled());
+
+    ASSERT_TRUE(waitForResults());
+    EXPECT_FALSE(verdict().contains(QStringLiteral("out of date")));
+    EXPECT_TRUE(get<QTableWidget>("results")->isEnabled());
+    EXPECT_NE(cell(0, 5), before);  // stronger concrete, another capacity
+}
+
+TEST_F(Workspace_, ATextThatIsNoNumberIsMarkedAndNeverComputedAsZero)
+{
+    typePier();
+    ASSERT_TRUE(waitForResults());
+    type("fc", QStringLiteral("3O"));  // a letter O for a zero
+    ASSERT_TRUE(waitForResults());
+    EXPECT_TRUE(w->messages().contains(QStringLiteral("inputs.fc: \"3O\" is not a number")))
+        << w->messages().join('\n').toStdString();
+    EXPECT_EQ(field("fc")->property("fault").toString(), QStringLiteral("\"3O\" is not a number"));
+    EXPECT_TRUE(verdict().startsWith(QStringLiteral("NOT COMPUTED"))) << verdict().toStdString();
+    EXPECT_EQ(get<QTableWidget>("results")->rowCount(), 0);
+    // A value the engine refuses is said with its own message.
+    type("fc", QStringLiteral("35"));
+    type("t", QStringLiteral("1300"));
+    ASSERT_TRUE(waitForResults());
+    EXPECT_TRUE(verdict().startsWith(QStringLiteral("NOT COMPUTED"))) << verdict().toStdString();
+    EXPECT_TRUE(verdict().contains(QStringLiteral("t"))) << verdict().toStdString();
+}
+
+TEST_F(Workspace_, UndoAndRedoEveryEdit)
+{
+    typePier();
+    ASSERT_TRUE(waitForResults());
+    type("fc", QStringLiteral("40"));
+    type("h", QStringLiteral("2500"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("E\t5000\t3000\n"));
+    trigger("pasteCases");
+    ASSERT_EQ(get<QTableWidget>("cases")->rowCount(), 1);
+
+    trigger("undo");  // the paste
+    EXPECT_EQ(get<QTableWidget>("cases")->rowCount(), 0);
+    trigger("undo");  // h, typed in one go: one step
+    EXPECT_EQ(field("h")->text(), QStringLiteral("2400"));
+    EXPECT_EQ(w->project().section[0], "2400");
+    trigger("undo");
+    EXPECT_EQ(field("fc")->text(), QStringLiteral("35"));
+    trigger("redo");
+    trigger("redo");
+    EXPECT_EQ(field("fc")->text(), QStringLiteral("40"));
+    EXPECT_EQ(field("h")->text(), QStringLiteral("2500"));
+    trigger("redo");
+    ASSERT_EQ(get<QTableWidget>("cases")->rowCount(), 1);
+    EXPECT_EQ(get<QTableWidget>("cases")->item(0, 1)->text(), QStringLiteral("5000"));
+    // Each undone state is computed again.
+    ASSERT_TRUE(waitForResults());
+    EXPECT_EQ(get<QTableWidget>("results")->rowCount(), 1);
+    // A choice is undone too.
+    choose("convention", QStringLiteral("sni2847-2019"));
+    trigger("undo");
+    EXPECT_EQ(get<QComboBox>("convention")->currentText(), QStringLiteral("aci318-19"));
+}
+
+TEST_F(Workspace_, SaveAndOpenRoundTripByteForByte)
+{
+    Project p;
+    p.identity = {"Jembatan Kali", "P3", "A. Engineer", "", ""};
+    p.section = {"2400", "75", "400", "48", "32", "420", "35"};
+    p.fields[5] = "aci318-19";
+    p.cases = {{"D", "20000", "15000", "", ""}, {"E", "12000", "30000", "10000", "-2500.5"}};
+    const std::string original = dir.file("a.silinder"), copy = dir.file("b.silinder");
+    writeFile(original, ProjectText(p));
+    ASSERT_TRUE(w->openFile(QString::fromStdString(original)));
+    EXPECT_EQ(field("project")->text(), QStringLiteral("Jembatan Kali"));
+    EXPECT_EQ(get<QComboBox>("convention")->currentText(), QStringLiteral("aci318-19"));
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("a.silinder"))) << w->windowTitle().toStdString();
+    EXPECT_FALSE(w->isWindowModified());
+    ASSERT_TRUE(w->saveAs(QString::fromStdString(copy)));
+    EXPECT_EQ(readFile(copy), readFile(original));
+
+    type("fc", QStringLiteral("40"));
+    EXPECT_TRUE(w->isWindowModified());
+    ASSERT_TRUE(w->save());
+    EXPECT_FALSE(w->isWindowModified());
+    EXPECT_NE(readFile(copy).find("\"fc\": 40"), std::string::npos);
+    // A failed save says why and leaves the file whole.
+    const std::string saved = readFile(copy);
+    type("fc", QStringLiteral("45"));
+    EXPECT_FALSE(w->saveAs(QString::fromStdString(dir.file("no/such/folder/c.silinder"))));
+    EXPECT_TRUE(w->messages().join('\n').contains(QStringLiteral("not saved")))
+        << w->messages().join('\n').toStdString();
+    EXPECT_TRUE(w->isWindowModified());
+    EXPECT_EQ(readFile(copy), saved);
+}
+
+TEST_F(Workspace_, ClosingWithUnsavedChangesAsks)
+{
+    type("h", QStringLiteral("600"));
+    answer = QMessageBox::Cancel;
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(w->isVisible());
+    answer = QMessageBox::Discard;
+    EXPECT_TRUE(w->close());
+}
+
+// Each broken file opens with a message naming the key and the value, and
+// what could be read is kept; nothing crashes.
+TEST_F(Workspace_, BrokenProjectFilesSayWhy)
+{
+    Project p;
+    p.section = {"600", "60", "150", "12", "22", "420", "35"};
+    const std::string good = ProjectText(p);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool opens;
+        QString message;
+    };
+    std::string wrongType = good;
+    wrongType.replace(wrongType.find("\"fc\": 35"), 8, "\"fc\": [35]");
+    std::string unknownKey = good;
+    unknownKey.replace(unknownKey.find("\"fc\""), 4, "\"fcc\"");
+    std::string version = good;
+    version.replace(version.find("\"version\": 1"), 12, "\"version\": 3");
+    const Case cases[] = {
+        {"not JSON", "h,d1,t\n600,60,150\n", false, QStringLiteral("Cannot open p.silinder: not a project (no JSON)")},
+        {"a workbook", std::string("PK\x03\x04\x14\0\0\0", 8) + "xl/", false,
+         QStringLiteral("Cannot open p.silinder: this is a spreadsheet workbook, not a project")},
+        {"a wrong type", wrongType, true, QStringLiteral("inputs.fc: \"[35]\" is not a number")},
+        {"an unknown key", unknownKey, true, QStringLiteral("p.silinder: inputs: unknown key \"fcc\"")},
+        {"an unknown version", version, true,
+         QStringLiteral("p.silinder: version: 3 is not a version this build reads")},
+    };
+    const std::string path = dir.file("p.silinder");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path, c.bytes);
+        EXPECT_EQ(w->openFile(QString::fromStdString(path)), c.opens);
+        EXPECT_TRUE(w->messages().join('\n').contains(c.message)) << w->messages().join('\n').toStdString();
+        if (c.opens)
+            EXPECT_EQ(field("h")->text(), QStringLiteral("600"));  // what could be read is kept
+        ASSERT_TRUE(waitForResults());
+    }
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    EXPECT_FALSE(w->openFile(QString::fromStdString(path)));
+    EXPECT_TRUE(w->messages().join('\n').startsWith(QStringLiteral("Cannot open p.silinder: cannot be read")))
+        << w->messages().join('\n').toStdString();
+#ifndef _WIN32
+    std::filesystem::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_FALSE(w->openFile(QString::fromStdString(path)));
+    EXPECT_EQ(w->messages().join('\n'), QStringLiteral("Cannot open p.silinder: not a regular file"));
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(dir.file("gone.silinder"), path);
+    EXPECT_FALSE(w->openFile(QString::fromStdString(path)));
+    EXPECT_EQ(w->messages().join('\n'), QStringLiteral("Cannot open p.silinder: no such file"));
+#endif
+}
+
+TEST_F(Workspace_, TheSheetOfTheResultsShown)
+{
+    typePier();
+    QGuiApplication::clipboard()->setText(kFiveCases);
+    trigger("pasteCases");
+    type("project", QStringLiteral("Jembatan Kali"));
+    // Out of date: no sheet of results that are not the inputs'.
+    EXPECT_FALSE(w->exportSheet(QString::fromStdString(dir.file("early.pdf"))));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("early.pdf")));
+    ASSERT_TRUE(waitForResults());
+    const std::string sheet = dir.file("pier.pdf");
+    ASSERT_TRUE(w->exportSheet(QString::fromStdString(sheet)));
+    EXPECT_EQ(readFile(sheet).substr(0, 5), "%PDF-");
+}
+
+// The form is made from the design-input table: every field by its column name.
+TEST_F(Workspace_, EveryDesignInputHasItsField)
+{
+    for (const Input& in : kInputs)
+        EXPECT_NE(w->findChild<QWidget*>(QString::fromLatin1(in.name.data(), in.name.size())), nullptr) << in.name;
+    for (const DesignField& f : kDesignFields) {
+        QWidget* widget = w->findChild<QWidget*>(QString::fromLatin1(f.name.data(), f.name.size()));
+        if (f.name == "N") {
+            EXPECT_EQ(widget, nullptr);  // the axial load belongs to the cases
+            continue;
+        }
+        ASSERT_NE(widget, nullptr) << f.name;
+        EXPECT_FALSE(widget->toolTip().isEmpty()) << f.name;
+        EXPECT_FALSE(widget->accessibleName().isEmpty()) << f.name;
+        EXPECT_EQ(qobject_cast<QComboBox*>(widget) != nullptr, f.kind != DesignField::Kind::number) << f.name;
+    }
+    for (std::string_view key : kIdentityKeys)
+        EXPECT_NE(w->findChild<QLineEdit*>(QString::fromLatin1(key.data(), key.size())), nullptr) << key;
+}
+
+}  // namespace
+}  // namespace silinder
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

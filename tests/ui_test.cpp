@@ -36,6 +36,7 @@
 #include "temp_dir.h"
 #include "ui/form_silinder.h"
 #include "ui/picture_box.h"
+#include "ui/workspace.h"
 
 namespace silinder {
 namespace {
@@ -165,6 +166,30 @@ TEST_F(Window, NoPlaceholderIsEverSeen)
     EXPECT_NE(label(8), QStringLiteral("Label8"));
     for (int n = 1; n <= 7; ++n)
         EXPECT_NE(text(n)->text(), QStringLiteral("Text%1").arg(n));
+}
+
+// The drawing's menu opens the section, as the window computes it, in the
+// workspace; the window itself and its file stay as they were.
+TEST_F(Window, OpenInWorkspaceCarriesTheSection)
+{
+    writeFile(path(), kExample);
+    open();
+    retype(3, QStringLiteral("125.5"));
+    auto* action = form->findChild<QAction*>(QStringLiteral("openInWorkspace"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(get<QWidget>("Picture1")->actions().contains(action));
+    action->trigger();
+    Workspace* workspace = form->openedWorkspace();
+    ASSERT_NE(workspace, nullptr);
+    EXPECT_TRUE(workspace->isVisible());
+    const std::pair<const char*, const char*> expected[] = {
+        {"h", "500"}, {"d1", "60"}, {"t", "125.5"}, {"nbar", "12"}, {"dbar", "19"}, {"fy", "400"}, {"fc", "30"}};
+    for (const auto& [name, value] : expected)
+        EXPECT_EQ(workspace->findChild<QLineEdit*>(QString::fromLatin1(name))->text(), QString::fromLatin1(value));
+    EXPECT_EQ(workspace->fileName(), QString());
+    EXPECT_EQ(file(), kExample);
+    EXPECT_TRUE(runShown());
+    delete workspace;
 }
 
 TEST_F(Window, TypingSwitchesToInputModeAndRunComputesSavesAndRedraws)
@@ -931,6 +956,9 @@ TEST_F(Drawing, NoHoleAndNoSection)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The workspace's settings go to a folder of the run's, not the user's.
+    const silinder::test::TempDir config;
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path().string()));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -22,6 +22,7 @@
 #include "store/input_file.h"
 #include "store/number_reading.h"
 #include "ui/picture_box.h"
+#include "ui/workspace.h"
 
 namespace silinder {
 namespace {
@@ -201,6 +202,8 @@ void FormSilinder::createCommands()
     Text[0]->setFocus();
 }
 
+Workspace* FormSilinder::openedWorkspace() const { return opened_.data(); }
+
 void FormSilinder::createActions()
 {
     chooseFile_ = [](QWidget* parent, const QString& suggested) {
@@ -209,13 +212,27 @@ void FormSilinder::createActions()
     };
     copyAction_ = new QAction(QStringLiteral("Copy results"), this);
     sheetAction_ = new QAction(QStringLiteral("Save calculation sheet\u2026"), this);
+    workspaceAction_ = new QAction(QStringLiteral("Open in workspace"), this);
+    workspaceAction_->setObjectName(QStringLiteral("openInWorkspace"));
     connect(copyAction_, &QAction::triggered, this, &FormSilinder::copyResults);
     connect(sheetAction_, &QAction::triggered, this, &FormSilinder::saveSheet);
+    // The section as the window computes it, in a new project of the workspace.
+    connect(workspaceAction_, &QAction::triggered, this, [this] {
+        Project project;
+        for (std::size_t i = 0; i < kInputCount; ++i)
+            project.section[i] = ShortestText(InputValue(p_, i));
+        auto* workspace = new Workspace;
+        workspace->setAttribute(Qt::WA_DeleteOnClose);
+        workspace->startWith(project);
+        workspace->show();
+        opened_ = workspace;
+    });
     // On the drawing and on the result, by the right mouse button.
     for (QWidget* w : {static_cast<QWidget*>(Picture1), static_cast<QWidget*>(Frame3),
                        static_cast<QWidget*>(momentLabel), static_cast<QWidget*>(conditionLabel)}) {
         w->addAction(copyAction_);
         w->addAction(sheetAction_);
+        w->addAction(workspaceAction_);
         w->setContextMenuPolicy(Qt::ActionsContextMenu);
     }
     // Ctrl+C copies the results; a field with the focus copies its own text first.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -24,6 +25,7 @@ class QPushButton;
 namespace silinder {
 
 class PictureBox;
+class Workspace;
 struct InputRow;
 
 // The calculator's one window. It reads its input file (default.txt in the
@@ -37,6 +39,8 @@ public:
     explicit FormSilinder(std::string inputFile, QWidget* parent = nullptr, WriteFn write = nullptr);
 
     const Penampang& penampang() const { return p_; }
+    // The workspace "Open in workspace" opened last, while it is open.
+    Workspace* openedWorkspace() const;
 
     // The results shown as text, as "Copy results" puts them on the
     // clipboard: the inputs, Mn and the condition; empty without a result.
@@ -93,6 +97,8 @@ private:
     MessageStrip* Message = nullptr;  // what went wrong, or was done, under the drawing
     QAction* copyAction_ = nullptr;
     QAction* sheetAction_ = nullptr;
+    QAction* workspaceAction_ = nullptr;
+    QPointer<Workspace> opened_;  // the last workspace its section was opened in
     FileChooser chooseFile_;
     std::optional<Solution> solution_;  // of the results shown, none while there are none
     QString status_;

@@ -453,6 +453,13 @@ DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase>
                 bounded = done = true;
                 break;
             }
+            if (space.proceed && !space.proceed(out.checked, out.arrangements)) {
+                out.chosen.clear();
+                out.cancelled = true;
+                out.error = "the search was cancelled after " + std::to_string(out.checked) + " of the " +
+                            std::to_string(out.arrangements) + " arrangements";
+                return out;
+            }
             heaviest.push_back(keys[i]);
             if (heaviest.size() > 2 * kHeaviest)
                 heaviest.erase(heaviest.begin(), heaviest.end() - kHeaviest);
@@ -492,6 +499,16 @@ DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase>
                         std::to_string(space.maxChecked) + " was reached"
                   : "no arrangement of the " + std::to_string(out.arrangements) + " in the space carries every case";
     return out;
+}
+
+std::string ArrangementText(const Arrangement& a, bool withWall)
+{
+    std::string s = a.n == 0 ? std::string("PC bars only") : FixedText(a.n, 0) + " \u00d8" + ShortestText(a.dbar);
+    if (a.n2 > 0)
+        s += " + " + FixedText(a.n2, 0) + " \u00d8" + ShortestText(a.dbar2) + " inner";
+    if (withWall)
+        s += ", t " + ShortestText(a.t);
+    return s;
 }
 
 }  // namespace silinder

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,6 +34,9 @@ struct DesignSpace {
     // Arrangements held at once; a larger space is read in windows of steel
     // area. A power of two less one, so that the keys' vector never doubles past it.
     std::size_t window = (std::size_t{1} << 21) - 1;
+    // Asked before each arrangement is checked, with the count checked and
+    // the space's; the search ends, cancelled, where it answers false.
+    std::function<bool(long long checked, long long arrangements)> proceed;
 };
 
 // One arrangement of bars in one wall.
@@ -68,6 +72,7 @@ struct DesignOutcome {
     long long arrangements = 0;  // in the search space, constraints met
     long long checked = 0;       // checked against the cases, up to the answer
     std::string error;           // an input the search cannot use
+    bool cancelled = false;      // stopped by `proceed`: nothing chosen
 };
 
 // The lightest arrangement of the space that meets every constraint (ρ within
@@ -78,6 +83,9 @@ struct DesignOutcome {
 // larger clear spacing. The answer is proven on the space:
 // every arrangement lighter than it, in that order, was checked and failed.
 DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase> cases, const DesignSpace& space);
+
+// "24 Ø25 + 16 Ø19 inner", with the wall where the search chose it.
+std::string ArrangementText(const Arrangement& a, bool withWall);
 
 // The design input of an arrangement in the section.
 DesignInput WithArrangement(const DesignInput& section, const Arrangement& a);

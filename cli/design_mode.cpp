@@ -86,16 +86,6 @@ DesignColumns DesignColumnsOf(const CsvHeader* header, const GivenDesign& option
     return c;
 }
 
-std::string ArrangementText(const Arrangement& a, bool withWall)
-{
-    std::string s = a.n == 0 ? std::string("PC bars only") : FixedText(a.n, 0) + " \u00d8" + ShortestText(a.dbar);
-    if (a.n2 > 0)
-        s += " + " + FixedText(a.n2, 0) + " \u00d8" + ShortestText(a.dbar2) + " inner";
-    if (withWall)
-        s += ", t " + ShortestText(a.t);
-    return s;
-}
-
 std::string DesignCsvHeader(const DesignColumns& columns, char separator)
 {
     std::string out = "name";

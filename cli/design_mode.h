@@ -49,9 +49,6 @@ SectionResult DesignedResult(const DesignInput& section, const DesignOutcome& o,
 SectionResult DesignedCases(const DesignInput& section, const DesignOutcome& o, std::span<const LoadCase> cases,
                             Direction direction);
 
-// "24 Ø25 + 16 Ø19 inner", with the wall where the search chose it.
-std::string ArrangementText(const Arrangement& a, bool withWall);
-
 // One line that says what the search found, for standard error; empty when
 // the chosen arrangement passes.
 std::string DesignMessage(const DesignOutcome& o);

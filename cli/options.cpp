@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "analysis/number_text.h"
-#include "store/ascii.h"
 #include "cli/case_table.h"
 #include "cli/cells.h"
 #include "cli/columns.h"
@@ -14,6 +13,7 @@
 #include "cli/design_mode.h"
 #include "cli/diagram.h"
 #include "cli/hinge.h"
+#include "store/ascii.h"
 #include "store/nearest.h"
 #include "store/number_reading.h"
 
@@ -366,64 +366,11 @@ bool isSearchOption(std::string_view arg)
            arg == "--max-arrangements";
 }
 
-// A comma-separated list of positive numbers.
-std::optional<std::vector<double>> numberList(std::string_view value)
-{
-    std::vector<double> out;
-    while (true) {
-        const std::size_t comma = value.find(',');
-        const auto v = ParseNumber(Trim(value.substr(0, comma)));
-        if (!v || !std::isfinite(*v) || !(*v > 0))
-            return std::nullopt;
-        out.push_back(*v);
-        if (comma == std::string_view::npos)
-            return out;
-        value = value.substr(comma + 1);
-    }
-}
-
 bool searchOption(std::string_view option, std::string_view value, SearchOptions& search, const MessageFn& message)
 {
-    const std::string name(option);
-    if (option == "--bars" || option == "--t") {
-        const auto list = numberList(value);
-        if (!list) {
-            message(name + " takes a comma-separated list of positive numbers (mm), not \"" + std::string(value) +
-                    "\"");
-            return false;
-        }
-        (option == "--bars" ? search.space.bars : search.space.walls) = *list;
-        return true;
-    }
-    const auto v = ParseNumber(value);
-    if (!v || !std::isfinite(*v)) {
-        message(name + " takes a number, not \"" + std::string(value) + "\" (see silinder-cli --help)");
+    if (auto why = SetSearchOption(search.space, option, value)) {
+        message(*why);
         return false;
-    }
-    if (option == "--rings") {
-        if (*v != 1 && *v != 2) {
-            message("--rings takes 1 or 2, not " + std::string(value));
-            return false;
-        }
-        search.space.rings = static_cast<int>(*v);
-    } else if (option == "--cover") {
-        if (!(*v >= 0)) {
-            message("--cover takes a clear cover of 0 mm or more, not " + std::string(value));
-            return false;
-        }
-        search.space.cover = *v;
-    } else if (option == "--max-arrangements") {
-        if (!(*v >= 1 && *v <= 1e15 && std::floor(*v) == *v)) {
-            message("--max-arrangements takes a whole number of 1 or more, not " + std::string(value));
-            return false;
-        }
-        search.space.maxChecked = static_cast<long long>(*v);
-    } else {
-        if (!(*v >= 0 && *v <= 100 && std::floor(*v) == *v)) {
-            message("--alternatives takes a whole number from 0 to 100, not " + std::string(value));
-            return false;
-        }
-        search.space.alternatives = static_cast<int>(*v);
     }
     return true;
 }

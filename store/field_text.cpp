@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "store/field_text.h"
 
+#include <cmath>
 #include <vector>
 
 #include "store/ascii.h"
@@ -110,6 +111,65 @@ std::string_view Trim(std::string_view s)
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
         s.remove_suffix(1);
     return s;
+}
+
+namespace {
+
+// A comma-separated list of positive numbers.
+std::optional<std::vector<double>> numberList(std::string_view value)
+{
+    std::vector<double> out;
+    while (true) {
+        const std::size_t comma = value.find(',');
+        const auto v = ParseNumber(Trim(value.substr(0, comma)));
+        if (!v || !std::isfinite(*v) || !(*v > 0))
+            return std::nullopt;
+        out.push_back(*v);
+        if (comma == std::string_view::npos)
+            return out;
+        value = value.substr(comma + 1);
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> SetSearchOption(DesignSpace& space, std::string_view option, std::string_view value)
+{
+    const std::string name(option);
+    if (option == "--bars" || option == "--t") {
+        const auto list = numberList(value);
+        if (!list) {
+            return name + " takes a comma-separated list of positive numbers (mm), not \"" + std::string(value) + "\"";
+        }
+        (option == "--bars" ? space.bars : space.walls) = *list;
+        return std::nullopt;
+    }
+    const auto v = ParseNumber(value);
+    if (!v || !std::isfinite(*v)) {
+        return name + " takes a number, not \"" + std::string(value) + "\" (see silinder-cli --help)";
+    }
+    if (option == "--rings") {
+        if (*v != 1 && *v != 2) {
+            return "--rings takes 1 or 2, not " + std::string(value);
+        }
+        space.rings = static_cast<int>(*v);
+    } else if (option == "--cover") {
+        if (!(*v >= 0)) {
+            return "--cover takes a clear cover of 0 mm or more, not " + std::string(value);
+        }
+        space.cover = *v;
+    } else if (option == "--max-arrangements") {
+        if (!(*v >= 1 && *v <= 1e15 && std::floor(*v) == *v)) {
+            return "--max-arrangements takes a whole number of 1 or more, not " + std::string(value);
+        }
+        space.maxChecked = static_cast<long long>(*v);
+    } else {
+        if (!(*v >= 0 && *v <= 100 && std::floor(*v) == *v)) {
+            return "--alternatives takes a whole number from 0 to 100, not " + std::string(value);
+        }
+        space.alternatives = static_cast<int>(*v);
+    }
+    return std::nullopt;
 }
 
 }  // namespace silinder

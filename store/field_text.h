@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "analysis/design_input.h"
+#include "analysis/design_search.h"
 
 namespace silinder {
 
@@ -14,6 +15,11 @@ namespace silinder {
 // one of its values. `decimal` is the decimal separator a number may also use.
 std::optional<std::string> SetDesignField(DesignInput& in, const DesignField& field, std::string_view text,
                                           char decimal);
+
+// Sets an option of a design search's space from its text (--bars 25,29,
+// --t, --rings, --cover, --alternatives, --max-arrangements); the reason,
+// naming the option and the text, when it is not one of its values.
+std::optional<std::string> SetSearchOption(DesignSpace& space, std::string_view option, std::string_view value);
 
 // Why a cell is not a number: its text, and the decimal separator where a
 // comma suggests one.

@@ -191,6 +191,38 @@ TEST(DesignSearch, SaysWhatBoundIt)
     EXPECT_FALSE(SearchDesign(wall(600, 150), {}, space).error.empty());
 }
 
+// A search asked to stop stops before the next arrangement, chooses nothing
+// and says how far it came; one that is let go on chooses as it would.
+TEST(DesignSearch, ACancelledSearchChoosesNothing)
+{
+    DesignSpace space;
+    space.bars = {16, 19, 22};
+    space.cover = 40;
+    const std::vector<LoadCase> huge = {{"huge", 1000, 5000, 0, {}}};
+    long long asked = 0;
+    space.proceed = [&](long long checked, long long arrangements) {
+        ++asked;
+        EXPECT_GT(arrangements, 0);
+        return checked < 3;
+    };
+    const DesignOutcome stopped = SearchDesign(wall(600, 150), huge, space);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_FALSE(stopped.found);
+    EXPECT_EQ(stopped.checked, 3);
+    EXPECT_EQ(asked, 4);
+    EXPECT_NE(stopped.error.find("cancelled after 3 of the"), std::string::npos) << stopped.error;
+
+    space.proceed = [](long long, long long) { return true; };
+    const std::vector<LoadCase> light = {{"A", 1000, 100, 0, {}}};
+    const DesignOutcome on = SearchDesign(wall(600, 150), light, space);
+    space.proceed = nullptr;
+    const DesignOutcome plain = SearchDesign(wall(600, 150), light, space);
+    ASSERT_TRUE(on.found && plain.found);
+    EXPECT_FALSE(on.cancelled);
+    EXPECT_EQ(ArrangementText(on.chosen[0].a, false), ArrangementText(plain.chosen[0].a, false));
+    EXPECT_EQ(on.checked, plain.checked);
+}
+
 // A space read in windows of steel area gives what the whole space held at
 // once gives: the same chosen arrangement and alternatives, the same count,
 // and where nothing passes the same nearest; walls of one space tie their

@@ -80,10 +80,11 @@ DesignInput WithArrangement(const DesignInput& section, const Arrangement& a)
 namespace {
 
 // Every arrangement that meets the constraints, each key handed to `take`;
-// how many there were.
+// how many there were. Where the space's `proceed` answers false (asked
+// before each bar size of each wall), `cancelled` is set and the count so far returned.
 template <typename Take>
 long long enumerate(const DesignInput& in, const DesignSpace& space, std::vector<double>& bars,
-                    std::vector<double>& walls, std::string* why, Take take)
+                    std::vector<double>& walls, std::string* why, bool* cancelled, Take take)
 {
     bars = space.bars.empty() ? std::vector<double>(std::begin(kCommonBars), std::end(kCommonBars)) : space.bars;
     walls = space.walls.empty() ? std::vector<double>{in.t} : space.walls;
@@ -128,6 +129,11 @@ long long enumerate(const DesignInput& in, const DesignSpace& space, std::vector
         const double hole = in.h / 2 - t;
         const double Ag = std::numbers::pi / 4 * (in.h * in.h - (in.h - 2 * t) * (in.h - 2 * t));
         for (std::size_t bi = 0; bi < bars.size(); ++bi) {
+            if (space.proceed && !space.proceed(0, count)) {
+                if (cancelled)
+                    *cancelled = true;
+                return count;
+            }
             const double d = bars[bi];
             const double d1 = space.cover ? *space.cover + tie + d / 2 : in.d1;
             const double R = in.h / 2 - d1;
@@ -276,7 +282,7 @@ std::vector<Arrangement> Arrangements(const DesignInput& section, const DesignSp
 {
     std::vector<double> bars, walls;
     std::vector<Key> keys;
-    enumerate(section, space, bars, walls, why, [&](const Key& k) { keys.push_back(k); });
+    enumerate(section, space, bars, walls, why, nullptr, [&](const Key& k) { keys.push_back(k); });
     std::sort(keys.begin(), keys.end(), before);
     std::vector<Arrangement> out;
     for (const Key& k : keys)
@@ -334,7 +340,8 @@ DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase>
     std::vector<long long> histogram(kBins, 0), kept(kBins, 0);
     std::vector<Key> keys;
     std::size_t cutoff = kBins;  // the bins kept: [0, cutoff)
-    out.arrangements = enumerate(section, space, bars, walls, &out.why, [&](const Key& k) {
+    bool cancelled = false;
+    out.arrangements = enumerate(section, space, bars, walls, &out.why, &cancelled, [&](const Key& k) {
         const std::size_t b = binOf(k.area);
         ++histogram[b];
         if (b >= cutoff)
@@ -353,6 +360,15 @@ DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase>
         std::erase_if(keys, [&](const Key& x) { return binOf(x.area) >= cutoff; });
         std::fill(kept.begin() + static_cast<std::ptrdiff_t>(cutoff), kept.end(), 0);
     });
+    const auto stopped = [&] {
+        out.chosen.clear();
+        out.cancelled = true;
+        out.error = "the search was cancelled after " + std::to_string(out.checked) + " of the " +
+                    std::to_string(out.arrangements) + " arrangements";
+        return out;
+    };
+    if (cancelled)
+        return stopped();
     if (out.arrangements == 0)
         return out;
     std::vector<std::size_t> starts{0, cutoff};
@@ -439,11 +455,13 @@ DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase>
     for (std::size_t w = 0; w + 1 < starts.size() && !done; ++w) {
         if (w > 0) {
             keys.clear();
-            enumerate(section, space, bars, walls, nullptr, [&](const Key& k) {
+            enumerate(section, space, bars, walls, nullptr, &cancelled, [&](const Key& k) {
                 const std::size_t b = binOf(k.area);
                 if (b >= starts[w] && b < starts[w + 1])
                     keys.push_back(k);
             });
+            if (cancelled)
+                return stopped();
         }
         std::size_t ordered = 0;
         for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -453,13 +471,8 @@ DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase>
                 bounded = done = true;
                 break;
             }
-            if (space.proceed && !space.proceed(out.checked, out.arrangements)) {
-                out.chosen.clear();
-                out.cancelled = true;
-                out.error = "the search was cancelled after " + std::to_string(out.checked) + " of the " +
-                            std::to_string(out.arrangements) + " arrangements";
-                return out;
-            }
+            if (space.proceed && !space.proceed(out.checked, out.arrangements))
+                return stopped();
             heaviest.push_back(keys[i]);
             if (heaviest.size() > 2 * kHeaviest)
                 heaviest.erase(heaviest.begin(), heaviest.end() - kHeaviest);

@@ -42,6 +42,7 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
         GivenDesign design = options.design;
         SheetIdentity identity = options.draw.identity;
         std::vector<LoadCase> own;  // a project's cases
+        DesignSpace space = options.search.space;
         ReadResult read;
         if (IsProjectPath(file)) {
             const ProjectRead project = ReadProject(file);
@@ -51,6 +52,8 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
                 continue;
             }
             ProjectInputs in = InputsOf(project.project);
+            if (options.search.on)
+                ApplyDesignSpace(project.project, space, in.faults);
             // Nothing of a project is guessed at: a key it does not know may be an input misspelt.
             std::string faults;
             for (const std::string& problem : project.problems)
@@ -141,7 +144,7 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
             if (options.cases.anyMoment())
                 mine.push_back(OptionsCase(options.cases, section.N));
             mine = casesOf(std::move(mine));
-            const DesignOutcome o = SearchDesign(section, mine, options.search.space);
+            const DesignOutcome o = SearchDesign(section, mine, space);
             AppendDesignReport(out.buf, file, section, o);
             if (!options.cases.table.empty())
                 AppendCaseRows(cases, file, DesignedCases(section, o, mine, options.cases.direction));

@@ -147,6 +147,50 @@ void readCases(const Json& j, Project& out, std::vector<std::string>& problems)
     }
 }
 
+void readDesign(const Json& j, Project& out, std::vector<std::string>& problems)
+{
+    if (!j.is_object()) {
+        problems.push_back("design: " + valueText(j) + " is not an object of the design search's options");
+        return;
+    }
+    for (const auto& [key, value] : j.items()) {
+        std::size_t k = 0;
+        while (k < kDesignSpaceKeys.size() && kDesignSpaceKeys[k] != key)
+            ++k;
+        if (k == kDesignSpaceKeys.size()) {
+            problems.push_back("design: unknown key " + keyText(key) + " (known: bars, t, rings, cover, alternatives)");
+            continue;
+        }
+        if (value.is_array()) {
+            // A list of sizes or walls: its numbers, comma-separated, as the option takes them.
+            std::string text;
+            for (const Json& v : value)
+                text += (text.empty() ? "" : ",") + readValue(v);
+            out.design[k] = text;
+        } else {
+            out.design[k] = readValue(value);
+        }
+    }
+}
+
+// A list's text as JSON: its numbers where each is one, the text itself where not.
+Json listJson(const std::string& text)
+{
+    Json list = Json::array();
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const Json v = numberJson(std::string(Trim(item)));
+        if (!v.is_number())
+            return text;
+        list.push_back(v);
+        if (comma == std::string::npos)
+            return list;
+        start = comma + 1;
+    }
+}
+
 }  // namespace
 
 bool IsProjectPath(std::string_view path)
@@ -198,8 +242,11 @@ ProjectRead ParseProject(std::string_view bytes)
             readInputs(value, r.project, r.problems);
         else if (key == "cases")
             readCases(value, r.project, r.problems);
+        else if (key == "design")
+            readDesign(value, r.project, r.problems);
         else
-            r.problems.push_back("unknown key " + keyText(key) + " (known: format, version, identity, inputs, cases)");
+            r.problems.push_back("unknown key " + keyText(key) +
+                                 " (known: format, version, identity, inputs, cases, design)");
     }
     return r;
 }
@@ -265,6 +312,13 @@ std::string ProjectText(const Project& project)
         cases.push_back(one);
     }
     j["cases"] = cases;
+    Json design = Json::object();
+    for (std::size_t k = 0; k < kDesignSpaceKeys.size(); ++k) {
+        const std::string& text = project.design[k];
+        if (!text.empty())
+            design[std::string(kDesignSpaceKeys[k])] = k < 2 ? listJson(text) : numberJson(text);
+    }
+    j["design"] = design;
     // Texts that are not UTF-8 are kept as their bytes would read, never refused.
     return j.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
@@ -272,6 +326,17 @@ std::string ProjectText(const Project& project)
 std::optional<std::string> SaveProject(const std::string& path, const Project& project)
 {
     return WriteWholeFile(path, ProjectText(project), {});
+}
+
+void ApplyDesignSpace(const Project& project, DesignSpace& space, std::vector<ProjectFault>& faults)
+{
+    for (std::size_t k = 0; k < kDesignSpaceKeys.size(); ++k) {
+        const std::string& text = project.design[k];
+        if (text.empty())
+            continue;
+        if (auto why = SetSearchOption(space, "--" + std::string(kDesignSpaceKeys[k]), text))
+            faults.push_back({"design." + std::string(kDesignSpaceKeys[k]), *why});
+    }
 }
 
 ProjectInputs InputsOf(const Project& project)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/design_input.h"
+#include "analysis/design_search.h"
 #include "analysis/penampang.h"
 #include "analysis/result.h"
 #include "store/input_file.h"
@@ -17,7 +18,8 @@
 //   {"format": "silinder project", "version": 1,
 //    "identity": {"project": "…", "element": "P3", …},
 //    "inputs": {"h": 2400, "d1": 75, …, "convention": "aci318-19", …},
-//    "cases": [{"case": "1.2D+1.6L", "Pu": 12000, "Mux": 8000, "Muy": 0}, …]}
+//    "cases": [{"case": "1.2D+1.6L", "Pu": 12000, "Mux": 8000, "Muy": 0}, …],
+//    "design": {"bars": [25, 29, 32], "rings": 2, "cover": 50}}
 //
 // The inputs are named by their CSV columns; a name is a string, a number a
 // number. What the file gives is kept as text, as a form shows it, so that a
@@ -42,11 +44,15 @@ inline constexpr std::array<std::string_view, 5> kCaseKeys{"case", "Pu", "Mux", 
 inline constexpr std::array<std::string CaseText::*, 5> kCaseMembers{&CaseText::name, &CaseText::Pu, &CaseText::Mux,
                                                                      &CaseText::Muy, &CaseText::M1};
 
+// The design search's space, by the options that give it (--bars and so on).
+inline constexpr std::array<std::string_view, 5> kDesignSpaceKeys{"bars", "t", "rings", "cover", "alternatives"};
+
 struct Project {
     std::array<std::string, kIdentityKeys.size()> identity;
     std::array<std::string, kInputCount> section;       // the seven, in kInputs' order
     std::array<std::string, kDesignFieldCount> fields;  // in kDesignFields' order; empty where not given
     std::vector<CaseText> cases;
+    std::array<std::string, kDesignSpaceKeys.size()> design;  // "25,29,32" for a list
     bool operator==(const Project&) const = default;
 };
 
@@ -91,5 +97,9 @@ struct ProjectInputs {
     bool ok() const { return faults.empty(); }
 };
 ProjectInputs InputsOf(const Project& project);
+
+// The design search's space as a project gives it, over `space` where it
+// gives nothing; each fault names its key ("design.bars").
+void ApplyDesignSpace(const Project& project, DesignSpace& space, std::vector<ProjectFault>& faults);
 
 }  // namespace silinder

@@ -199,18 +199,18 @@ TEST(DesignSearch, ACancelledSearchChoosesNothing)
     space.bars = {16, 19, 22};
     space.cover = 40;
     const std::vector<LoadCase> huge = {{"huge", 1000, 5000, 0, {}}};
-    long long asked = 0;
-    space.proceed = [&](long long checked, long long arrangements) {
-        ++asked;
-        EXPECT_GT(arrangements, 0);
-        return checked < 3;
-    };
+    space.proceed = [&](long long checked, long long) { return checked < 3; };
     const DesignOutcome stopped = SearchDesign(wall(600, 150), huge, space);
     EXPECT_TRUE(stopped.cancelled);
     EXPECT_FALSE(stopped.found);
     EXPECT_EQ(stopped.checked, 3);
-    EXPECT_EQ(asked, 4);
     EXPECT_NE(stopped.error.find("cancelled after 3 of the"), std::string::npos) << stopped.error;
+    // Asked while the space is still being counted, it stops there.
+    space.proceed = [](long long, long long) { return false; };
+    const DesignOutcome counting = SearchDesign(wall(600, 150), huge, space);
+    EXPECT_TRUE(counting.cancelled);
+    EXPECT_EQ(counting.checked, 0);
+    EXPECT_EQ(counting.arrangements, 0);
 
     space.proceed = [](long long, long long) { return true; };
     const std::vector<LoadCase> light = {{"A", 1000, 100, 0, {}}};

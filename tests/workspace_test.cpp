@@ -15,7 +15,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -378,6 +381,82 @@ TEST_F(Workspace_, TheSheetOfTheResultsShown)
     const std::string sheet = dir.file("pier.pdf");
     ASSERT_TRUE(w->exportSheet(QString::fromStdString(sheet)));
     EXPECT_EQ(readFile(sheet).substr(0, 5), "%PDF-");
+}
+
+// The design search on the worker: the arrangements silinder-cli --design
+// chooses from the same project, Use as one undoable step, and Cancel.
+TEST_F(Workspace_, DesignChoosesAsTheCliDoesAndUsePutsItIntoTheInputs)
+{
+    type("h", QStringLiteral("600"));
+    type("d1", QStringLiteral("60"));
+    type("t", QStringLiteral("150"));
+    type("fy", QStringLiteral("420"));
+    type("fc", QStringLiteral("35"));
+    choose("convention", QStringLiteral("aci318-19"));
+    type("design.bars", QStringLiteral("16,19,22,25"));
+    type("design.cover", QStringLiteral("40"));
+    type("design.alternatives", QStringLiteral("2"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("case\tPu\tMux\nA\t1000\t300\nB\t3000\t200\n"));
+    trigger("pasteCases");
+    // No bars yet: the search chooses them, on the Design tab.
+    auto* tabs = get<QTabWidget>("resultTabs");
+    tabs->setCurrentIndex(tabs->count() - 1);
+    QSignalSpy finished(w.get(), &Workspace::designFinished);
+    QTest::mouseClick(get<QPushButton>("design"), Qt::LeftButton);
+    ASSERT_TRUE(w->designing()) << w->messages().join('\n').toStdString();
+    ASSERT_TRUE(finished.wait(60000));
+    auto* designs = get<QTableWidget>("designs");
+    ASSERT_EQ(designs->rowCount(), 3) << w->messages().join('\n').toStdString();
+
+    // The same project with bars of its own, designed by silinder-cli.
+    type("nbar", QStringLiteral("12"));
+    type("dbar", QStringLiteral("22"));
+    const std::string path = dir.file("pile.silinder");
+    ASSERT_TRUE(w->saveAs(QString::fromStdString(path)));
+    QProcess cli;
+    cli.start(QStringLiteral(SILINDER_CLI), {QString::fromStdString(path), QStringLiteral("--design")});
+    ASSERT_TRUE(cli.waitForFinished(120000));
+    const QString report = QString::fromUtf8(cli.readAllStandardOutput());
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        // "1     11 Ø16      2211.7     1.04   126.0  0.769  A"
+        const QRegularExpression line(QStringLiteral("\\n  %1 +%2 +%3 +%4 +%5 +%6 +%7\\n")
+                                          .arg(row + 1)
+                                          .arg(QRegularExpression::escape(designs->item(row, 0)->text()))
+                                          .arg(QRegularExpression::escape(designs->item(row, 1)->text()))
+                                          .arg(QRegularExpression::escape(designs->item(row, 2)->text()))
+                                          .arg(QRegularExpression::escape(designs->item(row, 5)->text()))
+                                          .arg(QRegularExpression::escape(designs->item(row, 3)->text()))
+                                          .arg(QRegularExpression::escape(designs->item(row, 4)->text())));
+        EXPECT_TRUE(line.match(report).hasMatch()) << report.toStdString();
+    }
+
+    // Use: the second arrangement, one step, undone in one.
+    designs->selectRow(1);
+    QTest::mouseClick(get<QPushButton>("useDesign"), Qt::LeftButton);
+    const QString chosen = designs->item(1, 0)->text();  // "8 Ø19"
+    EXPECT_EQ(field("nbar")->text() + QStringLiteral(" \u00d8") + field("dbar")->text(), chosen);
+    EXPECT_EQ(field("d1")->text(), QStringLiteral("49.5"));  // to the bars' centres: 40 cover + 19/2
+    ASSERT_TRUE(waitForResults());
+    EXPECT_TRUE(verdict().startsWith(QStringLiteral("OK"))) << verdict().toStdString();
+    trigger("undo");
+    EXPECT_EQ(field("nbar")->text(), QStringLiteral("12"));
+    EXPECT_EQ(field("d1")->text(), QStringLiteral("60"));
+
+    // Cancel: a large space stopped at once chooses nothing and says so.
+    type("design.bars", QStringLiteral("10,12,13,16,19,22,25,29,32,36,40,43,50,57"));
+    type("design.t", QStringLiteral("150,160,170,180,190,200,210,220,230,240,250"));
+    type("design.rings", QStringLiteral("2"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("C\t2000\t900000\n"));
+    trigger("pasteCases");  // a case no arrangement carries: every arrangement is checked
+    QTest::mouseClick(get<QPushButton>("design"), Qt::LeftButton);
+    EXPECT_TRUE(w->designing());
+    QTest::mouseClick(get<QPushButton>("cancelDesign"), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_FALSE(w->designing());
+    EXPECT_EQ(designs->rowCount(), 0);
+    EXPECT_TRUE(w->messages().join('\n').contains(QStringLiteral("cancelled")))
+        << w->messages().join('\n').toStdString();
 }
 
 // The form is made from the design-input table: every field by its column name.

@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -27,6 +28,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -242,6 +244,7 @@ Workspace::Workspace(QWidget* parent)
 {
     setObjectName(QStringLiteral("workspace"));
     pool_.setMaxThreadCount(1);
+    designPool_.setMaxThreadCount(1);
     undo_ = new QUndoStack(this);
     connect(undo_, &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
 
@@ -287,6 +290,8 @@ Workspace::Workspace(QWidget* parent)
 
 Workspace::~Workspace()
 {
+    cancel_ = true;
+    designPool_.waitForDone();
     pool_.waitForDone();
     QSettings settings(QStringLiteral("silinder"), QStringLiteral("workspace"));
     settings.setValue(QStringLiteral("geometry"), saveGeometry());
@@ -460,6 +465,9 @@ void Workspace::buildResults(QWidget* host)
     checks_->setReadOnly(true);
     checks_->setAccessibleName(tr("Checks, properties and warnings"));
     tabs->addTab(checks_, tr("Checks and warnings"));
+    auto* designHost = new QWidget(tabs);
+    buildDesign(designHost);
+    tabs->addTab(designHost, tr("Design"));
 
     results_ = new QTableWidget(0, 8, host);
     results_->setObjectName(QStringLiteral("results"));
@@ -472,6 +480,193 @@ void Workspace::buildResults(QWidget* host)
     split2->addWidget(tabs);
     split2->setStretchFactor(1, 3);
     column->addWidget(split2, 1);
+}
+
+void Workspace::buildDesign(QWidget* host)
+{
+    auto* column = new QVBoxLayout(host);
+    auto* space = new QWidget(host);
+    new QFormLayout(space);
+    // The design mode's space, kept in the project; empty: silinder-cli's defaults.
+    const struct {
+        std::string_view key;
+        QString label, tip, standard;
+    } rows[] = {
+        {"bars", tr("bar sizes (mm)"), tr("Diameters to try, comma-separated (silinder-cli --bars)"),
+         QStringLiteral("16,19,22,25,29,32,36")},
+        {"t", tr("walls t (mm)"), tr("Wall thicknesses to try, comma-separated (--t); empty: the section's t"),
+         tr("the section's")},
+        {"rings", tr("rings"), tr("1, or 2 to try an inner ring too (--rings)"), QStringLiteral("1")},
+        {"cover", tr("clear cover (mm)"),
+         tr("Clear cover to the bars or ties, which places each size (--cover); empty: the section's d1"),
+         tr("the section's d1")},
+        {"alternatives", tr("alternatives"), tr("Passing arrangements listed after the chosen one (--alternatives)"),
+         QStringLiteral("0")},
+    };
+    for (std::size_t k = 0; k < kDesignSpaceKeys.size(); ++k) {
+        for (const auto& r : rows) {
+            if (r.key == kDesignSpaceKeys[k])
+                addField(space, QStringLiteral("design.") + q(r.key), r.label, r.tip, &project_.design[k], {},
+                         r.standard);
+        }
+    }
+    column->addWidget(space);
+    auto* buttons = new QHBoxLayout;
+    designButton_ = new QPushButton(tr("Design"), host);
+    designButton_->setObjectName(QStringLiteral("design"));
+    designButton_->setToolTip(tr("The lightest arrangement of the space that carries every case, least rho from "
+                                 "the code or rho_min"));
+    cancelButton_ = new QPushButton(tr("Cancel"), host);
+    cancelButton_->setObjectName(QStringLiteral("cancelDesign"));
+    cancelButton_->setEnabled(false);
+    designProgress_ = new QProgressBar(host);
+    designProgress_->setObjectName(QStringLiteral("designProgress"));
+    designProgress_->setAccessibleName(tr("Arrangements checked"));
+    auto* use = new QPushButton(tr("Use"), host);
+    use->setObjectName(QStringLiteral("useDesign"));
+    use->setToolTip(tr("Put the selected arrangement into the inputs"));
+    buttons->addWidget(designButton_);
+    buttons->addWidget(cancelButton_);
+    buttons->addWidget(designProgress_, 1);
+    buttons->addWidget(use);
+    column->addLayout(buttons);
+    designsTable_ = new QTableWidget(0, 6, host);
+    designsTable_->setObjectName(QStringLiteral("designs"));
+    designsTable_->setAccessibleName(tr("Arrangements the design search chose"));
+    designsTable_->setHorizontalHeaderLabels({tr("arrangement"), tr("Ast (mm\u00b2)"), QStringLiteral("\u03c1 (%)"),
+                                              tr("ratio"), tr("governing case"), tr("spacing (mm)")});
+    designsTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    designsTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    designsTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+    designsTable_->horizontalHeader()->setStretchLastSection(true);
+    column->addWidget(designsTable_, 1);
+    designTimer_ = new QTimer(this);
+    designTimer_->setInterval(100);
+    connect(designTimer_, &QTimer::timeout, this, [this] {
+        const long long all = designSpace_;
+        designProgress_->setMaximum(static_cast<int>(std::min<long long>(all, 1'000'000'000)));
+        designProgress_->setValue(static_cast<int>(std::min<long long>(designChecked_, 1'000'000'000)));
+        designProgress_->setFormat(tr("%1 of %2 arrangements").arg(designChecked_.load()).arg(all));
+    });
+    connect(designButton_, &QPushButton::clicked, this, &Workspace::design);
+    connect(cancelButton_, &QPushButton::clicked, this, &Workspace::cancelDesign);
+    connect(use, &QPushButton::clicked, this, [this] {
+        const auto selected = designsTable_->selectionModel()->selectedRows();
+        useDesign(selected.isEmpty() ? 0 : selected.front().row());
+    });
+    connect(designsTable_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { useDesign(row); });
+}
+
+void Workspace::design()
+{
+    if (designing_)
+        return;
+    ProjectInputs in = InputsOf(project_);
+    std::vector<ProjectFault> faults;
+    // The bars are the search's to choose; where it places them by a cover, d1 too.
+    const bool byCover = !project_.design[3].empty();
+    for (const ProjectFault& f : in.faults) {
+        const bool chosen = f.key == "inputs.nbar" || f.key == "inputs.dbar" || (byCover && f.key == "inputs.d1");
+        if (!(chosen && f.message == "missing"))
+            faults.push_back(f);
+    }
+    DesignSpace space;
+    ApplyDesignSpace(project_, space, faults);
+    QStringList lines;
+    for (const ProjectFault& f : faults)
+        lines << q(f.key) + QStringLiteral(": ") + q(f.message);
+    if (in.cases.empty())
+        lines << tr("The design needs a load case to carry: add one");
+    if (!lines.isEmpty()) {
+        setMessages(lines);
+        return;
+    }
+    const DesignInput section = DesignInputOf(in.p, in.design.values);
+    const bool walls = !space.walls.empty();
+    cancel_ = false;
+    designChecked_ = 0;
+    designSpace_ = 0;
+    designing_ = true;
+    designButton_->setEnabled(false);
+    cancelButton_->setEnabled(true);
+    designProgress_->setRange(0, 0);
+    designTimer_->start();
+    space.proceed = [this](long long checked, long long arrangements) {
+        designChecked_ = checked;
+        designSpace_ = arrangements;
+        return !cancel_;
+    };
+    designPool_.start([this, section, cases = std::move(in.cases), space, walls] {
+        auto o = std::make_shared<DesignOutcome>(SearchDesign(section, cases, space));
+        QMetaObject::invokeMethod(
+            this, [this, o, walls] { showDesign(*o, walls); }, Qt::QueuedConnection);
+    });
+}
+
+void Workspace::showDesign(const DesignOutcome& o, bool walls)
+{
+    designing_ = false;
+    designTimer_->stop();
+    designButton_->setEnabled(true);
+    cancelButton_->setEnabled(false);
+    designProgress_->setRange(0, 1);
+    designProgress_->setValue(o.cancelled ? 0 : 1);
+    designProgress_->setFormat(o.cancelled ? tr("cancelled")
+                                           : tr("%1 of %2 arrangements checked").arg(o.checked).arg(o.arrangements));
+    designs_.clear();
+    designsTable_->setRowCount(0);
+    if (!o.found) {
+        QString why = q(o.error.empty() ? o.why : o.error);
+        if (o.nearest)
+            why += tr("; nearest %1, ratio %2 (%3)")
+                       .arg(q(ArrangementText(o.nearest->a, true)), fixed(o.nearest->ratio, 3), q(o.nearest->bound));
+        setMessages(messages_ + QStringList{tr("Design: %1").arg(why)});
+    }
+    for (const Candidate& c : o.chosen) {
+        const int row = designsTable_->rowCount();
+        designsTable_->insertRow(row);
+        const QStringList cells{q(ArrangementText(c.a, walls)),
+                                fixed(c.a.Ast, 1),
+                                fixed(100 * c.a.rho, 2),
+                                fixed(c.ratio, 3),
+                                q(c.governing),
+                                fixed(c.a.spacing, 1)};
+        for (int col = 0; col < cells.size(); ++col)
+            designsTable_->setItem(row, col, new QTableWidgetItem(cells[col]));
+        designs_.push_back(c.a);
+    }
+    if (!designs_.empty())
+        designsTable_->selectRow(0);
+    designsTable_->resizeColumnsToContents();
+    emit designFinished();
+}
+
+bool Workspace::useDesign(int row)
+{
+    if (row < 0 || row >= static_cast<int>(designs_.size()))
+        return false;
+    const Arrangement& a = designs_[static_cast<std::size_t>(row)];
+    const Project before = project_;
+    const auto set = [&](std::string_view name, const std::string& text) {
+        for (std::size_t i = 0; i < kInputCount; ++i) {
+            if (kInputs[i].name == name)
+                project_.section[i] = text;
+        }
+        for (std::size_t i = 0; i < kDesignFieldCount; ++i) {
+            if (kDesignFields[i].name == name)
+                project_.fields[i] = text;
+        }
+    };
+    set("t", ShortestText(a.t));
+    set("d1", ShortestText(a.d1));
+    set("nbar", ShortestText(a.n));
+    set("dbar", ShortestText(a.dbar));
+    set("nbar2", a.n2 > 0 ? ShortestText(a.n2) : std::string());
+    set("dbar2", a.n2 > 0 ? ShortestText(a.dbar2) : std::string());
+    set("d2", a.n2 > 0 ? ShortestText(a.d2) : std::string());
+    showProject();
+    edited(-1, before);
+    return true;
 }
 
 void Workspace::buildMenus()
@@ -666,7 +861,10 @@ void Workspace::newProject() { startWith(Project{}); }
 void Workspace::markOutOfDate()
 {
     ++edit_;
-    resultsPanel_->setEnabled(false);
+    // The results are greyed, the design and the inputs stay at hand.
+    for (QWidget* shown : {static_cast<QWidget*>(results_), static_cast<QWidget*>(diagram_),
+                           static_cast<QWidget*>(section_), static_cast<QWidget*>(checks_)})
+        shown->setEnabled(false);
     verdict_->setText(tr("out of date \u2014 computing\u2026"));
     verdict_->setStyleSheet(QStringLiteral("color: gray;"));
     // The texts are read at once, by the rules the engine's inputs are read by.
@@ -844,7 +1042,9 @@ void Workspace::showEvaluation(const Evaluation& e, long long edit)
     checks_->setPlainText(checks.join(QStringLiteral("\n")));
     diagram_->setData(e.computed() ? &shown_->sheet : nullptr);
     section_->setData(e.computed() ? &shown_->sheet : nullptr);
-    resultsPanel_->setEnabled(true);
+    for (QWidget* shown : {static_cast<QWidget*>(results_), static_cast<QWidget*>(diagram_),
+                           static_cast<QWidget*>(section_), static_cast<QWidget*>(checks_)})
+        shown->setEnabled(true);
     emit resultsShown();
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QThreadPool>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,9 @@ class QMenu;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
 class QSplitter;
 class QTableWidget;
 class QUndoStack;
@@ -58,6 +62,13 @@ public:
     // The results as tab-separated text, a line a case under a header.
     QString resultsTable() const;
 
+    // The design search on its worker; Use puts the chosen or the selected
+    // arrangement into the inputs as one step.
+    void design();
+    void cancelDesign() { cancel_ = true; }
+    bool designing() const { return designing_; }
+    bool useDesign(int row);
+
     // Asks for a file to open or to save to (empty: none chosen); tests
     // answer without a dialogue.
     using FileChooser = std::function<QString(QWidget* parent, const QString& caption, bool save)>;
@@ -69,6 +80,8 @@ public:
 signals:
     // The results of the inputs shown are shown.
     void resultsShown();
+    // A design search ended: answered, found nothing, or cancelled.
+    void designFinished();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -85,6 +98,8 @@ private:
     void buildCases(QWidget* host);
     void buildResults(QWidget* host);
     void buildMenus();
+    void buildDesign(QWidget* host);
+    void showDesign(const DesignOutcome& o, bool walls);
     void addField(QWidget* group, const QString& name, const QString& label, const QString& tip, std::string* text,
                   std::vector<QString> choices, const QString& standard);
 
@@ -137,6 +152,18 @@ private:
     bool again_ = false;
     std::optional<Evaluation> shown_;
     QThreadPool pool_;
+
+    // The design search: one at a time, on a worker of its own.
+    QThreadPool designPool_;
+    std::atomic<bool> cancel_{false};
+    std::atomic<long long> designChecked_{0}, designSpace_{0};
+    bool designing_ = false;
+    std::vector<Arrangement> designs_;
+    QTableWidget* designsTable_ = nullptr;
+    QProgressBar* designProgress_ = nullptr;
+    QPushButton* designButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QTimer* designTimer_ = nullptr;
 
     FileChooser chooseFile_;
     Asker ask_;

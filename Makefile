@@ -6,7 +6,7 @@
 #   make sanitize build and run every test with AddressSanitizer and UBSan
 #   make tsan     the CLI's tests, its parallel batch among them, under ThreadSanitizer
 #   make fuzz     build the fuzz targets with clang and run each for FUZZ_SECONDS
-#   make screenshot  redraw docs/window.png on the offscreen platform
+#   make screenshot  redraw docs/window.png and docs/workspace.png on the offscreen platform
 #   make sheets   redraw the example calculation sheets in docs/
 #   make install  silinder and silinder-cli under PREFIX (/usr/local; DESTDIR is honoured)
 #   make package  a .deb in build/, tried in a scratch root
@@ -65,6 +65,7 @@ fuzz:
 
 screenshot: all
 	$(BUILD)/bin/silinder-screenshot docs/window.png
+	$(BUILD)/bin/silinder-screenshot --workspace docs/workspace.png docs/examples/pier.silinder
 
 sheets: all
 	scripts/sheets.sh $(BUILD)/bin/silinder-cli

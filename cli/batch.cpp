@@ -10,7 +10,7 @@
 #include "cli/cells.h"
 #include "cli/columns.h"
 #include "analysis/section_job.h"
-#include "cli/csv.h"
+#include "store/csv.h"
 #include "cli/design_mode.h"
 #include "cli/diagram.h"
 #include "cli/hinge.h"

@@ -10,7 +10,7 @@
 
 #include "analysis/design_input.h"
 #include "analysis/penampang.h"
-#include "cli/csv.h"
+#include "store/csv.h"
 #include "cli/loads.h"
 #include "cli/options.h"
 #include "store/field_text.h"

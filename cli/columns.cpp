@@ -6,7 +6,7 @@
 #include "analysis/number_text.h"
 #include "analysis/solver.h"
 #include "cli/case_table.h"
-#include "cli/csv.h"
+#include "store/csv.h"
 #include "cli/options.h"
 
 namespace silinder::cli {

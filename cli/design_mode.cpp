@@ -7,7 +7,7 @@
 #include "analysis/design.h"
 #include "analysis/number_text.h"
 #include "cli/columns.h"
-#include "cli/csv.h"
+#include "store/csv.h"
 
 namespace silinder::cli {
 namespace {

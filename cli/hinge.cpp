@@ -6,7 +6,7 @@
 
 #include "analysis/number_text.h"
 #include "cli/columns.h"
-#include "cli/csv.h"
+#include "store/csv.h"
 
 namespace silinder::cli {
 namespace {

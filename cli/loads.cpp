@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "cli/cells.h"
-#include "cli/csv.h"
+#include "store/csv.h"
 #include "store/input_file.h"
 #include "store/number_reading.h"
 

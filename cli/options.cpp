@@ -9,7 +9,7 @@
 #include "cli/case_table.h"
 #include "cli/cells.h"
 #include "cli/columns.h"
-#include "cli/csv.h"
+#include "store/csv.h"
 #include "cli/design_mode.h"
 #include "cli/diagram.h"
 #include "cli/hinge.h"

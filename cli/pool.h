@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/csv.h"
+#include "store/csv.h"
 #include "cli/output.h"
 
 // The batch's ordered pool: records computed by workers, written in input

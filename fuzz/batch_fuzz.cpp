@@ -16,7 +16,7 @@
 
 #include "cli/batch.h"
 #include "cli/columns.h"
-#include "cli/csv.h"
+#include "store/csv.h"
 #include "cli/loads.h"
 #include "fuzz_input.h"
 #include "store/input_file.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/csv.h"
+#include "store/csv.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -459,6 +459,46 @@ TEST_F(Workspace_, DesignChoosesAsTheCliDoesAndUsePutsItIntoTheInputs)
         << w->messages().join('\n').toStdString();
 }
 
+// A loads file as silinder-cli reads one comes in after the cases there are;
+// the cases go out as such a file, which silinder-cli matches to the project.
+TEST_F(Workspace_, LoadCasesImportedAndExported)
+{
+    typePier();
+    const std::string loads = dir.file("loads.csv");
+    writeFile(loads, "section,case,Pu,Mux,Muy,M1\npier,\"D, L\",1500,80,40,\nother,X,1,1,1,\npier,W,-200,100,0,-50\n");
+    ASSERT_TRUE(w->importCases(QString::fromStdString(loads)));
+    auto* cases = get<QTableWidget>("cases");
+    ASSERT_EQ(cases->rowCount(), 2);
+    EXPECT_EQ(cases->item(0, 0)->text(), QStringLiteral("D, L"));
+    EXPECT_EQ(cases->item(1, 4)->text(), QStringLiteral("-50"));
+    EXPECT_TRUE(w->messages().join('\n').contains(QStringLiteral("1 rows of other sections left")))
+        << w->messages().join('\n').toStdString();
+    // A semicolon-separated file takes a decimal comma, as silinder-cli reads it.
+    writeFile(loads, "section;case;Pu;Mu\npier;E;2000,5;300,25\n");
+    ASSERT_TRUE(w->importCases(QString::fromStdString(loads)));
+    ASSERT_EQ(cases->rowCount(), 3);
+    EXPECT_EQ(cases->item(2, 1)->text(), QStringLiteral("2000.5"));
+    EXPECT_EQ(cases->item(2, 2)->text(), QStringLiteral("300.25"));
+    writeFile(loads, std::string("PK\x03\x04\x14\0\0\0", 8) + "xl/");
+    EXPECT_FALSE(w->importCases(QString::fromStdString(loads)));
+    EXPECT_TRUE(w->messages().join('\n').contains(QStringLiteral("spreadsheet workbook")));
+    ASSERT_EQ(cases->rowCount(), 3);
+
+    const std::string project = dir.file("pier.silinder"), out = dir.file("out.csv");
+    ASSERT_TRUE(w->saveAs(QString::fromStdString(project)));
+    ASSERT_TRUE(w->exportCases(QString::fromStdString(out)));
+    EXPECT_EQ(readFile(out), "section,case,Pu,Mux,Muy,M1\npier.silinder,\"D, L\",1500,80,40,\n"
+                             "pier.silinder,W,-200,100,0,-50\npier.silinder,E,2000.5,300.25,0,\n");
+    EXPECT_FALSE(w->exportCases(QString::fromStdString(project)));  // never over the project
+    // silinder-cli matches the file's cases to the project, after its own.
+    QProcess cli;
+    cli.start(QStringLiteral(SILINDER_CLI), {QString::fromStdString(project), QStringLiteral("--json"),
+                                             QStringLiteral("--loads"), QString::fromStdString(out)});
+    ASSERT_TRUE(cli.waitForFinished(120000));
+    const QJsonObject json = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+    EXPECT_EQ(json[QStringLiteral("cases")].toArray().size(), 6) << cli.readAllStandardError().toStdString();
+}
+
 // The form is made from the design-input table: every field by its column name.
 TEST_F(Workspace_, EveryDesignInputHasItsField)
 {

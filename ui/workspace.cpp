@@ -34,7 +34,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string_view>
 
@@ -42,6 +44,7 @@
 #include "analysis/number_text.h"
 #include "report/canvas.h"
 #include "report/sheet.h"
+#include "store/csv.h"
 #include "store/field_text.h"
 #include "store/input_file.h"
 #include "store/number_reading.h"
@@ -278,6 +281,11 @@ Workspace::Workspace(QWidget* parent)
         const QString filter = QStringLiteral("silinder projects (*.silinder);;All files (*)");
         if (caption.contains(QStringLiteral("sheet")))
             return QFileDialog::getSaveFileName(parentWidget, caption, QString(), QStringLiteral("PDF (*.pdf)"));
+        if (caption.contains(QStringLiteral("load cases"))) {
+            const QString csv = QStringLiteral("CSV (*.csv);;All files (*)");
+            return saving ? QFileDialog::getSaveFileName(parentWidget, caption, QString(), csv)
+                          : QFileDialog::getOpenFileName(parentWidget, caption, QString(), csv);
+        }
         return saving ? QFileDialog::getSaveFileName(parentWidget, caption, QString(), filter)
                       : QFileDialog::getOpenFileName(parentWidget, caption, QString(), filter);
     };
@@ -1076,6 +1084,107 @@ void Workspace::deleteCases()
     edited(-1, before);
 }
 
+namespace {
+
+// Cases from a table of cells, as a spreadsheet or a loads file gives them:
+// the columns by a header line where its first names a case column (case or
+// name, Pu or N, Mu or Mux, Muy, M1, and a loads file's section), else case,
+// Pu, Mux, Muy, M1 (without the case where the first cell is a number). A
+// decimal comma where `decimal` says so, or where a cell has one and no cell
+// a period. Where a section column names more than one section, only the
+// first one's rows are taken, and `note` says how many were left.
+std::vector<CaseText> casesOfCells(const std::vector<QStringList>& rows, std::optional<char> decimal,
+                                   std::size_t numbered, QString* note)
+{
+    std::vector<CaseText> out;
+    if (rows.empty())
+        return out;
+    static const QRegularExpression comma(QStringLiteral("^[-+]?\\d*,\\d+([eE][-+]?\\d+)?$"));
+    static const QRegularExpression period(QStringLiteral("^[-+]?\\d*\\.\\d+([eE][-+]?\\d+)?$"));
+    if (!decimal) {
+        bool commas = false, periods = false;
+        for (const QStringList& r : rows) {
+            for (const QString& cell : r) {
+                commas = commas || comma.match(cell.trimmed()).hasMatch();
+                periods = periods || period.match(cell.trimmed()).hasMatch();
+            }
+        }
+        decimal = commas && !periods ? ',' : '.';
+    }
+    // A header cell as it is matched: lower case, no blanks, no unit after it.
+    const auto matched = [](const QString& cell) {
+        QString key = cell.left(cell.indexOf(QRegularExpression(QStringLiteral("[(\\[]")))).toLower();
+        key.remove(QLatin1Char(' '));
+        key.remove(QLatin1Char('\t'));
+        return key;
+    };
+    const auto columnOfKey = [](const QString& key) {
+        if (key == QStringLiteral("name"))
+            return 0;
+        if (key == QStringLiteral("n"))
+            return 1;
+        if (key == QStringLiteral("mu"))
+            return 2;
+        if (key == QStringLiteral("section"))
+            return -2;
+        for (std::size_t k = 0; k < kCaseKeys.size(); ++k) {
+            if (key == q(kCaseKeys[k]).toLower())
+                return static_cast<int>(k);
+        }
+        return -1;
+    };
+    std::vector<int> columnOf;  // of each column, the case's field, -2 for the section, -1 for none
+    std::size_t first = 0;
+    bool header = false;
+    for (const QString& cell : rows[0])
+        header = header || columnOfKey(matched(cell)) != -1;
+    if (header) {
+        for (const QString& cell : rows[0])
+            columnOf.push_back(columnOfKey(matched(cell)));
+        first = 1;
+    } else {
+        const bool named = !ParseNumber(s8(rows[0].value(0).trimmed()), *decimal);
+        for (int k = named ? 0 : 1; k < static_cast<int>(kCaseKeys.size()); ++k)
+            columnOf.push_back(k);
+    }
+    std::optional<QString> section;
+    long long other = 0;
+    for (std::size_t r = first; r < rows.size(); ++r) {
+        if (rows[r].join(QString()).trimmed().isEmpty())
+            continue;
+        CaseText c;
+        bool take = true;
+        for (int i = 0; i < rows[r].size() && i < static_cast<int>(columnOf.size()); ++i) {
+            const int col = columnOf[static_cast<std::size_t>(i)];
+            QString cell = rows[r][i].trimmed();
+            if (col == -2) {
+                if (!section)
+                    section = cell;
+                take = take && cell == *section;
+                continue;
+            }
+            if (col < 0)
+                continue;
+            if (*decimal == ',' && col > 0)
+                cell.replace(QLatin1Char(','), QLatin1Char('.'));
+            c.*kCaseMembers[static_cast<std::size_t>(col)] = s8(cell);
+        }
+        if (!take) {
+            ++other;
+            continue;
+        }
+        if (c.name.empty())
+            c.name = std::to_string(numbered + out.size() + 1);
+        out.push_back(std::move(c));
+    }
+    if (note && other > 0)
+        *note =
+            QObject::tr("the cases of section %1 were taken, %2 rows of other sections left").arg(*section).arg(other);
+    return out;
+}
+
+}  // namespace
+
 void Workspace::pasteCases(const QString& text)
 {
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -1085,73 +1194,112 @@ void Workspace::pasteCases(const QString& text)
     }
     while (!lines.isEmpty() && lines.back().trimmed().isEmpty())
         lines.removeLast();
-    if (lines.isEmpty())
-        return;
     std::vector<QStringList> rows;
     for (const QString& line : lines)
         rows.push_back(line.split(QLatin1Char('\t')));
-    // A decimal comma where a cell has one and no cell a period in a number.
-    static const QRegularExpression comma(QStringLiteral("^[-+]?\\d*,\\d+([eE][-+]?\\d+)?$"));
-    static const QRegularExpression period(QStringLiteral("^[-+]?\\d*\\.\\d+([eE][-+]?\\d+)?$"));
-    bool commas = false, periods = false;
-    for (const QStringList& r : rows) {
-        for (const QString& cell : r) {
-            commas = commas || comma.match(cell.trimmed()).hasMatch();
-            periods = periods || period.match(cell.trimmed()).hasMatch();
-        }
-    }
-    const bool decimalComma = commas && !periods;
-    // The columns: by a header line where the first names a case column,
-    // else case, Pu, Mux, Muy, M1 (without the case where the first cell is a number).
-    std::vector<int> columnOf;  // of each pasted column, the case column or -1
-    std::size_t first = 0;
-    // A header cell as it is matched: lower case, no blanks, no unit after it.
-    const auto matched = [](const QString& cell) {
-        QString key = cell.left(cell.indexOf(QRegularExpression(QStringLiteral("[(\\[]")))).toLower();
-        key.remove(QLatin1Char(' '));
-        return key;
-    };
-    bool header = false;
-    for (const QString& cell : rows[0]) {
-        const QString key = matched(cell);
-        for (std::string_view k : kCaseKeys) {
-            if (key == q(k).toLower() || key == QStringLiteral("name"))
-                header = true;
-        }
-    }
-    if (header) {
-        for (const QString& cell : rows[0]) {
-            const QString key = matched(cell);
-            int col = -1;
-            for (std::size_t k = 0; k < kCaseKeys.size(); ++k) {
-                if (key == q(kCaseKeys[k]).toLower() || (k == 0 && key == QStringLiteral("name")))
-                    col = static_cast<int>(k);
-            }
-            columnOf.push_back(col);
-        }
-        first = 1;
-    } else {
-        const bool named = !ParseNumber(s8(rows[0].value(0).trimmed()), decimalComma ? ',' : '.');
-        for (int k = named ? 0 : 1; k < static_cast<int>(kCaseKeys.size()); ++k)
-            columnOf.push_back(k);
-    }
+    addCases(casesOfCells(rows, std::nullopt, project_.cases.size(), nullptr));
+}
+
+void Workspace::addCases(std::vector<CaseText> cases)
+{
+    if (cases.empty())
+        return;
     const Project before = project_;
-    for (std::size_t r = first; r < rows.size(); ++r) {
-        CaseText c;
-        for (int i = 0; i < rows[r].size() && i < static_cast<int>(columnOf.size()); ++i) {
-            if (columnOf[static_cast<std::size_t>(i)] < 0)
-                continue;
-            QString cell = rows[r][i].trimmed();
-            if (decimalComma && columnOf[static_cast<std::size_t>(i)] > 0)
-                cell.replace(QLatin1Char(','), QLatin1Char('.'));
-            c.*kCaseMembers[static_cast<std::size_t>(columnOf[static_cast<std::size_t>(i)])] = s8(cell);
-        }
-        if (c.name.empty())
-            c.name = std::to_string(project_.cases.size() + 1);
+    for (CaseText& c : cases)
         project_.cases.push_back(std::move(c));
-    }
     showProject();
     edited(-1, before);
+}
+
+bool Workspace::importCases(const QString& path)
+{
+    const std::string file = s8(path);
+    OpenedFile opened = OpenForReading(file);
+    if (!opened.file) {
+        ReadResult failed;
+        failed.status = opened.status;
+        failed.detail = opened.detail;
+        setMessages(messages_ +
+                    QStringList{tr("Cannot import: %1").arg(q(failed.messageFor(s8(QFileInfo(path).fileName()))))});
+        return false;
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(opened.file, &std::fclose);
+    CsvReader reader(f.get());
+    std::vector<QStringList> rows;
+    std::vector<std::string> fields;
+    char separator = ',';
+    while (const auto record = reader.next()) {
+        if (reader.tooLong() || reader.unterminated()) {
+            setMessages(messages_ +
+                        QStringList{tr("Cannot import %1: row %2 %3")
+                                        .arg(QFileInfo(path).fileName())
+                                        .arg(rows.size() + 1)
+                                        .arg(reader.tooLong() ? tr("is too long") : tr("ends inside quotes"))});
+            return false;
+        }
+        if (rows.empty()) {
+            if (IsWorkbook(reader.start())) {
+                setMessages(messages_ +
+                            QStringList{tr("Cannot import %1: %2").arg(QFileInfo(path).fileName(), q(kWorkbookHint))});
+                return false;
+            }
+            separator = DetectSeparator(*record);
+            reader.setSeparator(separator);
+        }
+        SplitCsv(*record, separator, fields);
+        QStringList row;
+        for (const std::string& cell : fields)
+            row << q(cell);
+        rows.push_back(row);
+    }
+    if (reader.failed()) {
+        setMessages(messages_ +
+                    QStringList{tr("Cannot import %1: %2").arg(QFileInfo(path).fileName(), q(ErrorText(errno)))});
+        return false;
+    }
+    QString note;
+    // As silinder-cli reads a loads file: a decimal comma where the separator is not the comma.
+    std::vector<CaseText> cases = casesOfCells(rows, separator == ',' ? '.' : ',', project_.cases.size(), &note);
+    if (cases.empty()) {
+        setMessages(messages_ + QStringList{tr("%1 holds no load case").arg(QFileInfo(path).fileName())});
+        return false;
+    }
+    addCases(std::move(cases));
+    if (!note.isEmpty())
+        setMessages(messages_ + QStringList{QFileInfo(path).fileName() + QStringLiteral(": ") + note});
+    return true;
+}
+
+QString Workspace::sectionKey() const
+{
+    return path_.isEmpty() ? QStringLiteral("untitled") : QFileInfo(path_).fileName();
+}
+
+bool Workspace::exportCases(const QString& path)
+{
+    // The loads file silinder-cli reads: each case under the project's file name.
+    std::string out = "section,case,Pu,Mux,Muy,M1\n";
+    for (const CaseText& c : project_.cases) {
+        if (c == CaseText{})
+            continue;
+        AppendCsvField(out, s8(sectionKey()));
+        for (std::string CaseText::*m : kCaseMembers) {
+            out += ',';
+            // An empty moment is none, as the table reads it; a loads file says 0.
+            const bool moment = m == &CaseText::Mux || m == &CaseText::Muy;
+            AppendCsvField(out, moment && (c.*m).empty() ? std::string("0") : c.*m);
+        }
+        out += '\n';
+    }
+    if (!path_.isEmpty() && SameFile(s8(path), s8(path_))) {
+        setMessages(messages_ + QStringList{tr("The cases would be written over the project: choose another file")});
+        return false;
+    }
+    if (auto why = WriteWholeFile(s8(path), out, {})) {
+        setMessages(messages_ + QStringList{q(*why)});
+        return false;
+    }
+    return true;
 }
 
 QString Workspace::resultsTable() const

@@ -53,6 +53,10 @@ public:
     bool saveAs(const QString& path);
     // The calculation sheet of the results shown, as silinder-cli --pdf makes it.
     bool exportSheet(const QString& path);
+    // Load cases from a loads file as silinder-cli reads one, after those
+    // there are; and the cases as such a file, under the project's file name.
+    bool importCases(const QString& path);
+    bool exportCases(const QString& path);
 
     const Project& project() const { return project_; }
     const QString& fileName() const { return path_; }
@@ -116,6 +120,8 @@ private:
     void setMessages(const QStringList& lines);
 
     void pasteCases(const QString& text);
+    void addCases(std::vector<CaseText> cases);
+    QString sectionKey() const;
     void addCase();
     void deleteCases();
     void copyResults();

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace silinder::cli {
+namespace silinder {
 
 // A record longer than this is not read: the input ends there.
 inline constexpr std::size_t kMaxRecordBytes = 1 << 20;
@@ -81,4 +81,4 @@ void AppendQuotedText(std::string& out, std::string_view text);
 // tab outside quotes; a comma when there is none.
 char DetectSeparator(std::string_view header);
 
-}  // namespace silinder::cli
+}  // namespace silinder

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "cli/csv.h"
+#include "store/csv.h"
 
-namespace silinder::cli {
+namespace silinder {
 
 bool CsvReader::fill()
 {
@@ -181,4 +181,4 @@ char DetectSeparator(std::string_view header)
     return ',';
 }
 
-}  // namespace silinder::cli
+}  // namespace silinder

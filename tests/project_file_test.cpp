@@ -48,6 +48,7 @@ Project pier()
     p.cases = {{"1.2D+1.6L", "20000", "15000", "", ""},
                {"1.2D+1.0E", "12000", "30000", "10000", "-2500.5"},
                {"0.9D", "-1500", "0.1", "1e-3", ""}};
+    p.design = {"25,29,32", "", "2", "50", ""};
     return p;
 }
 
@@ -62,6 +63,9 @@ TEST(ProjectFile, WhatIsWrittenReadsBackTheSameByteForByte)
     EXPECT_NE(text.find("\"h\": 2400,"), std::string::npos) << text;
     EXPECT_NE(text.find("\"beta_dns\": 0.6"), std::string::npos) << text;
     EXPECT_NE(text.find("\"M1\": -2500.5"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"rings\": 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"bars\": [\n      25,\n      29,\n      32\n    ]"), std::string::npos) << text;
+    EXPECT_EQ(back.project.design, p.design);
     EXPECT_EQ(ProjectText(back.project), text);
     EXPECT_EQ(back.project.identity, p.identity);
     EXPECT_EQ(back.project.section, p.section);
@@ -76,6 +80,28 @@ TEST(ProjectFile, WhatIsWrittenReadsBackTheSameByteForByte)
     const ProjectRead read = ReadProject(path);
     ASSERT_TRUE(read.problems.empty());
     EXPECT_EQ(read.project, back.project);
+}
+
+// The design search's space by the options' own rules, each fault by its key.
+TEST(ProjectFile, TheDesignSpaceByTheOptionsRules)
+{
+    Project p = pier();
+    DesignSpace space;
+    space.alternatives = 4;
+    std::vector<ProjectFault> faults;
+    ApplyDesignSpace(p, space, faults);
+    EXPECT_TRUE(faults.empty());
+    EXPECT_EQ(space.bars, (std::vector<double>{25, 29, 32}));
+    EXPECT_EQ(space.rings, 2);
+    EXPECT_EQ(space.cover, 50);
+    EXPECT_EQ(space.alternatives, 4);  // not given: as it was
+    p.design = {"25,abc", "", "3", "", ""};
+    ApplyDesignSpace(p, space, faults);
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0].key, "design.bars");
+    EXPECT_EQ(faults[0].message, "--bars takes a comma-separated list of positive numbers (mm), not \"25,abc\"");
+    EXPECT_EQ(faults[1].key, "design.rings");
+    EXPECT_EQ(faults[1].message, "--rings takes 1 or 2, not 3");
 }
 
 // A text a form held that is no number is saved as the text it is, so that
@@ -151,7 +177,7 @@ TEST(ProjectFile, BrokenFilesSayWhatIsWrong)
          "this is a spreadsheet workbook, not a project", false},
         {"an unknown key", replaced("\"fc\": 35", "\"fcc\": 35"), false, "inputs: unknown key \"fcc\"", true},
         {"an unknown top key", replaced("\"cases\":", "\"loads\":"), false,
-         "unknown key \"loads\" (known: format, version, identity, inputs, cases)", true},
+         "unknown key \"loads\" (known: format, version, identity, inputs, cases, design)", true},
         {"an unknown version", replaced("\"version\": 1", "\"version\": 2"), false,
          "version: 2 is not a version this build reads (1); what it knows was read", true},
         {"a version that is a text", replaced("\"version\": 1", "\"version\": \"1\""), false,

@@ -438,7 +438,8 @@ TEST_F(Window, CopyResultsFromTheMenuAndCtrlC)
         QStringList names;
         for (const QAction* a : w->actions())
             names << a->text();
-        EXPECT_EQ(names, (QStringList{QStringLiteral("Copy results"), QStringLiteral("Save calculation sheet\u2026")}))
+        EXPECT_EQ(names, (QStringList{QStringLiteral("Copy results"), QStringLiteral("Save calculation sheet\u2026"),
+                                      QStringLiteral("Open in workspace")}))
             << where;
     }
     QApplication::clipboard()->clear();

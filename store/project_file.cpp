@@ -210,7 +210,8 @@ ProjectRead ParseProject(std::string_view bytes)
     Json j;
     try {
         j = Json::parse(bytes.begin(), bytes.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // A syntax error, or a number beyond a double's range (1e400).
         r.unreadable = true;
         // The library's message after its "[json.exception.parse_error.101] " tag.
         std::string what = e.what();

@@ -172,6 +172,9 @@ TEST(ProjectFile, BrokenFilesSayWhatIsWrong)
          "literal; last read: 'h'",
          false},
         {"cut short", good.substr(0, good.size() / 2), true, "", false},
+        // Found by the fuzz target: the library throws another kind of error for it.
+        {"a number beyond a double", replaced("\"version\": 1", "\"version\": 1e400"), true,
+         "not a project (no JSON): number overflow parsing '1e400'", false},
         {"an array", "[1, 2, 3]", true, "not a project: the file holds [1,2,3], not an object", false},
         {"a workbook", std::string("PK\x03\x04\x14\0\0\0", 8) + "xl/workbook.xml", true,
          "this is a spreadsheet workbook, not a project", false},

@@ -614,6 +614,36 @@ std::optional<double> Utilisation(const SheetData& data)
     return std::nullopt;
 }
 
+InteractionScale InteractionScaleOf(const QRectF& area, const SheetData& data)
+{
+    const double unit = area.height() / 300;
+    double mMax = 0, pMin = 0, pMax = 0;
+    for (const DiagramPoint& p : data.diagram.curve) {
+        mMax = std::max(mMax, p.Mn);
+        pMin = std::min(pMin, p.Pn);
+        pMax = std::max(pMax, p.Pn);
+    }
+    for (const CaseResult& c : data.result.cases) {
+        if (c.ok() && std::isfinite(c.Mc) && std::isfinite(c.Pu)) {
+            mMax = std::max(mMax, c.Mc);
+            pMax = std::max(pMax, c.Pu);
+            pMin = std::min(pMin, c.Pu);
+        }
+    }
+    if (data.demand) {
+        mMax = std::max(mMax, data.demand->M);
+        pMax = std::max(pMax, data.demand->Pu);
+        pMin = std::min(pMin, data.demand->Pu);
+    }
+    InteractionScale scale;
+    scale.mMax = std::max(mMax * 1.1, 1e-9);
+    scale.pLo = pMin * 1.1;
+    scale.pHi = pMax * 1.08;
+    scale.plot =
+        QRectF(area.left() + 48 * unit, area.top() + 4 * unit, area.width() - 56 * unit, area.height() - 37 * unit);
+    return scale;
+}
+
 void DrawInteraction(Canvas& cv, const QRectF& area, const SheetData& data)
 {
     const Diagram& d = data.diagram;
@@ -625,34 +655,16 @@ void DrawInteraction(Canvas& cv, const QRectF& area, const SheetData& data)
     const QFont font = SheetFont(7 * unit);
     const bool code = data.result.input.convention->factored();
     const std::vector<CaseResult>& cases = data.result.cases;
-    double mMax = 0, pMin = 0, pMax = 0;
-    for (const DiagramPoint& p : d.curve) {
-        mMax = std::max(mMax, p.Mn);
-        pMin = std::min(pMin, p.Pn);
-        pMax = std::max(pMax, p.Pn);
-    }
     // Every case checked is drawn at (Mc, Pu); without a case, no demand.
     std::vector<const CaseResult*> shown;
     for (const CaseResult& c : cases) {
-        if (c.ok() && std::isfinite(c.Mc) && std::isfinite(c.Pu)) {
+        if (c.ok() && std::isfinite(c.Mc) && std::isfinite(c.Pu))
             shown.push_back(&c);
-            mMax = std::max(mMax, c.Mc);
-            pMax = std::max(pMax, c.Pu);
-            pMin = std::min(pMin, c.Pu);
-        }
     }
-    if (data.demand) {
-        mMax = std::max(mMax, data.demand->M);
-        pMax = std::max(pMax, data.demand->Pu);
-        pMin = std::min(pMin, data.demand->Pu);
-    }
-    mMax = std::max(mMax * 1.1, 1e-9);
-    const double pLo = pMin * 1.1, pHi = pMax * 1.08;
-    const QRectF plot(area.left() + 48 * unit, area.top() + 4 * unit, area.width() - 56 * unit,
-                      area.height() - 37 * unit);
-    const auto at = [&](double m, double p) {
-        return QPointF(plot.left() + m / mMax * plot.width(), plot.bottom() - (p - pLo) / (pHi - pLo) * plot.height());
-    };
+    const InteractionScale scale = InteractionScaleOf(area, data);
+    const QRectF plot = scale.plot;
+    const double mMax = scale.mMax, pLo = scale.pLo, pHi = scale.pHi;
+    const auto at = [&](double m, double p) { return scale.at(m, p); };
     if (painter) {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);

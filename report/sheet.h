@@ -61,6 +61,18 @@ void DrawSection(Canvas& canvas, const QRectF& area, const SheetData& data);
 // it, at the depths of the section drawn in `square`.
 void DrawStrain(Canvas& canvas, const QRectF& area, const QRectF& square, const SheetData& data);
 
+// Where the interaction diagram drawn in `area` puts a point (M kN-m, P kN):
+// its frame and scales, as DrawInteraction takes them.
+struct InteractionScale {
+    QRectF plot;
+    double mMax = 1, pLo = 0, pHi = 1;
+    QPointF at(double m, double p) const
+    {
+        return {plot.left() + m / mMax * plot.width(), plot.bottom() - (p - pLo) / (pHi - pLo) * plot.height()};
+    }
+};
+InteractionScale InteractionScaleOf(const QRectF& area, const SheetData& data);
+
 // The interaction diagram, nominal and design, with the named points and
 // every load case, the governing one labelled.
 void DrawInteraction(Canvas& canvas, const QRectF& area, const SheetData& data);

@@ -21,7 +21,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -193,6 +195,50 @@ TEST_F(Workspace_, ATypedPierWithPastedCasesShowsTheCliNumbers)
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(copied.contains(QStringLiteral("case\tPu (kN)\tMu (kN-m)"))) << copied.toStdString();
     EXPECT_TRUE(copied.contains(cell(2, 0) + QLatin1Char('\t') + cell(2, 1) + QLatin1Char('\t') + cell(2, 2)));
+}
+
+// Selecting a results row draws the section as that case loads it and marks
+// its point; pointing at a case on the diagram shows its numbers.
+TEST_F(Workspace_, ACaseSelectedAndPointedAt)
+{
+    typePier();
+    QGuiApplication::clipboard()->setText(kFiveCases);
+    trigger("pasteCases");
+    ASSERT_TRUE(waitForResults());
+    auto* results = get<QTableWidget>("results");
+    int governing = -1;
+    for (int row = 0; row < results->rowCount(); ++row) {
+        if (results->item(row, 0)->font().bold())
+            governing = row;
+    }
+    ASSERT_GE(governing, 0);
+    const int other = governing == 0 ? 1 : 0;
+    EXPECT_EQ(w->sectionShown().result.input.N, std::stod(w->project().cases[static_cast<std::size_t>(governing)].Pu));
+    results->selectRow(other);
+    EXPECT_EQ(w->sectionShown().result.input.N, std::stod(w->project().cases[static_cast<std::size_t>(other)].Pu));
+    EXPECT_TRUE(w->sectionShown().result.ok);
+
+    // Every case is found under the pointer somewhere on the diagram.
+    QWidget* diagram = get<QWidget>("diagram");
+    get<QTabWidget>("resultTabs")->setCurrentIndex(0);
+    QStringList seen;
+    for (int y = 0; y < diagram->height(); y += 3) {
+        for (int x = 0; x < diagram->width(); x += 3) {
+            QHelpEvent help(QEvent::ToolTip, QPoint(x, y), diagram->mapToGlobal(QPoint(x, y)));
+            QApplication::sendEvent(diagram, &help);
+            const QString text = QToolTip::text();
+            if (QToolTip::isVisible() && !text.isEmpty() && !seen.contains(text))
+                seen << text;
+        }
+    }
+    for (int row = 0; row < results->rowCount(); ++row) {
+        const QString name = results->item(row, 0)->text();
+        const bool found = std::any_of(seen.begin(), seen.end(), [&](const QString& t) {
+            return t.startsWith(QStringLiteral("case %1: Pu = %2 kN, Mc = %3 kN-m")
+                                    .arg(name, results->item(row, 1)->text(), results->item(row, 4)->text()));
+        });
+        EXPECT_TRUE(found) << name.toStdString() << " in " << seen.join('\n').toStdString();
+    }
 }
 
 TEST_F(Workspace_, BetweenAnEditAndItsResultsTheOldOnesAreOutOfDate)

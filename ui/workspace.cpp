@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolTip>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -177,13 +178,54 @@ public:
         update();
     }
 
+    // The numbers of the case drawn nearest `pos`, within a few pixels; empty where none is.
+    QString caseNear(QPointF pos) const
+    {
+        if (kind_ != Kind::diagram || !data_ || data_->diagram.curve.empty())
+            return {};
+        const InteractionScale scale = InteractionScaleOf(area(), *data_);
+        const CaseResult* nearest = nullptr;
+        double best = 10;
+        for (const CaseResult& c : data_->result.cases) {
+            if (!c.ok() || !std::isfinite(c.Mc) || !std::isfinite(c.Pu))
+                continue;
+            const QPointF d = scale.at(c.Mc, c.Pu) - pos;
+            const double distance = std::hypot(d.x(), d.y());
+            if (distance < best) {
+                best = distance;
+                nearest = &c;
+            }
+        }
+        if (!nearest)
+            return {};
+        const bool code = data_->result.input.convention->factored();
+        return tr("case %1: Pu = %2 kN, Mc = %3 kN-m, %4 = %5 kN-m, ratio %6, %7")
+            .arg(q(nearest->name), fixed(nearest->Pu, 1), fixed(nearest->Mc, 1),
+                 code ? QStringLiteral("\u03c6Mn") : QStringLiteral("Mn"), fixed(nearest->phiMn, 1),
+                 fixed(nearest->ratio, 3), nearest->passes() ? tr("pass") : tr("FAIL"));
+    }
+
 protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ToolTip) {
+            const auto* help = static_cast<QHelpEvent*>(e);
+            const QString text = caseNear(help->pos());
+            if (text.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), text, this);
+            return true;
+        }
+        return QWidget::event(e);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillRect(rect(), Qt::white);
-        const QRectF area = QRectF(rect()).adjusted(6, 6, -6, -6);
+        const QRectF area = this->area();
         const bool drawable = data_ && data_->result.ok && (kind_ == Kind::section || !data_->diagram.curve.empty());
         if (!drawable) {
             painter.setPen(Qt::gray);
@@ -200,6 +242,8 @@ protected:
     }
 
 private:
+    QRectF area() const { return QRectF(rect()).adjusted(6, 6, -6, -6); }
+
     Kind kind_;
     const SheetData* data_ = nullptr;
 };
@@ -483,6 +527,8 @@ void Workspace::buildResults(QWidget* host)
     results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     results_->setSelectionBehavior(QAbstractItemView::SelectRows);
     results_->horizontalHeader()->setStretchLastSection(true);
+    results_->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(results_, &QTableWidget::itemSelectionChanged, this, [this] { showSelectedCase(); });
     auto* split2 = new QSplitter(Qt::Vertical, host);
     split2->addWidget(results_);
     split2->addWidget(tabs);
@@ -1048,12 +1094,36 @@ void Workspace::showEvaluation(const Evaluation& e, long long edit)
         checks << q(at.error);
     }
     checks_->setPlainText(checks.join(QStringLiteral("\n")));
-    diagram_->setData(e.computed() ? &shown_->sheet : nullptr);
-    section_->setData(e.computed() ? &shown_->sheet : nullptr);
+    showSelectedCase();
     for (QWidget* shown : {static_cast<QWidget*>(results_), static_cast<QWidget*>(diagram_),
                            static_cast<QWidget*>(section_), static_cast<QWidget*>(checks_)})
         shown->setEnabled(true);
     emit resultsShown();
+}
+
+void Workspace::showSelectedCase()
+{
+    if (!shown_ || !shown_->computed()) {
+        diagram_->setData(nullptr);
+        section_->setData(nullptr);
+        return;
+    }
+    diagramData_ = shown_->sheet;
+    sectionData_ = shown_->sheet;
+    const auto rows = results_->selectionModel()->selectedRows();
+    const int row = rows.isEmpty() ? -1 : rows.front().row();
+    const SectionResult& r = shown_->result;
+    if (row >= 0 && row < static_cast<int>(r.cases.size()) && row != r.governing &&
+        r.cases[static_cast<std::size_t>(row)].ok()) {
+        const CaseResult& c = r.cases[static_cast<std::size_t>(row)];
+        // Its point marked on the diagram, and the section as it loads it.
+        diagramData_.demand = Demand{c.name, c.Pu, c.Mc};
+        SectionResult at = r;
+        at.governing = row;
+        sectionData_.result = AtGoverningCase(at);
+    }
+    diagram_->setData(&diagramData_);
+    section_->setData(&sectionData_);
 }
 
 void Workspace::addCase()

@@ -65,6 +65,8 @@ public:
     QStringList messages() const { return messages_; }
     // The results as tab-separated text, a line a case under a header.
     QString resultsTable() const;
+    // The section as the view draws it: at the selected case, or the governing one.
+    const SheetData& sectionShown() const { return sectionData_; }
 
     // The design search on its worker; Use puts the chosen or the selected
     // arrangement into the inputs as one step.
@@ -116,6 +118,7 @@ private:
     void compute();
     void showEvaluation(const Evaluation& e, long long edit);
     void markOutOfDate();
+    void showSelectedCase();
     void markFaults(const std::vector<ProjectFault>& faults);
     void setMessages(const QStringList& lines);
 
@@ -157,6 +160,7 @@ private:
     bool running_ = false;
     bool again_ = false;
     std::optional<Evaluation> shown_;
+    SheetData diagramData_, sectionData_;  // as drawn: the selected case marked, the section as it loads it
     QThreadPool pool_;
 
     // The design search: one at a time, on a worker of its own.

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -543,6 +544,38 @@ TEST_F(Workspace_, LoadCasesImportedAndExported)
     ASSERT_TRUE(cli.waitForFinished(120000));
     const QJsonObject json = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
     EXPECT_EQ(json[QStringLiteral("cases")].toArray().size(), 6) << cli.readAllStandardError().toStdString();
+}
+
+// A seismic pier's hinge: its curve and report at the governing case's Pu,
+// the text silinder-cli --mphi gives for that case.
+TEST_F(Workspace_, ThePlasticHingeAtTheGoverningCase)
+{
+    const std::string path = dir.file("hinge.silinder");
+    writeFile(path, R"({"format": "silinder project", "version": 1,
+        "inputs": {"h": 1800, "d1": 70, "t": 300, "nbar": 40, "dbar": 29, "fy": 420, "fc": 30,
+                   "convention": "aci318-19", "dtie": 16, "s_tie": 90, "L": 9000},
+        "cases": [{"case": "D+E", "Pu": 5000, "Mux": 4000}, {"case": "0.9D+E", "Pu": 2500, "Mux": 5200}]})");
+    ASSERT_TRUE(w->openFile(QString::fromStdString(path)));
+    ASSERT_TRUE(waitForResults());
+    // The groups that fold away open where one of their inputs is given.
+    EXPECT_TRUE(get<QWidget>("s_tie")->isVisibleTo(w.get()));
+    EXPECT_FALSE(get<QWidget>("pc_n")->isVisibleTo(w.get()));
+    const QString report = get<QPlainTextEdit>("hinge")->toPlainText();
+    QProcess cli;
+    cli.start(QStringLiteral(SILINDER_CLI), {QString::fromStdString(path), QStringLiteral("--mphi")});
+    ASSERT_TRUE(cli.waitForFinished(120000));
+    const QString expected = QString::fromUtf8(cli.readAllStandardOutput());
+    // Its report names the case that governs; the lines after the first are the CLI's for that case.
+    ASSERT_TRUE(report.startsWith(QStringLiteral("hinge, case "))) << report.toStdString();
+    const QString governing = report.section(QStringLiteral("case "), 1).section(QLatin1Char(':'), 0, 0);
+    const QString body = report.section(QLatin1Char('\n'), 1);
+    const QString header = QString::fromStdString(path) + QStringLiteral(", case ") + governing + QLatin1Char(':');
+    ASSERT_TRUE(expected.contains(header)) << expected.toStdString();
+    const QString mine = expected.section(header, 1)
+                             .section(QLatin1Char('\n'), 1)
+                             .section(QString::fromStdString(path) + QStringLiteral(", case "), 0, 0);
+    EXPECT_EQ(body.trimmed(), mine.trimmed());
+    EXPECT_TRUE(body.contains(QStringLiteral("mu_phi"))) << body.toStdString();
 }
 
 // The form is made from the design-input table: every field by its column name.

@@ -42,6 +42,7 @@
 #include <string_view>
 
 #include "analysis/convention.h"
+#include "analysis/hinge_text.h"
 #include "analysis/number_text.h"
 #include "report/canvas.h"
 #include "report/sheet.h"
@@ -164,7 +165,7 @@ const QStringList kCaseHeaders{QStringLiteral("case"), QStringLiteral("Pu (kN)")
 // greyed while they are out of date.
 class SheetView : public QWidget {
 public:
-    enum class Kind { diagram, section };
+    enum class Kind { diagram, section, hinge };
     SheetView(Kind kind, QWidget* parent)
         : QWidget(parent)
         , kind_(kind)
@@ -226,7 +227,9 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillRect(rect(), Qt::white);
         const QRectF area = this->area();
-        const bool drawable = data_ && data_->result.ok && (kind_ == Kind::section || !data_->diagram.curve.empty());
+        const bool drawable = data_ && data_->result.ok &&
+                              (kind_ == Kind::section || (kind_ == Kind::diagram && !data_->diagram.curve.empty()) ||
+                               (kind_ == Kind::hinge && data_->result.hinge));
         if (!drawable) {
             painter.setPen(Qt::gray);
             painter.drawText(rect(), Qt::AlignCenter, tr("No results"));
@@ -235,6 +238,8 @@ protected:
         Canvas canvas(&painter, size());
         if (kind_ == Kind::diagram)
             DrawInteraction(canvas, area, *data_);
+        else if (kind_ == Kind::hinge)
+            DrawMomentCurvature(canvas, area, *data_);
         else
             DrawSection(canvas, SectionSquare(area), *data_);
         if (!isEnabled())
@@ -517,6 +522,15 @@ void Workspace::buildResults(QWidget* host)
     checks_->setReadOnly(true);
     checks_->setAccessibleName(tr("Checks, properties and warnings"));
     tabs->addTab(checks_, tr("Checks and warnings"));
+    auto* hingeSplit = new QSplitter(Qt::Horizontal, tabs);
+    hingeView_ = new SheetView(SheetView::Kind::hinge, hingeSplit);
+    hingeView_->setObjectName(QStringLiteral("hingeCurve"));
+    hingeView_->setAccessibleName(tr("Moment-curvature of the plastic hinge"));
+    hingeText_ = new QPlainTextEdit(hingeSplit);
+    hingeText_->setObjectName(QStringLiteral("hinge"));
+    hingeText_->setReadOnly(true);
+    hingeText_->setAccessibleName(tr("The plastic hinge's key points, displacements, overstrength and shear"));
+    tabs->addTab(hingeSplit, tr("Plastic hinge"));
     auto* designHost = new QWidget(tabs);
     buildDesign(designHost);
     tabs->addTab(designHost, tr("Design"));
@@ -916,8 +930,9 @@ void Workspace::markOutOfDate()
 {
     ++edit_;
     // The results are greyed, the design and the inputs stay at hand.
-    for (QWidget* shown : {static_cast<QWidget*>(results_), static_cast<QWidget*>(diagram_),
-                           static_cast<QWidget*>(section_), static_cast<QWidget*>(checks_)})
+    for (QWidget* shown :
+         {static_cast<QWidget*>(results_), static_cast<QWidget*>(diagram_), static_cast<QWidget*>(section_),
+          static_cast<QWidget*>(checks_), static_cast<QWidget*>(hingeView_), static_cast<QWidget*>(hingeText_)})
         shown->setEnabled(false);
     verdict_->setText(tr("out of date \u2014 computing\u2026"));
     verdict_->setStyleSheet(QStringLiteral("color: gray;"));
@@ -1094,9 +1109,18 @@ void Workspace::showEvaluation(const Evaluation& e, long long edit)
         checks << q(at.error);
     }
     checks_->setPlainText(checks.join(QStringLiteral("\n")));
+    if (e.computed() && at.hinge)
+        hingeText_->setPlainText(q(HingeReport(shown_->sheet.title, shown_->hingeCase, *at.hinge)));
+    else if (!shown_->hingeError.empty())
+        hingeText_->setPlainText(tr("No curve: %1").arg(q(shown_->hingeError)));
+    else
+        hingeText_->setPlainText(tr("Give the hoops' pitch s_tie (and the member's length L) in the plastic hinge's "
+                                    "group for the moment-curvature of a seismic pier's hinge."));
+    hingeView_->setData(e.computed() ? &shown_->sheet : nullptr);
     showSelectedCase();
-    for (QWidget* shown : {static_cast<QWidget*>(results_), static_cast<QWidget*>(diagram_),
-                           static_cast<QWidget*>(section_), static_cast<QWidget*>(checks_)})
+    for (QWidget* shown :
+         {static_cast<QWidget*>(results_), static_cast<QWidget*>(diagram_), static_cast<QWidget*>(section_),
+          static_cast<QWidget*>(checks_), static_cast<QWidget*>(hingeView_), static_cast<QWidget*>(hingeText_)})
         shown->setEnabled(true);
     emit resultsShown();
 }

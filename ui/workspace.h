@@ -146,6 +146,8 @@ private:
     QPlainTextEdit* checks_ = nullptr;
     SheetView* diagram_ = nullptr;
     SheetView* section_ = nullptr;
+    SheetView* hingeView_ = nullptr;
+    QPlainTextEdit* hingeText_ = nullptr;
     QWidget* resultsPanel_ = nullptr;
     QSplitter* split_ = nullptr;
     QUndoStack* undo_ = nullptr;

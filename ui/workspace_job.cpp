@@ -3,6 +3,7 @@
 
 #include "analysis/design.h"
 #include "analysis/load_cases.h"
+#include "analysis/moment_curvature.h"
 #include "analysis/section_job.h"
 #include "store/field_text.h"
 
@@ -28,6 +29,20 @@ Evaluation Evaluate(const Project& project, const std::string& title)
     e.sheet.result = AtGoverningCase(e.result);
     if (e.result.ok)
         e.sheet.diagram = InteractionDiagram(e.result.input);
+    if (e.result.ok && in.design.values.hinge()) {
+        const DesignInput section = DesignInputOf(in.p, in.design.values);
+        double N = section.N;
+        if (e.result.governing >= 0) {
+            const CaseResult& g = e.result.cases[static_cast<std::size_t>(e.result.governing)];
+            N = g.Pu;
+            e.hingeCase = g.name;
+        }
+        MomentCurvatureResult hinge = MomentCurvature(section, N);
+        if (hinge.error)
+            e.hingeError = *hinge.error;
+        else
+            e.sheet.result.hinge = std::move(hinge);
+    }
     return e;
 }
 

@@ -394,8 +394,9 @@ TEST_F(Workspace_, BrokenProjectFilesSayWhy)
         writeFile(path, c.bytes);
         EXPECT_EQ(w->openFile(QString::fromStdString(path)), c.opens);
         EXPECT_TRUE(w->messages().join('\n').contains(c.message)) << w->messages().join('\n').toStdString();
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(field("h")->text(), QStringLiteral("600"));  // what could be read is kept
+        }
         ASSERT_TRUE(waitForResults());
     }
     std::filesystem::remove(path);

@@ -9,7 +9,7 @@
 #   make screenshot  redraw docs/window.png and docs/workspace.png on the offscreen platform
 #   make sheets   redraw the example calculation sheets in docs/
 #   make install  silinder and silinder-cli under PREFIX (/usr/local; DESTDIR is honoured)
-#   make package  a .deb in build/, tried in a scratch root
+#   make package  a .deb in build/, tried in a scratch root and checked by lintian
 #   make windows  silinder-cli and its libraries for 64-bit Windows (MinGW-w64), tested under Wine
 
 BUILD ?= build

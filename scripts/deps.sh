@@ -17,7 +17,7 @@ for group in "$@"; do
           packages+=(libgtest-dev libbenchmark-dev poppler-utils locales python3 time) ;;
     fuzz) packages+=(clang libclang-rt-dev) ;;
     format) packages+=(clang-format) ;;
-    package) packages+=(dpkg-dev desktop-file-utils appstream) ;;
+    package) packages+=(dpkg-dev desktop-file-utils appstream lintian) ;;
     windows) packages+=(g++-mingw-w64-x86-64 wine64 googletest python3) ;;
     *) echo "deps.sh: unknown group '$group' (known: test, fuzz, format, package, windows)" >&2; exit 2 ;;
   esac

@@ -2,6 +2,7 @@
 # Tries the .deb that `make package` built: unpacks it into a scratch root and
 # runs both programs from there, and validates its desktop entry and metainfo.
 #   scripts/package-test.sh BUILD_DIR
+# and runs lintian on it, failing on any error.
 set -euo pipefail
 build=$1
 deb=$(ls -t "$build"/silinder_*.deb | head -n 1)
@@ -27,9 +28,13 @@ printf '500,60,120,12,19\r\n400,30\r\n' > "$work/pier.txt"
 [ "$(cat "$work/default.txt")" = "$(printf '500,60,120,12,19\r\n400,30\r\n')" ]
 
 for page in silinder silinder-cli; do
-  [ -s "$root/usr/share/man/man1/$page.1" ] || { echo "package: no man page $page.1" >&2; exit 1; }
+  [ -s "$root/usr/share/man/man1/$page.1.gz" ] || { echo "package: no man page $page.1.gz" >&2; exit 1; }
 done
 [ -s "$root/usr/share/icons/hicolor/scalable/apps/silinder.svg" ]
 desktop-file-validate "$root/usr/share/applications/silinder.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/io.github.silinder.metainfo.xml"
-echo "package: both programs start from the unpacked package; desktop entry and metainfo valid"
+# Debian's own checker: an error fails the package, a warning is shown.
+lintian_args=(--tag-display-limit 0)
+[ "$(id -u)" -eq 0 ] && lintian_args+=(--allow-root)
+lintian "${lintian_args[@]}" --fail-on error "$deb"
+echo "package: both programs start from the unpacked package; desktop entry and metainfo valid; lintian finds no error"

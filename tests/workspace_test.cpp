@@ -281,7 +281,17 @@ TEST_F(Workspace_, ATextThatIsNoNumberIsMarkedAndNeverComputedAsZero)
     type("t", QStringLiteral("1300"));
     ASSERT_TRUE(waitForResults());
     EXPECT_TRUE(verdict().startsWith(QStringLiteral("NOT COMPUTED"))) << verdict().toStdString();
-    EXPECT_TRUE(verdict().contains(QStringLiteral("t"))) << verdict().toStdString();
+    EXPECT_TRUE(verdict().contains(QStringLiteral("t is 1300: the wall thickness must not exceed h/2 = 1200")))
+        << verdict().toStdString();
+    EXPECT_EQ(field("t")->property("fault").toString(),
+              QStringLiteral("t is 1300: the wall thickness must not exceed h/2 = 1200"));
+    EXPECT_TRUE(field("fc")->property("fault").toString().isEmpty());
+    // Mended, the mark goes.
+    type("t", QStringLiteral("400"));
+    ASSERT_TRUE(waitForResults());
+    EXPECT_TRUE(field("t")->property("fault").toString().isEmpty());
+    EXPECT_TRUE(verdict().startsWith(QStringLiteral("NOT OK")) || verdict().startsWith(QStringLiteral("OK")))
+        << verdict().toStdString();
 }
 
 TEST_F(Workspace_, UndoAndRedoEveryEdit)

@@ -1046,6 +1046,21 @@ void Workspace::showEvaluation(const Evaluation& e, long long edit)
         verdict = text;
         good = passes;
     }
+    // A value the engine refuses ("t is 1300: the wall thickness must not
+    // exceed h/2 = 300") marks the field it names, with the engine's words.
+    if (!empty && e.computed() && !r.ok) {
+        const std::string& why = r.error;
+        const auto is = why.find(" is ");
+        const QString name = is == std::string::npos ? QString() : q(why.substr(0, is));
+        for (FieldWidget& f : fields_) {
+            if (!name.isEmpty() && f.widget->objectName() == name) {
+                f.widget->setStyleSheet(kInvalidStyle);
+                f.widget->setProperty("fault", q(why));
+                f.widget->setToolTip(q(why));
+            }
+        }
+        setMessages(messages_ + QStringList{q(why)});
+    }
     verdict_->setText(verdict);
     verdict_->setStyleSheet(empty  ? QStringLiteral("color: gray;")
                             : good ? QStringLiteral("color: #007000;")

@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "analysis/design.h"
+#include "analysis/section_job.h"
 #include "cli/case_table.h"
 #include "cli/cells.h"
 #include "cli/columns.h"
-#include "analysis/section_job.h"
-#include "store/csv.h"
 #include "cli/design_mode.h"
 #include "cli/diagram.h"
 #include "cli/hinge.h"
 #include "cli/pool.h"
 #include "cli/sheet_names.h"
 #include "cli/system.h"
+#include "store/csv.h"
 #include "store/input_file.h"
 
 namespace silinder::cli {

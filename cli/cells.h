@@ -10,9 +10,9 @@
 
 #include "analysis/design_input.h"
 #include "analysis/penampang.h"
-#include "store/csv.h"
 #include "cli/loads.h"
 #include "cli/options.h"
+#include "store/csv.h"
 #include "store/field_text.h"
 
 // Reading a batch: its header, and each row's cells into a section's inputs.

@@ -6,8 +6,8 @@
 #include "analysis/number_text.h"
 #include "analysis/solver.h"
 #include "cli/case_table.h"
-#include "store/csv.h"
 #include "cli/options.h"
+#include "store/csv.h"
 
 namespace silinder::cli {
 namespace {

@@ -9,11 +9,11 @@
 #include "cli/case_table.h"
 #include "cli/cells.h"
 #include "cli/columns.h"
-#include "store/csv.h"
 #include "cli/design_mode.h"
 #include "cli/diagram.h"
 #include "cli/hinge.h"
 #include "store/ascii.h"
+#include "store/csv.h"
 #include "store/nearest.h"
 #include "store/number_reading.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "store/csv.h"
 #include "cli/output.h"
+#include "store/csv.h"
 
 // The batch's ordered pool: records computed by workers, written in input
 // order, with a progress line beside it.

@@ -16,9 +16,9 @@
 
 #include "cli/batch.h"
 #include "cli/columns.h"
-#include "store/csv.h"
 #include "cli/loads.h"
 #include "fuzz_input.h"
+#include "store/csv.h"
 #include "store/input_file.h"
 #include "store/number_reading.h"
 

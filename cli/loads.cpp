@@ -213,14 +213,24 @@ std::vector<LoadCase> Loads::casesOf(std::initializer_list<std::string_view> key
     return out;
 }
 
-std::vector<std::string> Loads::unmatched() const
+std::vector<std::string> Loads::unmatched(const std::vector<std::string>& files) const
 {
+    // A file's section is its name as given or without its folder, with its extension.
+    const auto fileHint = [&](const std::string& key) -> std::string {
+        for (const std::string& file : files) {
+            const std::string base = file.substr(file.find_last_of('/') + 1);
+            const auto dot = base.find_last_of('.');
+            if (dot != std::string::npos && dot > 0 && base.substr(0, dot) == key)
+                return "; did you mean " + base + "? a file's section is its name with its extension";
+        }
+        return {};
+    };
     std::vector<std::string> out;
     for (std::size_t i = 0; i < keys_.size(); ++i) {
         const std::string cases = std::to_string(cases_[i].size()) + (cases_[i].size() == 1 ? " case" : " cases");
         const std::string where = path + " " + RowText(firstRow_[i]) + ", section: " + Quoted(keys_[i]);
         if (found_[i] == 0)
-            out.push_back(where + " is no section of the input (" + cases + ")");
+            out.push_back(where + " is no section of the input (" + cases + ")" + fileHint(keys_[i]));
         else if (found_[i] > 1)
             out.push_back(where + " names " + std::to_string(found_[i].load()) +
                           " sections of the input (by a name and by a row number) and was checked on each (" + cases +

@@ -55,9 +55,10 @@ public:
 
     // The rows that could not be read, and those whose section was never
     // found or named more than one section (the name of one, the row number
-    // of another), each as a message that names its row.
+    // of another), each as a message that names its row; a key that is one
+    // of `files` without its extension gets that hint.
     const std::vector<std::string>& errors() const { return errors_; }
-    std::vector<std::string> unmatched() const;
+    std::vector<std::string> unmatched(const std::vector<std::string>& files = {}) const;
 
     std::string path;
 

@@ -106,7 +106,8 @@ int main(int argc, char** argv)
     // What of the loads could not be read or found no section: error rows, and said.
     if (loads) {
         std::vector<std::string> problems = loads->errors();
-        const std::vector<std::string> unmatched = loads->unmatched();
+        const std::vector<std::string> unmatched =
+            loads->unmatched(options->csv ? std::vector<std::string>{} : options->inputs);
         problems.insert(problems.end(), unmatched.begin(), unmatched.end());
         for (const std::string& p : problems) {
             message(p);

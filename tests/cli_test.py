@@ -639,6 +639,17 @@ class LoadCases(unittest.TestCase):
                 with self.subTest(args=args):
                     self.assertEqual(run("pier.txt", *args, cwd=d).returncode, 2)
 
+    def test_a_file_named_without_its_extension_gets_the_hint(self):
+        with tempfile.TemporaryDirectory() as d:
+            with open(os.path.join(d, "pier.txt"), "w") as f:
+                f.write("600,60,150,12,22\n420,35\n")
+            with open(os.path.join(d, "l.csv"), "w") as f:
+                f.write("section,case,Pu,Mu\npier,A,1000,200\n")
+            res = run("pier.txt", "--convention", "aci318-19", "--loads", "l.csv", cwd=d)
+            self.assertEqual(res.returncode, 1)
+            self.assertIn(b'section: "pier" is no section of the input (1 case); did you mean pier.txt? a file\'s '
+                          b'section is its name with its extension', res.stderr)
+
     def test_a_section_the_engine_refuses_gives_its_cases_an_error(self):
         """The window's solver computes dbar 0, nbar 12.5 or d1 beyond the ring as typed; the engine that
         checks the cases refuses them. Each case is then an error naming the input, and the exit status 1."""

@@ -524,4 +524,62 @@ std::string ArrangementText(const Arrangement& a, bool withWall)
     return s;
 }
 
+namespace {
+
+std::string listText(const std::vector<double>& values, std::string_view unit)
+{
+    std::string out;
+    for (const double v : values)
+        out += (out.empty() ? "" : ", ") + ShortestText(v);
+    return out + " " + std::string(unit);
+}
+
+}  // namespace
+
+std::string SpaceText(const DesignInput& section, const DesignSpace& space)
+{
+    const DetailingRules rules = DetailingRulesOf(section);
+    const std::vector<double> bars =
+        space.bars.empty() ? std::vector<double>(std::begin(kCommonBars), std::end(kCommonBars)) : space.bars;
+    std::string out = "Searched: bar sizes " + listText(bars, "mm") + (space.bars.empty() ? " (the common sizes)" : "");
+    out += space.rings == 2 ? (space.mixedSizes ? "; one ring, or two of any sizes (--mixed-sizes)"
+                                                : "; one ring, or two of one size")
+                            : "; one ring";
+    if (space.cover)
+        out += "; each size's centres at clear cover " + ShortestText(*space.cover) + " mm" +
+               (rules.tie > 0 ? " + ties " + ShortestText(rules.tie) + " mm" : std::string()) + " + dbar/2";
+    else
+        out += "; the bars at the section's d1 = " + ShortestText(section.d1) + " mm";
+    out += space.walls.empty() ? "; the section's wall t = " + ShortestText(section.t) + " mm"
+                               : "; walls " + listText(space.walls, "mm");
+    const Clauses& c = section.convention->clause;
+    const auto clause = [&](std::string_view which) {
+        return "(" + std::string(c.code) + " " + std::string(which) + ")";
+    };
+    out += ". Kept: rho from " + FixedText(100 * rules.rhoMin, 2) + " % " +
+           (section.rhoMin > 0 ? std::string("(rho_min, 10.3.1.2)") : clause(c.rho)) + " to " +
+           FixedText(100 * rules.rhoMax, 2) + " %, clear spacing at least max(" +
+           ShortestText(section.convention->spacingBars) + " dbar, " + ShortestText(section.convention->spacingMin) +
+           " mm) in each ring and between them " + clause(c.spacing) + ", clear cover at least " +
+           ShortestText(rules.coverMin) + " mm on both faces " + clause(c.cover) + ", at least " +
+           std::to_string(rules.leastBars) + " bars " + clause(c.minBars) + ".";
+    if (space.maxChecked > 0)
+        out += " At most the " + std::to_string(space.maxChecked) + " lightest arrangements checked.";
+    return out;
+}
+
+std::string GivenBarsText(const DesignInput& section)
+{
+    if (!(section.nbar >= 1) || !(section.dbar > 0))
+        return "none";
+    Arrangement a;
+    a.n = static_cast<int>(section.nbar);
+    a.dbar = section.dbar;
+    if (section.nbar2 >= 1 && section.dbar2 > 0) {
+        a.n2 = static_cast<int>(section.nbar2);
+        a.dbar2 = section.dbar2;
+    }
+    return ArrangementText(a, false);
+}
+
 }  // namespace silinder

@@ -87,6 +87,14 @@ DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase>
 // "24 Ø25 + 16 Ø19 inner", with the wall where the search chose it.
 std::string ArrangementText(const Arrangement& a, bool withWall);
 
+// The space a search weighs, in words, for a sheet: the sizes, the rings,
+// where the bars stand (by a cover or the section's d1), the walls, and the
+// constraints with their limits and clauses.
+std::string SpaceText(const DesignInput& section, const DesignSpace& space);
+// The input's own bars in the arrangements' words ("12 Ø22 + 8 Ø16 inner");
+// "none" where it gives none.
+std::string GivenBarsText(const DesignInput& section);
+
 // The design input of an arrangement in the section.
 DesignInput WithArrangement(const DesignInput& section, const Arrangement& a);
 

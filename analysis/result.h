@@ -130,6 +130,8 @@ struct DesignChoice {
 // What a design search chose from: the chosen arrangement first, then the
 // next passing ones in order, and the size of the space.
 struct DesignSummary {
+    std::string space;  // what was searched, in words
+    std::string given;  // the input's own bars, against which the choice stands
     std::vector<DesignChoice> choices;
     long long arrangements = 0;  // meeting the constraints
     long long checked = 0;       // against the cases, up to the answer

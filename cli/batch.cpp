@@ -185,14 +185,15 @@ private:
             o.error = RowText(row) + ": " + o.error;
         AppendDesignRows(out, key, section, o, designColumns_, rec.fields, sep);
         if (!options_.cases.table.empty())
-            AppendCaseRows(side, key, DesignedCases(section, o, cases, options_.cases.direction));
+            AppendCaseRows(side, key,
+                           DesignedCases(section, o, cases, options_.cases.direction, options_.search.space));
         if (!o.found) {
             // An error names its row already.
             return o.error.empty() ? Said{RowText(row) + ": " + DesignMessage(o), kExitChecks}
                                    : Said{o.error, kExitFailed};
         }
         if (drawings_) {
-            const SectionResult r = DesignedResult(section, o, cases, options_.cases.direction);
+            const SectionResult r = DesignedResult(section, o, cases, options_.cases.direction, options_.search.space);
             if (auto error =
                     drawings_->draw(sheetName(header_, rec, row), name_, r, RowText(row), identityOf(header_, rec)))
                 return {RowText(row) + ": " + *error, kExitFailed};

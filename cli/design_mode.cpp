@@ -194,7 +194,7 @@ void AppendDesignReport(std::string& out, std::string_view title, const DesignIn
 }
 
 SectionResult DesignedResult(const DesignInput& section, const DesignOutcome& o, std::span<const LoadCase> cases,
-                             Direction direction)
+                             Direction direction, const DesignSpace& space)
 {
     SectionResult r;
     if (!o.found)
@@ -206,6 +206,8 @@ SectionResult DesignedResult(const DesignInput& section, const DesignOutcome& o,
     r.governing = GoverningCase(r.cases);
     r.casesWeakest = direction == Direction::weakest;
     DesignSummary summary;
+    summary.space = SpaceText(section, space);
+    summary.given = GivenBarsText(section);
     summary.arrangements = o.arrangements;
     summary.checked = o.checked;
     const bool walls = std::any_of(o.chosen.begin(), o.chosen.end(),
@@ -217,10 +219,10 @@ SectionResult DesignedResult(const DesignInput& section, const DesignOutcome& o,
 }
 
 SectionResult DesignedCases(const DesignInput& section, const DesignOutcome& o, std::span<const LoadCase> cases,
-                            Direction direction)
+                            Direction direction, const DesignSpace& space)
 {
     if (o.found)
-        return DesignedResult(section, o, cases, direction);
+        return DesignedResult(section, o, cases, direction, space);
     SectionResult r;
     r.input = section;
     r.cases = UncheckedCases(cases, "no design: " + DesignMessage(o));

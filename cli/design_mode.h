@@ -42,12 +42,12 @@ void AppendDesignReport(std::string& out, std::string_view title, const DesignIn
 // The chosen arrangement computed as the check computes it, every case
 // checked, with the search's summary: what its sheet shows.
 SectionResult DesignedResult(const DesignInput& section, const DesignOutcome& o, std::span<const LoadCase> cases,
-                             Direction direction);
+                             Direction direction, const DesignSpace& space);
 
 // The cases as the case table gives them: the chosen arrangement's, each
 // checked, or where nothing was chosen each an error that says why.
 SectionResult DesignedCases(const DesignInput& section, const DesignOutcome& o, std::span<const LoadCase> cases,
-                            Direction direction);
+                            Direction direction, const DesignSpace& space);
 
 // One line that says what the search found, for standard error; empty when
 // the chosen arrangement passes.

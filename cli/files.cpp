@@ -147,11 +147,11 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
             const DesignOutcome o = SearchDesign(section, mine, space);
             AppendDesignReport(out.buf, file, section, o);
             if (!options.cases.table.empty())
-                AppendCaseRows(cases, file, DesignedCases(section, o, mine, options.cases.direction));
+                AppendCaseRows(cases, file, DesignedCases(section, o, mine, options.cases.direction, space));
             if (!o.found)
                 fail(file + ": " + DesignMessage(o), o.error.empty() ? kExitChecks : kExitFailed);
             else if (drawings) {
-                const SectionResult r = DesignedResult(section, o, mine, options.cases.direction);
+                const SectionResult r = DesignedResult(section, o, mine, options.cases.direction, space);
                 if (auto error = drawings->draw(FileNameFor(stemOf(file)), file, r, file, identity))
                     fail(*error);
             }

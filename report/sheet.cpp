@@ -905,6 +905,14 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
         s.heading(QStringLiteral("Design: the lightest of %1 arrangements that carries every case (%2 checked)")
                       .arg(ds.arrangements)
                       .arg(ds.checked));
+        if (!ds.space.empty())
+            s.paragraph(QString::fromStdString(ds.space), SheetFont(8));
+        if (!ds.given.empty())
+            s.paragraph(QStringLiteral("The input's own bars: %1; the design's: %2 (rank 1, in bold).")
+                            .arg(QString::fromStdString(ds.given),
+                                 ds.choices.empty() ? QStringLiteral("none")
+                                                    : QString::fromStdString(ds.choices.front().arrangement)),
+                        SheetFont(8));
         std::vector<Row> rows;
         for (std::size_t i = 0; i < ds.choices.size(); ++i) {
             const DesignChoice& c = ds.choices[i];
@@ -916,8 +924,9 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
                 {QStringLiteral("rank"), QStringLiteral("arrangement"), QStringLiteral("Ast mm\u00b2"),
                  QStringLiteral("\u03c1 %"), QStringLiteral("ratio"), QStringLiteral("governing case")},
                 rows, QStringLiteral("Design, continued"));
-        s.paragraph(QStringLiteral("Least steel first, then fewer bars, then the larger clear spacing; every lighter "
-                                   "arrangement of the space fails a constraint or a case."),
+        s.paragraph(QStringLiteral("Least steel first; of equal steel, fewer rings, then one bar size in both rings, "
+                                   "then fewer bars, then the larger clear spacing. Every lighter arrangement of the "
+                                   "space fails a constraint or a case."),
                     SheetFont(8));
     }
     if (!r.warnings.empty()) {

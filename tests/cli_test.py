@@ -825,6 +825,21 @@ class DesignMode(unittest.TestCase):
             self.assertRegex(text, r"\n  1 +\d+ \u00d8\d+ ")
             self.assertRegex(text, r"\n  2 +\d+ \u00d8\d+ ")
 
+    @unittest.skipUnless(can_draw(), "a build that draws")
+    def test_the_sheet_states_the_space_and_the_bars_given(self):
+        with tempfile.TemporaryDirectory() as d:
+            with open(os.path.join(d, "p.txt"), "w") as f:
+                f.write("600,60,150,12,22\n420,35\n")
+            res = run("p.txt", "--design", "--convention", "aci318-19", "--N", "1000", "--Mux", "300",
+                      "--bars", "16,19,22,25", "--cover", "40", "--pdf", "p.pdf", cwd=d)
+            self.assertEqual(res.returncode, 0, res.stderr)
+            text = " ".join(capture(["pdftotext", os.path.join(d, "p.pdf"), "-"]).stdout.decode().split())
+            self.assertIn("Searched: bar sizes 16, 19, 22, 25 mm; one ring; each size's centres at clear cover 40 mm "
+                          "+ dbar/2; the section's wall t = 150 mm.", text)
+            self.assertIn("Kept: rho from 1.00 % (ACI 318-19 10.6.1.1) to 8.00 %", text)
+            self.assertIn("The input's own bars: 12 \u00d822; the design's: 11 \u00d816", text)
+            self.assertIn("of equal steel, fewer rings, then one bar size in both rings, then fewer bars", text)
+
     def test_usage(self):
         for args in [("--bars", "16"), ("--design", "--json"), ("--design", "--bars", "16,x"), ("--design", "--rings", "3"),
                      ("--design", "--alternatives", "1.5")]:

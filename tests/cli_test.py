@@ -825,8 +825,9 @@ class DesignMode(unittest.TestCase):
             self.assertRegex(text, r"\n  1 +\d+ \u00d8\d+ ")
             self.assertRegex(text, r"\n  2 +\d+ \u00d8\d+ ")
 
-    @unittest.skipUnless(can_draw(), "a build that draws")
     def test_the_sheet_states_the_space_and_the_bars_given(self):
+        if not can_draw():
+            self.skipTest("a build that draws")
         with tempfile.TemporaryDirectory() as d:
             with open(os.path.join(d, "p.txt"), "w") as f:
                 f.write("600,60,150,12,22\n420,35\n")

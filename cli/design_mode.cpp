@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/design_mode.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cmath>
 
@@ -228,6 +230,42 @@ SectionResult DesignedCases(const DesignInput& section, const DesignOutcome& o, 
     r.cases = UncheckedCases(cases, "no design: " + DesignMessage(o));
     r.governing = GoverningCase(r.cases);
     return r;
+}
+
+DesignProgress::DesignProgress(std::string name, bool enabled)
+    : name_(std::move(name))
+    , enabled_(enabled)
+    , start_(std::chrono::steady_clock::now())
+{
+}
+
+DesignProgress::~DesignProgress() { clear(); }
+
+void DesignProgress::clear()
+{
+    if (shown_)
+        std::fputs("\r\033[K", stderr);
+    shown_ = false;
+}
+
+std::function<bool(long long, long long)> DesignProgress::proceed()
+{
+    if (!enabled_)
+        return nullptr;
+    return [this](long long checked, long long arrangements) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - start_ < std::chrono::seconds(1) || now - last_ < std::chrono::milliseconds(200))
+            return true;
+        last_ = now;
+        const std::string line =
+            "\rsilinder-cli: " + name_ + ": design, " +
+            (checked == 0 ? std::to_string(arrangements) + " arrangements counted"
+                          : std::to_string(checked) + " of " + std::to_string(arrangements) + " arrangements checked") +
+            "\033[K";
+        std::fputs(line.c_str(), stderr);
+        shown_ = true;
+        return true;
+    };
 }
 
 }  // namespace silinder::cli

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <chrono>
+#include <functional>
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,5 +55,26 @@ SectionResult DesignedCases(const DesignInput& section, const DesignOutcome& o, 
 // One line that says what the search found, for standard error; empty when
 // the chosen arrangement passes.
 std::string DesignMessage(const DesignOutcome& o);
+
+// A progress line for one long search on standard error, where `enabled`:
+// after a second, five times a second, the arrangements checked of the
+// space; gone when the object is.
+class DesignProgress {
+public:
+    DesignProgress(std::string name, bool enabled);
+    ~DesignProgress();
+    DesignProgress(const DesignProgress&) = delete;
+    DesignProgress& operator=(const DesignProgress&) = delete;
+    // For the space's `proceed`: it never stops the search.
+    std::function<bool(long long checked, long long arrangements)> proceed();
+    // The line gone, before anything else is written.
+    void clear();
+
+private:
+    std::string name_;
+    bool enabled_;
+    bool shown_ = false;
+    std::chrono::steady_clock::time_point start_, last_{};
+};
 
 }  // namespace silinder::cli

@@ -13,6 +13,7 @@
 #include "cli/hinge.h"
 #include "cli/report.h"
 #include "cli/sheet_names.h"
+#include "cli/system.h"
 #include "store/input_file.h"
 #include "store/project_file.h"
 
@@ -144,7 +145,11 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
             if (options.cases.anyMoment())
                 mine.push_back(OptionsCase(options.cases, section.N));
             mine = casesOf(std::move(mine));
+            DesignProgress progress(file, options.progress && StandardErrorIsTerminal());
+            space.proceed = progress.proceed();
             const DesignOutcome o = SearchDesign(section, mine, space);
+            space.proceed = nullptr;
+            progress.clear();
             AppendDesignReport(out.buf, file, section, o);
             if (!options.cases.table.empty())
                 AppendCaseRows(cases, file, DesignedCases(section, o, mine, options.cases.direction, space));

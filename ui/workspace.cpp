@@ -347,6 +347,9 @@ Workspace::Workspace(QWidget* parent)
 
 Workspace::~Workspace()
 {
+    // The undo stack, destroyed with the window's children, says it is clean
+    // again: nothing is left to hear it.
+    undo_->disconnect(this);
     cancel_ = true;
     designPool_.waitForDone();
     pool_.waitForDone();

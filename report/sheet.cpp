@@ -433,6 +433,15 @@ std::vector<Row> inputRows(const SheetData& d)
                         kInk,
                         -1});
     }
+    // The plastic hinge's inputs, by the design-input table: each field with
+    // its value, unit and meaning, so that a new one is listed by its line there.
+    if (in.hinge()) {
+        for (const DesignField& f : kDesignFields) {
+            if (f.group != DesignField::Group::hinge)
+                continue;
+            rows.push_back({{q(f.name), q(DesignFieldText(in, f)), q(f.unit), pretty(f.meaning)}, false, kInk, -1});
+        }
+    }
     return rows;
 }
 

@@ -1086,6 +1086,10 @@ class Hinge(unittest.TestCase):
             for line in ["NOT OK — the hinge's shear: Vo", "Plastic hinge: moment-curvature at N = 5000.0 kN",
                          "nominal (concrete at 0.004)", "Shear of the hinge (ACI 318-19 22.5)"]:
                 self.assertIn(line, text)
+            # Its inputs, each by its line of the design-input table.
+            self.assertRegex(text, r"\ns_tie +90 +mm +pitch of the outer hoops")
+            self.assertRegex(text, r"\nL +4500 +mm +the member's length")
+            self.assertRegex(text, r"\nlambda_mo +1.2 +the overstrength factor on Mp")
             with open(os.path.join(d, "P2.svg"), encoding="utf-8") as f:
                 self.assertIn("curvature", f.read())
         res = run("--csv", "--plot", "mphi", "--svg", "x.svg", stdin=self.HEADER)

@@ -437,8 +437,26 @@ TEST_F(Workspace_, TheSheetOfTheResultsShown)
     EXPECT_FALSE(std::filesystem::exists(dir.file("early.pdf")));
     ASSERT_TRUE(waitForResults());
     const std::string sheet = dir.file("pier.pdf");
+    ASSERT_TRUE(w->saveAs(QString::fromStdString(dir.file("pier.silinder"))));
     ASSERT_TRUE(w->exportSheet(QString::fromStdString(sheet)));
     EXPECT_EQ(readFile(sheet).substr(0, 5), "%PDF-");
+    // The sheet silinder-cli --pdf makes of the same project, word for word.
+    QProcess cli;
+    cli.setWorkingDirectory(QString::fromStdString(dir.path().string()));
+    cli.start(QStringLiteral(SILINDER_CLI),
+              {QStringLiteral("pier.silinder"), QStringLiteral("--pdf"), QStringLiteral("cli.pdf")});
+    ASSERT_TRUE(cli.waitForFinished(120000));
+    const auto text = [](const std::string& pdf) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString mine = text(sheet), theirs = text(dir.file("cli.pdf"));
+    EXPECT_FALSE(mine.isEmpty());
+    EXPECT_TRUE(mine.contains(QStringLiteral("Jembatan Kali")));
+    EXPECT_EQ(mine, theirs);
 }
 
 // The design search on the worker: the arrangements silinder-cli --design

@@ -1511,6 +1511,8 @@ bool Workspace::exportSheet(const QString& chosen)
     }
     std::string bytes;
     SheetData data = shown_->sheet;
+    // Named as silinder-cli names a file's sheet, by the project as it is saved now.
+    data.title = path_.isEmpty() ? std::string("untitled") : s8(QFileInfo(path_).completeBaseName());
     data.source = path_.isEmpty() ? std::string() : s8(QFileInfo(path_).fileName());
     if (auto why = RenderPdf(data, bytes)) {
         setMessages(messages_ + QStringList{tr("The sheet could not be drawn: %1").arg(q(*why))});

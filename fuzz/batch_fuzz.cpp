@@ -56,17 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Read the output back: a header, then rows as wide as it.
     std::FILE* back = ::fmemopen(text, length, "rb");
     if (back) {
-        cli::CsvReader reader(back);
+        CsvReader reader(back);
         std::vector<std::string> header, fields;
         if (const auto line = reader.next()) {
-            const char sep = cli::DetectSeparator(*line);
+            const char sep = DetectSeparator(*line);
             reader.setSeparator(sep);
-            cli::SplitCsv(*line, sep, header);
+            SplitCsv(*line, sep, header);
             std::size_t results = 0;
             for (const cli::Column& col : cli::Columns())
                 results += col.inCsv;
             while (const auto record = reader.next()) {
-                cli::SplitCsv(*record, sep, fields);
+                SplitCsv(*record, sep, fields);
                 if (fields.size() != header.size() || header.size() < results)
                     std::abort();
                 const std::string& state = fields[fields.size() - 2];

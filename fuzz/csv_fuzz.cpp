@@ -14,22 +14,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::FILE* in = ::fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
     if (!in)
         return 0;
-    silinder::cli::CsvReader reader(in);
+    silinder::CsvReader reader(in);
     std::vector<std::string> fields;
     std::vector<std::string> back;
     std::size_t total = 0;
     while (const auto record = reader.next()) {
         total += record->size();
-        silinder::cli::SplitCsv(*record, fields);
+        silinder::SplitCsv(*record, fields);
         if (fields.empty() || total > size)
             std::abort();
         std::string row;
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i > 0)
                 row += ',';
-            silinder::cli::AppendCsvField(row, fields[i]);
+            silinder::AppendCsvField(row, fields[i]);
         }
-        silinder::cli::SplitCsv(row, back);
+        silinder::SplitCsv(row, back);
         if (back != fields)
             std::abort();
     }

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -605,6 +606,20 @@ TEST_F(Workspace_, ThePlasticHingeAtTheGoverningCase)
                              .section(QString::fromStdString(path) + QStringLiteral(", case "), 0, 0);
     EXPECT_EQ(body.trimmed(), mine.trimmed());
     EXPECT_TRUE(body.contains(QStringLiteral("mu_phi"))) << body.toStdString();
+}
+
+// The window's size and its splitters are as the last one left them.
+TEST_F(Workspace_, SizeAndSplittersRemembered)
+{
+    w->resize(1111, 777);
+    auto* split = get<QSplitter>("split");
+    split->setSizes({300, 811});
+    const QList<int> sizes = split->sizes();
+    w.reset();
+    w = std::make_unique<Workspace>();
+    w->show();
+    EXPECT_EQ(w->size(), QSize(1111, 777));
+    EXPECT_EQ(get<QSplitter>("split")->sizes(), sizes);
 }
 
 // The form is made from the design-input table: every field by its column name.

@@ -398,9 +398,12 @@ std::vector<Row> inputRows(const SheetData& d)
     };
     add(QStringLiteral("h"), in.h, 1, "mm", QStringLiteral("outer diameter"));
     add(QStringLiteral("t"), in.t, 1, "mm", QStringLiteral("wall thickness"));
-    add(QStringLiteral("d1"), in.d1, 1, "mm", QStringLiteral("outer face to the outer ring's bar centres"));
-    add(QStringLiteral("nbar"), in.nbar, 0, "", QStringLiteral("bars of the outer ring"));
-    add(QStringLiteral("dbar"), in.dbar, 1, "mm", QStringLiteral("their diameter"));
+    // A spun pile with its PC bars alone has no outer ring to describe.
+    if (in.nbar > 0 || !in.prestressed()) {
+        add(QStringLiteral("d1"), in.d1, 1, "mm", QStringLiteral("outer face to the outer ring's bar centres"));
+        add(QStringLiteral("nbar"), in.nbar, 0, "", QStringLiteral("bars of the outer ring"));
+        add(QStringLiteral("dbar"), in.dbar, 1, "mm", QStringLiteral("their diameter"));
+    }
     add(QStringLiteral("fy"), in.fy, 1, "MPa", QStringLiteral("steel yield strength"));
     add(QStringLiteral("fc"), in.fc, 1, "MPa", QStringLiteral("concrete strength"));
     if (in.nbar2 > 0) {
@@ -417,6 +420,12 @@ std::vector<Row> inputRows(const SheetData& d)
              : QStringLiteral("nominal axial force Pn of the results, compression positive"));
     if (in.dtie > 0)
         add(QStringLiteral("dtie"), in.dtie, 1, "mm", QStringLiteral("ties or spiral: cover is measured to them"));
+    if (in.prestressed() && in.pcClass != DesignInput::PileClass::none)
+        rows.push_back({{QStringLiteral("class"), q(PileClassName(in.pcClass)), QString(),
+                         QStringLiteral("the pile's class, for the breaking-to-cracking ratio of JIS A 5335")},
+                        false,
+                        kInk,
+                        -1});
     add(QStringLiteral("cover,min"), in.coverMin, 1, "mm", QStringLiteral("the least clear cover"));
     if (in.rhoMin > 0)
         add(QStringLiteral("\u03c1,min"), 100 * in.rhoMin, 2, "%",

@@ -964,9 +964,11 @@ class SpunPiles(unittest.TestCase):
                 for words in ["Prestressed spun pile", "ACI 543R-74", "Mcr", "24 × 64.0", "PC bar circle Ø500", "lateral",
                               "Aps/Ag"]:
                     self.assertIn(words, text)
-                # A pile without ordinary bars has no ring to list.
-                for words in ["Ast, outer", "cover, outer ring", "fy used"]:
+                # A pile without ordinary bars has no ring to list; its class is an input.
+                for words in ["Ast, outer", "cover, outer ring", "fy used", "bars of the outer ring",
+                              "outer face to the outer ring's bar centres"]:
                     self.assertNotIn(words, text)
+                self.assertRegex(text, r"\nclass +B +the pile's class, for the breaking-to-cracking ratio of JIS A 5335")
 
     def test_a_file_takes_its_pile_from_the_options(self):
         with tempfile.TemporaryDirectory() as d:

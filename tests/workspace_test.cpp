@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -344,6 +345,13 @@ TEST_F(Workspace_, SaveAndOpenRoundTripByteForByte)
     EXPECT_FALSE(w->isWindowModified());
     ASSERT_TRUE(w->saveAs(QString::fromStdString(copy)));
     EXPECT_EQ(readFile(copy), readFile(original));
+    // Both are recent files, the last saved first.
+    auto* recent = w->findChild<QMenu*>(QStringLiteral("recent"));
+    ASSERT_NE(recent, nullptr);
+    emit recent->aboutToShow();
+    ASSERT_GE(recent->actions().size(), 2);
+    EXPECT_EQ(recent->actions()[0]->text(), QString::fromStdString(copy));
+    EXPECT_EQ(recent->actions()[1]->text(), QString::fromStdString(original));
 
     type("fc", QStringLiteral("40"));
     EXPECT_TRUE(w->isWindowModified());

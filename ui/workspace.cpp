@@ -762,6 +762,7 @@ void Workspace::buildMenus()
     act(
         file, tr("&Open\u2026"), QKeySequence::Open, [this] { openChosen(); }, QStringLiteral("open"));
     recentMenu_ = file->addMenu(tr("Open &Recent"));
+    recentMenu_->setObjectName(QStringLiteral("recent"));
     connect(recentMenu_, &QMenu::aboutToShow, this, [this] {
         recentMenu_->clear();
         const QStringList recent = QSettings(QStringLiteral("silinder"), QStringLiteral("workspace"))

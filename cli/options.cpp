@@ -31,6 +31,9 @@ strain compatibility, with the same analysis as the silinder window.
                line, fy,fc on the second (mm and MPa). Without FILE, default.txt
                in the current folder. Prints a report per file: the inputs, Mn,
                the collapse condition, c, Cc, y0, the trials and the bar layers.
+               A project of the workspace (FILE.silinder, silinder --workspace)
+               is read with its inputs, cases, title block and design space,
+               which come before the options'.
   --csv        batch: read CSV from FILE, or standard input for - or no FILE.
                The separator is the header's: comma, semicolon or tab. The
                header names the input columns in any order,

@@ -474,6 +474,18 @@ TEST(MomentCurvature, RefusedInputsNameTheRule)
     }
 }
 
+// Found by the fuzz target: a ring of 5e12 mm, whose forces round coarser
+// than any plane balances, ends with its reason, not a curve.
+TEST(MomentCurvature, AnImmenseRingEndsWithItsReason)
+{
+    DesignInput in;
+    in.h = 5153960755200, in.d1 = 60, in.t = 200, in.nbar = 30, in.dbar = 16, in.fy = 420, in.fc = 35;
+    in.sTie = 4.778309726736481e-299, in.L = 9000;
+    const MomentCurvatureResult r = MomentCurvature(in, 0, 40);
+    ASSERT_TRUE(r.error);
+    EXPECT_NE(r.error->find("no limit was reached"), std::string::npos) << *r.error;
+}
+
 }  // namespace
 
 namespace {

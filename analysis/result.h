@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analysis/check.h"
@@ -17,6 +19,22 @@
 #include "analysis/properties.h"
 
 namespace silinder {
+
+// Who and what a sheet is for, as its title block shows them; any may be empty.
+struct Identity {
+    std::string project, element, engineer, checker, revision;
+    bool operator==(const Identity&) const = default;
+};
+
+// The title block's fields by their names: each a CSV column, an option
+// --NAME, and a key of a project's identity.
+inline constexpr std::array<std::pair<std::string_view, std::string Identity::*>, 5> kIdentityFields{{
+    {"project", &Identity::project},
+    {"element", &Identity::element},
+    {"engineer", &Identity::engineer},
+    {"checker", &Identity::checker},
+    {"revision", &Identity::revision},
+}};
 
 // The forces of the section at one neutral-axis depth.
 struct SectionState {

@@ -249,9 +249,9 @@ private:
     }
 
     // The title block: the options', each field a row's column gives replaced.
-    SheetIdentity identityOf(const CsvHeader& header, const Record& rec) const
+    Identity identityOf(const CsvHeader& header, const Record& rec) const
     {
-        SheetIdentity id = options_.draw.identity;
+        Identity id = options_.draw.identity;
         for (std::size_t k = 0; k < kIdentityFields.size(); ++k) {
             const std::size_t i = header.identity[k];
             if (i < rec.fields.size() && !Trim(rec.fields[i]).empty())

@@ -25,7 +25,7 @@ public:
     // half-written under a file's name.
     virtual std::optional<std::string> draw(const std::string& name, const std::string& source,
                                             const SectionResult& result, const std::string& where,
-                                            const SheetIdentity& identity) = 0;
+                                            const Identity& identity) = 0;
 
     // Whether a drawing goes to standard output, which the run's other
     // output then must not.

@@ -98,12 +98,12 @@ public:
     }
 
     std::optional<std::string> draw(const std::string& name, const std::string& source, const SectionResult& result,
-                                    const std::string& where, const SheetIdentity& identity) override
+                                    const std::string& where, const Identity& identity) override
     {
         SheetData data;
         data.title = name;
         data.source = source;
-        data.identity = {identity.project, identity.element, identity.engineer, identity.checker, identity.revision};
+        data.identity = identity;
         // With cases the sheet describes the section as the governing one loads it.
         data.result = AtGoverningCase(result);
         data.diagram = InteractionDiagram(result.input);

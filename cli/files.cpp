@@ -41,7 +41,7 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
     for (const std::string& file : files) {
         Penampang p;
         GivenDesign design = options.design;
-        SheetIdentity identity = options.draw.identity;
+        Identity identity = options.draw.identity;
         std::vector<LoadCase> own;  // a project's cases
         DesignSpace space = options.search.space;
         ReadResult read;
@@ -68,9 +68,9 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
             p = in.p;
             design = options.design.with(in.design);
             own = std::move(in.cases);
-            for (std::size_t k = 0; k < kIdentityFields.size(); ++k) {
-                if (!project.project.identity[k].empty())
-                    identity.*kIdentityFields[k].second = OneLine(project.project.identity[k]);
+            for (const auto& [key, member] : kIdentityFields) {
+                if (!(project.project.identity.*member).empty())
+                    identity.*member = OneLine(project.project.identity.*member);
             }
         } else {
             read = bacaData(file, p);

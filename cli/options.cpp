@@ -349,7 +349,7 @@ bool designOption(std::string_view option, std::string_view value, GivenDesign& 
 }
 
 // The title block field an option sets, or none.
-std::string SheetIdentity::*identityField(std::string_view arg)
+std::string Identity::*identityField(std::string_view arg)
 {
     for (const auto& [name, member] : kIdentityFields) {
         if (arg.size() == name.size() + 2 && arg.substr(0, 2) == "--" && arg.substr(2) == name)

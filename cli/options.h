@@ -29,24 +29,11 @@ constexpr int WorseStatus(int a, int b)
 using MessageFn = std::function<void(const std::string&)>;
 
 // Where the sheets and drawings of a run go, as the options gave them.
-// Who and what a sheet is for, as its title block shows them.
-struct SheetIdentity {
-    std::string project, element, engineer, checker, revision;
-};
-
-// The title block's fields: each an option --NAME and a CSV column NAME.
-inline constexpr std::array<std::pair<std::string_view, std::string SheetIdentity::*>, 5> kIdentityFields{{
-    {"project", &SheetIdentity::project},
-    {"element", &SheetIdentity::element},
-    {"engineer", &SheetIdentity::engineer},
-    {"checker", &SheetIdentity::checker},
-    {"revision", &SheetIdentity::revision},
-}};
 
 struct DrawOptions {
     std::string pdf, svg, png;     // a file, or a folder ending in / for several
     std::string plot = "section";  // what --svg and --png draw: section, pm or window
-    SheetIdentity identity;        // for every sheet whose row does not give its own
+    Identity identity;             // for every sheet whose row does not give its own
 
     bool any() const { return !pdf.empty() || !svg.empty() || !png.empty(); }
 };

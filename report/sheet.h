@@ -27,11 +27,6 @@ struct Demand {
     double M = 0;
 };
 
-// Who and what a sheet is for, as its title block shows them; any may be empty.
-struct Identity {
-    std::string project, element, engineer, checker, revision;
-};
-
 // What a calculation sheet is made of: the section's result with its load
 // cases and its interaction diagram, computed before; the sheet draws them
 // and solves nothing.

@@ -77,9 +77,9 @@ void readIdentity(const Json& j, Project& out, std::vector<std::string>& problem
     }
     for (const auto& [key, value] : j.items()) {
         std::size_t k = 0;
-        while (k < kIdentityKeys.size() && kIdentityKeys[k] != key)
+        while (k < kIdentityFields.size() && kIdentityFields[k].first != key)
             ++k;
-        if (k == kIdentityKeys.size()) {
+        if (k == kIdentityFields.size()) {
             problems.push_back("identity: unknown key " + keyText(key) +
                                " (known: project, element, engineer, "
                                "checker, revision)");
@@ -89,7 +89,7 @@ void readIdentity(const Json& j, Project& out, std::vector<std::string>& problem
             problems.push_back("identity." + key + ": " + valueText(value) + " is not a text");
             continue;
         }
-        out.identity[k] = value.get<std::string>();
+        out.identity.*kIdentityFields[k].second = value.get<std::string>();
     }
 }
 
@@ -285,9 +285,9 @@ std::string ProjectText(const Project& project)
     j["format"] = kProjectFormat;
     j["version"] = kProjectVersion;
     Json identity = Json::object();
-    for (std::size_t k = 0; k < kIdentityKeys.size(); ++k) {
-        if (!project.identity[k].empty())
-            identity[std::string(kIdentityKeys[k])] = project.identity[k];
+    for (const auto& [key, member] : kIdentityFields) {
+        if (!(project.identity.*member).empty())
+            identity[std::string(key)] = project.identity.*member;
     }
     j["identity"] = identity;
     Json inputs = Json::object();

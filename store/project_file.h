@@ -32,9 +32,6 @@ inline constexpr std::string_view kProjectExtension = ".silinder";
 // A project is looked at no further than this (some 300 000 cases).
 inline constexpr std::size_t kMaxProjectBytes = 64u << 20;
 
-// The title block's fields, the keys of a project's identity.
-inline constexpr std::array<std::string_view, 5> kIdentityKeys{"project", "element", "engineer", "checker", "revision"};
-
 // A load case as its texts: the case's name, Pu, Mux, Muy and M1 (M1 empty where not given).
 struct CaseText {
     std::string name, Pu, Mux, Muy, M1;
@@ -48,7 +45,7 @@ inline constexpr std::array<std::string CaseText::*, 5> kCaseMembers{&CaseText::
 inline constexpr std::array<std::string_view, 5> kDesignSpaceKeys{"bars", "t", "rings", "cover", "alternatives"};
 
 struct Project {
-    std::array<std::string, kIdentityKeys.size()> identity;
+    Identity identity;                                  // its keys those of kIdentityFields
     std::array<std::string, kInputCount> section;       // the seven, in kInputs' order
     std::array<std::string, kDesignFieldCount> fields;  // in kDesignFields' order; empty where not given
     std::vector<CaseText> cases;

@@ -646,7 +646,7 @@ TEST_F(Workspace_, EveryDesignInputHasItsField)
         EXPECT_FALSE(widget->accessibleName().isEmpty()) << f.name;
         EXPECT_EQ(qobject_cast<QComboBox*>(widget) != nullptr, f.kind != DesignField::Kind::number) << f.name;
     }
-    for (std::string_view key : kIdentityKeys)
+    for (const auto& [key, member] : kIdentityFields)
         EXPECT_NE(w->findChild<QLineEdit*>(QString::fromLatin1(key.data(), key.size())), nullptr) << key;
 }
 

@@ -429,9 +429,9 @@ void Workspace::buildForm(QWidget* host)
     }
     column->addStretch(1);
     const auto rowsOf = [&](const QString& name) { return rowsOfGroup.at(name); };
-    for (std::size_t k = 0; k < kIdentityKeys.size(); ++k)
-        addField(rowsOf(QStringLiteral("Identity")), q(kIdentityKeys[k]), q(kIdentityKeys[k]),
-                 tr("For the sheet's title block"), &project_.identity[k], {}, QString());
+    for (const auto& [key, member] : kIdentityFields)
+        addField(rowsOf(QStringLiteral("Identity")), q(key), q(key), tr("For the sheet's title block"),
+                 &(project_.identity.*member), {}, QString());
     for (std::size_t i = 0; i < kInputCount; ++i) {
         const Input& in = kInputs[i];
         addField(rowsOf(sectionGroupOf(in.name)), q(in.name), labelOf(in.name, in.unit), q(in.meaning),
@@ -1435,9 +1435,9 @@ void Workspace::copyResults()
 {
     QStringList out;
     out << verdict_->text() << QString();
-    for (std::size_t k = 0; k < kIdentityKeys.size(); ++k) {
-        if (!project_.identity[k].empty())
-            out << q(kIdentityKeys[k]) + QLatin1Char('\t') + q(project_.identity[k]);
+    for (const auto& [key, member] : kIdentityFields) {
+        if (!(project_.identity.*member).empty())
+            out << q(key) + QLatin1Char('\t') + q(project_.identity.*member);
     }
     for (std::size_t i = 0; i < kInputCount; ++i)
         out << q(kInputs[i].name) + QLatin1Char('\t') + q(project_.section[i]);

@@ -10,8 +10,10 @@
 namespace silinder {
 Identity IdentityOf(const Project& project)
 {
-    const auto& id = project.identity;
-    return {OneLine(id[0]), OneLine(id[1]), OneLine(id[2]), OneLine(id[3]), OneLine(id[4])};
+    Identity id;
+    for (const auto& [key, member] : kIdentityFields)
+        id.*member = OneLine(project.identity.*member);
+    return id;
 }
 
 Evaluation Evaluate(const Project& project, const std::string& title)

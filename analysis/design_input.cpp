@@ -134,6 +134,31 @@ std::string_view PileClassName(DesignInput::PileClass c)
     }
 }
 
+std::vector<std::string_view> DesignFieldChoices(const DesignField& field)
+{
+    switch (field.kind) {
+    case DesignField::Kind::convention: {
+        std::vector<std::string_view> names;
+        for (const Convention& c : Conventions())
+            names.push_back(c.name);
+        return names;
+    }
+    case DesignField::Kind::ties:
+        return {TiesName(Ties::tied), TiesName(Ties::spiral)};
+    case DesignField::Kind::stiffness:
+        return {"a", "b", "c"};
+    case DesignField::Kind::flag:
+        return {"no", "yes"};
+    case DesignField::Kind::pileClass:
+        return {PileClassName(DesignInput::PileClass::none), PileClassName(DesignInput::PileClass::A),
+                PileClassName(DesignInput::PileClass::B), PileClassName(DesignInput::PileClass::C)};
+    case DesignField::Kind::choice:
+        return {field.choices.begin(), field.choices.end()};
+    default:
+        return {};
+    }
+}
+
 std::string DesignFieldText(const DesignInput& in, const DesignField& field)
 {
     switch (field.kind) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/convention.h"
 #include "analysis/penampang.h"
@@ -231,6 +232,10 @@ struct GivenDesign {
 
 // "A", "B", "C", or "none".
 std::string_view PileClassName(DesignInput::PileClass c);
+
+// The names a field of names takes, as every reader of them takes them
+// (without regard to case); empty for a number.
+std::vector<std::string_view> DesignFieldChoices(const DesignField& field);
 
 // A field's value as text, for reports and JSON: the number, or the name.
 std::string DesignFieldText(const DesignInput& in, const DesignField& field);

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "store/field_text.h"
 #include "store/project_file.h"
 #include "temp_dir.h"
 
@@ -266,6 +267,22 @@ TEST(ProjectFile, AFailedSaveKeepsTheOldFile)
     std::filesystem::create_directory(dir.file("folder.silinder"));
     EXPECT_TRUE(SaveProject(dir.file("folder.silinder"), pier()));
     EXPECT_EQ(readFile(path), before);
+}
+
+// The names a field of names offers (the workspace's lists) are those its
+// reader takes, each written back as it was chosen; numbers offer none.
+TEST(DesignFieldChoices, EveryNameIsReadAndWrittenBack)
+{
+    for (const DesignField& f : kDesignFields) {
+        SCOPED_TRACE(f.name);
+        const std::vector<std::string_view> names = DesignFieldChoices(f);
+        EXPECT_EQ(names.empty(), f.kind == DesignField::Kind::number);
+        for (std::string_view name : names) {
+            DesignInput in;
+            EXPECT_FALSE(SetDesignField(in, f, name, '.')) << name;
+            EXPECT_EQ(DesignFieldText(in, f), name);
+        }
+    }
 }
 
 }  // namespace

@@ -74,30 +74,8 @@ QString fixed(double v, int decimals)
 std::vector<QString> choicesOf(const DesignField& f)
 {
     std::vector<QString> out;
-    switch (f.kind) {
-    case DesignField::Kind::convention:
-        for (const Convention& c : Conventions())
-            out.push_back(q(c.name));
-        break;
-    case DesignField::Kind::ties:
-        out = {QStringLiteral("tied"), QStringLiteral("spiral")};
-        break;
-    case DesignField::Kind::stiffness:
-        out = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
-        break;
-    case DesignField::Kind::flag:
-        out = {QStringLiteral("no"), QStringLiteral("yes")};
-        break;
-    case DesignField::Kind::pileClass:
-        out = {QStringLiteral("none"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
-        break;
-    case DesignField::Kind::choice:
-        for (std::string_view c : f.choices)
-            out.push_back(q(c));
-        break;
-    default:
-        break;
-    }
+    for (std::string_view name : DesignFieldChoices(f))
+        out.push_back(q(name));
     return out;
 }
 

@@ -193,6 +193,11 @@ TEST_F(Workspace_, ATypedPierWithPastedCasesShowsTheCliNumbers)
         << verdict().toStdString();
     EXPECT_TRUE(verdict().contains(fixedOf(g[QStringLiteral("ratio")], 3))) << verdict().toStdString();
     EXPECT_EQ(verdict().startsWith(QStringLiteral("OK")), cli[QStringLiteral("verdict")].toString() == "pass");
+    // The checks with both numbers and their clauses, and the properties (Ag of the
+    // ring: pi/4 (2400^2 - 1600^2) = 2 513 274 mm2).
+    const QString checks = get<QPlainTextEdit>("checks")->toPlainText();
+    EXPECT_TRUE(checks.contains(QStringLiteral("Ag = 2513274 mm2"))) << checks.toStdString();
+    EXPECT_TRUE(checks.contains(QStringLiteral("(ACI 318-19 10.6.1.1)"))) << checks.toStdString();
     // The copy is tab-separated cells, the results' header first.
     trigger("copyResults");
     const QString copied = QGuiApplication::clipboard()->text();

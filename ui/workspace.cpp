@@ -1092,6 +1092,14 @@ void Workspace::showEvaluation(const Evaluation& e, long long edit)
         if (code)
             checks << QStringLiteral("  phi = %1, phiMn = %2 kN-m, phiPn,max = %3 kN")
                           .arg(fixed(at.reduction.phi, 3), fixed(at.phiMn, 2), fixed(at.phiPnMax, 1));
+        const SectionProperties& pr = at.properties;
+        checks << QString() << tr("Properties:");
+        checks << QStringLiteral("  Ag = %1 mm2, Ig = %2 x10^6 mm4, r = %3 mm")
+                      .arg(fixed(pr.Ag, 0), fixed(pr.Ig / 1e6, 1), fixed(pr.r, 1));
+        checks << QStringLiteral("  Ast = %1 mm2, rho = Ast/Ag = %2 %").arg(fixed(pr.Ast, 0), fixed(100 * pr.rho, 2));
+        checks << QStringLiteral("  beta1 = %1, eps_cu = %2, Es = %3 MPa, fy used = %4 MPa, eps_ty = %5")
+                      .arg(fixed(pr.beta1, 3), fixed(pr.epsCu, 4), fixed(pr.Es, 0), fixed(pr.fy, 1),
+                           fixed(pr.epsTy, 5));
         checks << QString() << tr("Checks:");
         for (const auto* list : {&at.checks, &at.detailing}) {
             for (const Check& c : *list)

@@ -94,9 +94,10 @@ windows: windows-deps
 	  -DSILINDER_GUI=OFF -DSILINDER_BENCH=OFF
 	$(WINE_ENV) $(WINE) wineboot --init
 	$(WINE_ENV) cmake --build build-windows -j $(JOBS)
-	# A busy Wine now and then fails to start a test at all (failed in 0.01 s, nothing written, and the same
-	# test passes run again): each test gets a second start, and a test that fails twice fails the run.
-	cd build-windows && $(WINE_ENV) ctest --output-on-failure --no-tests=error -j $(JOBS) --repeat until-pass:2
+	# A busy Wine now and then fails a program it runs (no output at all, or status 1 for 2; the same test
+	# passes run again): each test gets up to three starts, and a test that fails three times fails the run.
+	# The CLI suite starts the program many times over, so that one such flake in a start is not rare.
+	cd build-windows && $(WINE_ENV) ctest --output-on-failure --no-tests=error -j $(JOBS) --repeat until-pass:3
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-tsan build-fuzz build-windows

@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolTip>
 
 #include <algorithm>
@@ -633,6 +634,29 @@ TEST_F(Workspace_, SizeAndSplittersRemembered)
     w->show();
     EXPECT_EQ(w->size(), QSize(1111, 777));
     EXPECT_EQ(get<QSplitter>("split")->sizes(), sizes);
+}
+
+// Help's topics are the README's sections, each shown as the README writes it.
+TEST_F(Workspace_, HelpShowsTheReadmesTopics)
+{
+    qputenv("SILINDER_README", QByteArray(SILINDER_SOURCE_README));
+    w.reset();
+    w = std::make_unique<Workspace>();
+    w->show();
+    auto* topics = w->findChild<QMenu*>(QStringLiteral("topics"));
+    ASSERT_NE(topics, nullptr);
+    QStringList titles;
+    for (const QAction* a : topics->actions())
+        titles << a->text();
+    for (const char* title : {"The workspace", "Load cases", "Design mode", "The plastic hinge of a seismic pier"})
+        EXPECT_TRUE(titles.contains(QString::fromLatin1(title))) << title << " in " << titles.join(", ").toStdString();
+    topics->actions().at(static_cast<int>(titles.indexOf(QStringLiteral("The workspace"))))->trigger();
+    auto* text = w->findChild<QTextBrowser*>(QStringLiteral("helpText"));
+    ASSERT_NE(text, nullptr);
+    const QString shown = text->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Open in workspace"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("silinder-cli [--json] [FILE...]")));  // the next section's
+    qunsetenv("SILINDER_README");
 }
 
 // The form is made from the design-input table: every field by its column name.

@@ -6,6 +6,10 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -28,10 +32,12 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolTip>
 #include <QUndoCommand>
 #include <QUndoStack>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -135,6 +141,30 @@ QString labelOf(std::string_view name, std::string_view unit)
 
 const QStringList kCaseHeaders{QStringLiteral("case"), QStringLiteral("Pu (kN)"), QStringLiteral("Mux (kN-m)"),
                                QStringLiteral("Muy (kN-m)"), QStringLiteral("M1 (kN-m)")};
+
+// The README: where SILINDER_README names it, else installed beside the
+// program (share/doc/silinder) or in the source tree above a build's bin/.
+QString readmePath()
+{
+    const QString given = qEnvironmentVariable("SILINDER_README");
+    if (!given.isEmpty())
+        return given;
+    const QDir bin(QCoreApplication::applicationDirPath());
+    for (const QString& candidate : {bin.filePath(QStringLiteral("../share/doc/silinder/README.md")),
+                                     bin.filePath(QStringLiteral("../../README.md"))}) {
+        if (QFileInfo(candidate).isFile())
+            return QFileInfo(candidate).canonicalFilePath();
+    }
+    return {};
+}
+
+QStringList readmeLines(const QString& path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.read(4 << 20)).split(QLatin1Char('\n'));
+}
 
 }  // namespace
 
@@ -805,6 +835,20 @@ void Workspace::buildMenus()
         QStringLiteral("unfold"));
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
+    // The README's topics, each shown as the README writes it.
+    QMenu* topics = help->addMenu(tr("&Topics"));
+    topics->setObjectName(QStringLiteral("topics"));
+    const QString readme = readmePath();
+    const QStringList lines = readmeLines(readme);
+    for (const QString& line : lines) {
+        if (!line.startsWith(QStringLiteral("## ")) && !line.startsWith(QStringLiteral("### ")))
+            continue;
+        const QString title = line.section(QLatin1Char(' '), 1).trimmed();
+        QAction* a = topics->addAction(title);
+        connect(a, &QAction::triggered, this, [this, readme, line] { showTopic(readme, line); });
+    }
+    if (topics->isEmpty())
+        topics->addAction(tr("The README is not installed"))->setEnabled(false);
     act(
         help, tr("&About silinder"), QKeySequence(),
         [this] {
@@ -813,11 +857,46 @@ void Workspace::buildMenus()
                 tr("<b>silinder %1</b><p>The workspace checks a hollow circular pier or pile under ACI 318-19 "
                    "or SNI 2847:2019: its load cases, the interaction diagram, slender members, spun piles "
                    "and the plastic hinge. A project file is read by <tt>silinder-cli</tt> too.</p>"
-                   "<p>The README's topics: the workspace, load cases, slender members, the design search, "
-                   "spun piles, the seismic hinge, the calculation sheet.</p>")
+                   "<p>Help \u25b8 Topics shows the README's sections.</p>")
                     .arg(QStringLiteral(SILINDER_VERSION)));
         },
         QStringLiteral("about"));
+}
+
+void Workspace::showTopic(const QString& readme, const QString& heading)
+{
+    // The section under the heading, to the next heading of its level or above.
+    const QStringList lines = readmeLines(readme);
+    const int level = static_cast<int>(heading.indexOf(QLatin1Char(' ')));
+    QStringList text;
+    bool in = false;
+    for (const QString& line : lines) {
+        const int hashes = static_cast<int>(line.indexOf(QLatin1Char(' ')));
+        const bool headingLine =
+            line.startsWith(QLatin1Char('#')) && hashes > 0 && line.left(hashes) == QString(hashes, QLatin1Char('#'));
+        if (in && headingLine && hashes <= level)
+            break;
+        if (line == heading)
+            in = true;
+        if (in)
+            text << line;
+    }
+    if (!helpDialog_) {
+        helpDialog_ = new QDialog(this);
+        helpDialog_->setObjectName(QStringLiteral("help"));
+        auto* layout = new QVBoxLayout(helpDialog_);
+        auto* browser = new QTextBrowser(helpDialog_);
+        browser->setObjectName(QStringLiteral("helpText"));
+        browser->setOpenExternalLinks(true);
+        layout->addWidget(browser);
+        helpDialog_->resize(760, 640);
+    }
+    auto* browser = helpDialog_->findChild<QTextBrowser*>(QStringLiteral("helpText"));
+    browser->document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(readme).absolutePath() + QLatin1Char('/')));
+    browser->setMarkdown(text.join(QLatin1Char('\n')));
+    helpDialog_->setWindowTitle(heading.section(QLatin1Char(' '), 1).trimmed() + QStringLiteral(" \u2014 silinder"));
+    helpDialog_->show();
+    helpDialog_->raise();
 }
 
 void Workspace::showProject()

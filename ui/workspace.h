@@ -16,6 +16,7 @@
 #include "ui/workspace_job.h"
 
 class QComboBox;
+class QDialog;
 class QMenu;
 class QLabel;
 class QLineEdit;
@@ -105,6 +106,7 @@ private:
     void buildResults(QWidget* host);
     void buildMenus();
     void buildDesign(QWidget* host);
+    void showTopic(const QString& readme, const QString& heading);
     void showDesign(const DesignOutcome& o, bool walls);
     void addField(QWidget* group, const QString& name, const QString& label, const QString& tip, std::string* text,
                   std::vector<QString> choices, const QString& standard);
@@ -152,6 +154,7 @@ private:
     QSplitter* split_ = nullptr;
     QUndoStack* undo_ = nullptr;
     QMenu* recentMenu_ = nullptr;
+    QDialog* helpDialog_ = nullptr;
     bool showing_ = false;  // the form is being set from the project: no edit
     QStringList messages_;
     QStringList openProblems_;

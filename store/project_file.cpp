@@ -69,6 +69,33 @@ std::string readValue(const Json& v)
     return valueText(v);
 }
 
+// Where `key` stands among the names a table gives (by `name`), and the
+// names as a message lists them: "(known: case, Pu, Mux, Muy, M1)".
+template <typename Table, typename Name>
+std::size_t indexOf(const Table& table, std::string_view key, Name name)
+{
+    std::size_t k = 0;
+    while (k < table.size() && name(table[k]) != key)
+        ++k;
+    return k;
+}
+
+template <typename Table, typename Name>
+std::string known(const Table& table, Name name)
+{
+    std::string out = " (known: ";
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        if (k > 0)
+            out += ", ";
+        out += name(table[k]);
+    }
+    out += ')';
+    return out;
+}
+
+const auto plain = [](std::string_view n) { return n; };
+const auto first = [](const auto& field) { return field.first; };
+
 void readIdentity(const Json& j, Project& out, std::vector<std::string>& problems)
 {
     if (!j.is_object()) {
@@ -76,13 +103,9 @@ void readIdentity(const Json& j, Project& out, std::vector<std::string>& problem
         return;
     }
     for (const auto& [key, value] : j.items()) {
-        std::size_t k = 0;
-        while (k < kIdentityFields.size() && kIdentityFields[k].first != key)
-            ++k;
+        const std::size_t k = indexOf(kIdentityFields, key, first);
         if (k == kIdentityFields.size()) {
-            problems.push_back("identity: unknown key " + keyText(key) +
-                               " (known: project, element, engineer, "
-                               "checker, revision)");
+            problems.push_back("identity: unknown key " + keyText(key) + known(kIdentityFields, first));
             continue;
         }
         if (!value.is_string()) {
@@ -134,11 +157,9 @@ void readCases(const Json& j, Project& out, std::vector<std::string>& problems)
         }
         CaseText ct;
         for (const auto& [key, value] : c.items()) {
-            std::size_t k = 0;
-            while (k < kCaseKeys.size() && kCaseKeys[k] != key)
-                ++k;
+            const std::size_t k = indexOf(kCaseKeys, key, plain);
             if (k == kCaseKeys.size()) {
-                problems.push_back(where + ": unknown key " + keyText(key) + " (known: case, Pu, Mux, Muy, M1)");
+                problems.push_back(where + ": unknown key " + keyText(key) + known(kCaseKeys, plain));
                 continue;
             }
             ct.*kCaseMembers[k] = readValue(value);
@@ -154,11 +175,9 @@ void readDesign(const Json& j, Project& out, std::vector<std::string>& problems)
         return;
     }
     for (const auto& [key, value] : j.items()) {
-        std::size_t k = 0;
-        while (k < kDesignSpaceKeys.size() && kDesignSpaceKeys[k] != key)
-            ++k;
+        const std::size_t k = indexOf(kDesignSpaceKeys, key, plain);
         if (k == kDesignSpaceKeys.size()) {
-            problems.push_back("design: unknown key " + keyText(key) + " (known: bars, t, rings, cover, alternatives)");
+            problems.push_back("design: unknown key " + keyText(key) + known(kDesignSpaceKeys, plain));
             continue;
         }
         if (value.is_array()) {

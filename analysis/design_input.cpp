@@ -113,11 +113,14 @@ GivenDesign GivenDesign::with(const GivenDesign& over) const
 
 bool GivenDesign::forEngine() const
 {
-    for (std::size_t k = 0; k < kDesignFieldCount; ++k) {
-        if (given[k] && !kDesignFields[k].detailing)
-            return true;
-    }
-    return false;
+    // The fields that are not the detailing's, as a mask of the table.
+    static const std::bitset<kDesignFieldCount> engine = [] {
+        std::bitset<kDesignFieldCount> mask;
+        for (std::size_t k = 0; k < kDesignFieldCount; ++k)
+            mask[k] = !kDesignFields[k].detailing;
+        return mask;
+    }();
+    return (given & engine).any();
 }
 
 std::string_view PileClassName(DesignInput::PileClass c)

@@ -66,6 +66,7 @@ namespace {
 // takes; under the window's rules, and for what is advice, a warning.
 struct Walk {
     const DesignInput& in;
+    const SectionProperties& props;
     const Convention& conv = *in.convention;
     const DetailingRules rules = DetailingRulesOf(in);
     const bool code = conv.factored();
@@ -93,7 +94,6 @@ struct Walk {
 
 void Walk::run()
 {
-    const SectionProperties props = Properties(in);
     constexpr double kInf = std::numeric_limits<double>::infinity();
     const bool hollow = in.t < in.h / 2;
     const int count = in.nbar2 > 0 ? 2 : 1;
@@ -209,20 +209,23 @@ void Walk::run()
 std::vector<Check> DetailingChecks(const DesignInput& in)
 {
     std::vector<Check> out;
-    Walk{.in = in, .checks = &out, .warnings = nullptr}.run();
+    const SectionProperties props = Properties(in);
+    Walk{.in = in, .props = props, .checks = &out, .warnings = nullptr}.run();
     return out;
 }
 
 std::vector<Check> MaterialChecks(const DesignInput& in)
 {
     std::vector<Check> out;
-    Walk{.in = in, .checks = &out, .warnings = nullptr}.materialChecks();
+    const SectionProperties props;
+    Walk{.in = in, .props = props, .checks = &out, .warnings = nullptr}.materialChecks();
     return out;
 }
 
-std::optional<std::string> ImpossibleBars(const DesignInput& in)
+std::optional<std::string> ImpossibleBars(const DesignInput& in) { return ImpossibleBars(in, Properties(in)); }
+
+std::optional<std::string> ImpossibleBars(const DesignInput& in, const SectionProperties& props)
 {
-    const SectionProperties props = Properties(in);
     const bool hollow = in.t < in.h / 2;
     const auto say = [](std::string what) { return what + ": no section holds them"; };
     const std::pair<const char*, const RingProperties*> rings[] = {{"outer ring", &props.outer},
@@ -256,10 +259,12 @@ std::optional<std::string> ImpossibleBars(const DesignInput& in)
     return std::nullopt;
 }
 
-std::vector<Warning> DetailingWarnings(const DesignInput& in)
+std::vector<Warning> DetailingWarnings(const DesignInput& in) { return DetailingWarnings(in, Properties(in)); }
+
+std::vector<Warning> DetailingWarnings(const DesignInput& in, const SectionProperties& props)
 {
     std::vector<Warning> out;
-    Walk{.in = in, .checks = nullptr, .warnings = &out}.run();
+    Walk{.in = in, .props = props, .checks = nullptr, .warnings = &out}.run();
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/design_input.h"
+#include "analysis/properties.h"
 #include "analysis/result.h"
 
 namespace silinder {
@@ -71,10 +72,13 @@ std::vector<Check> MaterialChecks(const DesignInput& in);
 // only what is no "shall" of it (a bar outside the concrete, an fy that
 // design takes at its limit).
 std::vector<Warning> DetailingWarnings(const DesignInput& in);
+// The same where the section's properties are at hand: Properties(in).
+std::vector<Warning> DetailingWarnings(const DesignInput& in, const SectionProperties& props);
 
 // Bars that no section can hold, under every convention: reaching outside
 // the outer face or into the hole, overlapping their neighbours, or one ring
 // over the other; which bars and by how much, or nothing.
 std::optional<std::string> ImpossibleBars(const DesignInput& in);
+std::optional<std::string> ImpossibleBars(const DesignInput& in, const SectionProperties& props);
 
 }  // namespace silinder

@@ -25,15 +25,16 @@ SectionResult ComputeSection(Penampang& p, const GivenDesign& design, bool weake
     // Bars no section can hold are no section, though the window's rules
     // compute them; an input the engine refuses for another reason keeps the
     // window's result, and its cases say why they cannot be checked.
-    if (auto why = ImpossibleBars(r.input); why && CheckDesignInput(r.input) == why) {
+    const DesignInput& in = r.input;
+    const SectionProperties props = Properties(in);
+    if (auto why = ImpossibleBars(in, props); why && CheckDesignInput(in) == why) {
         SectionResult none;
-        none.input = r.input;
+        none.input = in;
         none.error = *why;
         return none;
     }
-    const DesignInput in = DesignInputOf(p, design.values);
-    r.warnings = DetailingWarnings(in);
-    r.properties = Properties(in);
+    r.warnings = DetailingWarnings(in, props);
+    r.properties = props;
     if (weakest) {
         const Weakest w = WeakestDirection(in);
         if (w.ok) {

@@ -110,7 +110,8 @@ public:
         if (options_.search.on)
             return design(in, p, rec, job.row, out, side);
 
-        SectionResult r;
+        // Computed in place where the row can be: no result moved.
+        SectionResult r = in.ok() ? ComputeSection(p, in.design, options_.weakest || drawings_) : SectionResult{};
         const std::string number = std::to_string(job.row);
         const std::string_view name = rowName(header_, rec);
         if (!in.ok()) {
@@ -121,7 +122,6 @@ public:
             if (!options_.cases.table.empty())
                 AppendCaseRows(side, name.empty() ? number : name, r);
         } else {
-            r = ComputeSection(p, in.design, options_.weakest || drawings_);
             const std::vector<LoadCase> cases = casesOf(in, name, job.row);
             CheckSectionCases(r, cases, options_.cases.direction, rayRatio());
             if (!options_.cases.table.empty())

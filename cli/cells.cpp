@@ -122,6 +122,10 @@ std::optional<CsvHeader> ReadHeader(CsvReader& reader, const std::string& name, 
         if (alias != std::string::npos)
             header.design[k] = alias;
     }
+    for (std::size_t k = 0; k < kDesignFieldCount; ++k) {
+        if (header.design[k] != std::string::npos)
+            header.designGiven.push_back(k);
+    }
     if (auto error = LocateCaseColumns(keys, false, header.cases)) {
         message(name + ": " + *error);
         return std::nullopt;
@@ -185,7 +189,7 @@ RowInputs ReadRow(const CsvHeader& header, const Record& rec, long long row, con
     // The design cells over the options: the first that is no value is the row's error.
     const auto readDesign = [&]() -> std::optional<std::string> {
         out.design = defaults;
-        for (std::size_t k = 0; k < kDesignFieldCount; ++k) {
+        for (const std::size_t k : header.designGiven) {
             const std::size_t i = header.design[k];
             const std::string_view text = i < rec.fields.size() ? Trim(rec.fields[i]) : std::string_view();
             if (text.empty())

@@ -39,6 +39,7 @@ std::string MatchName(std::string_view name);
 struct CsvHeader : HeaderLine {
     std::array<std::size_t, kInputCount> column{};        // of each of kInputs
     std::array<std::size_t, kDesignFieldCount> design{};  // of each of kDesignFields, npos where absent
+    std::vector<std::size_t> designGiven;                 // the fields of kDesignFields the header has
     CaseColumns cases;
     std::vector<std::size_t> carried;
     std::size_t nameColumn = std::string::npos;  // a carried `name` or `id` column

@@ -9,7 +9,7 @@
 #   scripts/deps.sh windows    the same, plus the MinGW-w64 cross compiler, Wine and GoogleTest's sources
 set -euo pipefail
 
-packages=(g++ cmake make nlohmann-json3-dev qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev fonts-liberation2 fonts-dejavu-core)
+packages=(g++ cmake make nlohmann-json3-dev libfmt-dev qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev fonts-liberation2 fonts-dejavu-core)
 want_locale=0
 for group in "$@"; do
   case "$group" in

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/number_text.h"
 #include "comma_locale.h"
@@ -168,6 +169,88 @@ TEST(FixedText, FixedDecimalsWithoutANegativeZero)
                          {-inf, 2, "-inf"}}) {
         SCOPED_TRACE(c.v);
         EXPECT_EQ(FixedText(c.v, c.decimals), c.text);
+    }
+}
+
+// The shortest and the fixed texts are written without std::to_chars where
+// they can be (Dragonbox's digits, exact integer rounding); std::to_chars is
+// the reference they must match byte for byte: the exponent form's choice,
+// the exact value of a large integer in the fixed form, ties to even,
+// subnormals, and no minus sign on a fixed zero.
+TEST(NumberText, SameTextAsTheStandardConversion)
+{
+    const auto standardShortest = [](double v) {
+        char buf[64];
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    };
+    const auto standardFixed = [](double v, int decimals) {
+        char buf[400];
+        std::string text(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals).ptr);
+        if (text.size() > 1 && text.front() == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
+            text.erase(0, 1);
+        return text;
+    };
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1,
+                                  0.1,
+                                  1e-5,
+                                  1e-4,
+                                  1e15,
+                                  1e16,
+                                  1e17,
+                                  1e21,
+                                  1e22,
+                                  1e23,
+                                  100,
+                                  1234567,
+                                  0.5,
+                                  0.125,
+                                  2.5,
+                                  -2.5,
+                                  0.05,
+                                  0.25,
+                                  1.005,
+                                  0x1p53,
+                                  0x1p53 + 2,
+                                  123456789012345680.0,
+                                  0x1p50,
+                                  0x1p-60,
+                                  0x1p-61,
+                                  5e-324,
+                                  1.7976931348623157e308,
+                                  -1e300,
+                                  kInf,
+                                  -kInf,
+                                  std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 rng(20261225);
+    for (int i = 0; i < 400000; ++i) {
+        double v = 0;
+        switch (i % 5) {
+        case 0:  // any bits
+            v = std::bit_cast<double>(rng());
+            break;
+        case 1:  // short decimals, as inputs are
+            v = static_cast<double>(rng() % 100000000) / std::pow(10.0, static_cast<int>(rng() % 12));
+            break;
+        case 2:  // results of a section
+            v = std::uniform_real_distribution<double>(-1e6, 1e6)(rng);
+            break;
+        case 3:  // eighths and their neighbours: exact ties at 1 and 2 decimals
+            v = static_cast<double>(static_cast<std::int64_t>(rng() % 2000000) - 1000000) / 8;
+            break;
+        default:  // every binary exponent, integers near 2^53 among them
+            v = std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 2200) - 1130);
+            break;
+        }
+        values.push_back(v);
+    }
+    for (const double v : values) {
+        ASSERT_EQ(ShortestText(v), standardShortest(v)) << std::hexfloat << v;
+        if (!std::isfinite(v))
+            continue;
+        for (int d = 0; d <= 6; ++d)
+            ASSERT_EQ(FixedText(v, d), standardFixed(v, d)) << std::hexfloat << v << " to " << d;
     }
 }
 

@@ -37,24 +37,41 @@ bool PrestressExemptsRhoMin(const DesignInput& in)
 
 namespace {
 
+// A number of a message, written into it where it is put: v with `decimals`.
+struct Number {
+    double v;
+    int decimals;
+};
+Number number(double v, int decimals) { return {v, decimals}; }
+
+// " (ACI 318-19 25.2.3)", or nothing for a rule no code names.
+struct Cite {
+    const Convention& conv;
+    std::string_view clause;
+};
+Cite cite(const Convention& conv, std::string_view clause) { return {conv, clause}; }
+
+void put(std::string& out, std::string_view text) { out += text; }
+void put(std::string& out, Number n) { AppendFixed(out, n.v, n.decimals); }
+void put(std::string& out, const Cite& c)
+{
+    if (c.clause.empty())
+        return;
+    out += " (";
+    out += c.conv.clause.code;
+    out += ' ';
+    out += c.clause;
+    out += ')';
+}
+
 // One message from its pieces, in one allocation.
 template <typename... Pieces>
 std::string words(const Pieces&... pieces)
 {
     std::string out;
-    out.reserve(112);
-    (out.append(pieces), ...);
+    out.reserve(128);
+    (put(out, pieces), ...);
     return out;
-}
-
-std::string number(double v, int decimals) { return FixedText(v, decimals); }
-
-// " (ACI 318-19 25.2.3)", or nothing for a rule no code names.
-std::string cite(const Convention& conv, std::string_view clause)
-{
-    if (clause.empty())
-        return {};
-    return words(" (", conv.clause.code, " ", clause, ")");
 }
 
 }  // namespace

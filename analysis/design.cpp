@@ -266,9 +266,8 @@ void DesignSection::turn(double rotation)
     }
 }
 
-SectionState DesignSection::evaluate(double c, double* dPdc) const
+SectionState DesignSection::evaluate(double c, double* dPdc, double* dMdc) const
 {
-    ++evaluations_;
     SectionState s;
     s.c = c;
     if (!(c > 0)) {
@@ -278,8 +277,11 @@ SectionState DesignSection::evaluate(double c, double* dPdc) const
         s.epsT = kInf;
         if (dPdc)
             *dPdc = kInf;
+        if (dMdc)
+            *dMdc = kNaN;
         return s;
     }
+    ++evaluations_;  // of the section's bars and concrete
     const bool uniform = std::isinf(c);
     const double h = in_.h;
     const bool capped = uniform || beta1_ * c >= h;
@@ -293,6 +295,10 @@ SectionState DesignSection::evaluate(double c, double* dPdc) const
     // dP/dc: the block widening at its edge, the elastic bars' strains, and
     // the concrete the bars displace as the edge passes them.
     double slope = capped ? 0 : kBlockIntensity * in_.fc * beta1_ * ringWidth(s.a, h, in_.t);
+    // dM/dc: each of those forces' change at its own lever arm; the block's
+    // and the displaced concrete's at the block's edge, h/2 − a.
+    const double edgeArm = h / 2 - s.a;
+    double momentSlope = slope * edgeArm;
     const double elastic = kEs * kEpsCu / (uniform ? 1 : c * c);
     // The concrete a group of bars displaces inside the block (displacedForce,
     // written out here once for the force, its share of dP/dc and its moment):
@@ -313,8 +319,11 @@ SectionState DesignSection::evaluate(double c, double* dPdc) const
         const double u = (s.a - g.depth) / g.radius;  // −1 … 1
         const double w = 1 - u * u, root = std::sqrt(w);
         F -= block * g.area * ((std::numbers::pi - std::acos(u) + u * root) / std::numbers::pi);
-        if (!capped)
-            slope -= block * g.area * (2 * root / (std::numbers::pi * g.radius)) * beta1_;
+        if (!capped) {
+            const double edge = block * g.area * (2 * root / (std::numbers::pi * g.radius)) * beta1_;
+            slope -= edge;
+            momentSlope -= edge * edgeArm;
+        }
         M -= block * g.area * 2 * g.radius * w * root / (3 * std::numbers::pi);
     };
     for (const Group& g : groups_) {
@@ -322,8 +331,10 @@ SectionState DesignSection::evaluate(double c, double* dPdc) const
         const double raw = kEs * eps;
         const double fs = std::clamp(raw, -fy_, fy_);
         double F = g.area * fs;
-        if (!uniform && std::fabs(raw) < fy_)
+        if (!uniform && std::fabs(raw) < fy_) {
             slope += g.area * elastic * g.depth;
+            momentSlope += g.area * elastic * g.depth * (h / 2 - g.depth);
+        }
         displace(g, F);
         P += F;
         M += F * (h / 2 - g.depth);
@@ -335,8 +346,10 @@ SectionState DesignSection::evaluate(double c, double* dPdc) const
         const double raw = Ep_ * (pre_ - eps);                             // tension positive
         const double fs = std::clamp(raw, -fpy_, fpy_);
         double F = -g.area * fs;
-        if (!uniform && std::fabs(raw) < fpy_)
+        if (!uniform && std::fabs(raw) < fpy_) {
             slope += g.area * Ep_ * kEpsCu / (c * c) * g.depth;
+            momentSlope += g.area * Ep_ * kEpsCu / (c * c) * g.depth * (h / 2 - g.depth);
+        }
         displace(g, F);
         P += F;
         M += F * (h / 2 - g.depth);
@@ -346,6 +359,8 @@ SectionState DesignSection::evaluate(double c, double* dPdc) const
     s.epsT = uniform ? -kEpsCu : kEpsCu * (dt_ - c) / c;
     if (dPdc)
         *dPdc = slope;
+    if (dMdc)
+        *dMdc = uniform ? 0 : momentSlope;
     return s;
 }
 
@@ -576,37 +591,92 @@ double DesignSection::RingSecondMoment(double n, double A, double R, double rota
     return I;
 }
 
-double DesignSection::rayRatio(double P, double M, double phiPnMax) const
+double DesignSection::rayRatio(double P, double M, double phiPnMax, double guess) const
 {
     if (P == 0 && M == 0)
         return 0;
     const bool code = in_.convention->factored();
-    const double target = std::atan2(P, M);
-    double Pc = 0, Mc = 0;
-    // The curve's angle from the origin rises from pure tension (u = 0) to
-    // pure compression (u = 1); where it meets the ray's is found on u.
-    const auto angle = [&](double u, double& slope) {
-        const double c = cOf(u, in_.h);
-        const SectionState st = at(c);
-        const double phi = code ? reductionAt(c).phi : 1.0;
+    const double h = in_.h;
+    const double length = std::hypot(P, M);
+    const double cosT = M / length, sinT = P / length;  // the ray's direction
+    const double dPhiDeps = code ? in_.convention->phiSlope(in_.ties, epsTy()) : 0;
+    double Pc = 0, Mc = 0, radiusSlope = 0, last = 0, lastSlope = 0, off = 0;
+    // The curve's point (Mc, Pc) turns from pure tension (u = 0) to pure
+    // compression (u = 1) across the ray: its distance from the ray's line,
+    // g = Pc·cos θ − Mc·sin θ, rises through 0 where the curve meets the ray,
+    // and is found on u by Newton's steps on g' = Pc'·cos θ − Mc'·sin θ
+    // inside the bracket; met where the angle between the two, g over the
+    // point's distance from the origin, is below 1e-12.
+    const auto distance = [&](double u, double& slope) {
+        const double c = cOf(u, h);
+        double dPdc = 0, dMdc = 0;
+        const SectionState st = evaluate(c, &dPdc, &dMdc);
+        const Reduction r = code ? reductionAt(c) : Reduction{};
+        const double phi = code ? r.phi : 1.0;
+        // φ = A + B/c in the transition.
+        const double dPhi = code && r.strainClass == StrainClass::transition ? -dPhiDeps * kEpsCu * dt_ / (c * c) : 0;
         Pc = phi * st.P;
-        if (code && Pc > phiPnMax)
+        double dPc = dPhi * st.P + phi * dPdc;
+        if (code && Pc > phiPnMax) {
             Pc = phiPnMax;
+            dPc = 0;
+        }
         Mc = phi * st.M;
-        slope = std::numeric_limits<double>::quiet_NaN();  // no slope: false position and halving
+        const double dMc = dPhi * st.M + phi * dMdc;
+        const double dcdu = h / ((1 - u) * (1 - u));
+        slope = (dPc * cosT - dMc * sinT) * dcdu;
+        radiusSlope = (Pc * dPc + Mc * dMc) / std::hypot(Pc, Mc) * dcdu;
+        lastSlope = slope;
+        last = Pc * cosT - Mc * sinT;
+        off = last / std::hypot(Pc, Mc);
+        return last;
+    };
+    // The distance to the point met, taken on by the last Newton step along
+    // the curve: the residual then costs the ratio nothing of first order.
+    const auto met = [&] {
+        const double along = radiusSlope * (-last / lastSlope);
+        return length / (std::hypot(Pc, Mc) + (std::isfinite(along) ? along : 0));
+    };
+    constexpr double kTop = 1 - 1e-15;
+    constexpr double kMet = 1e-12;
+    double slope;
+    const double target = std::atan2(P, M);
+    const double lo = distance(0, slope);  // pure tension: no evaluation of the section
+    // A ray at or beyond the tension end meets the curve there.
+    if (std::atan2(Pc, Mc) >= target)
+        return length / std::hypot(Pc, Mc);
+    const double start = guess > 0 ? uOf(guess, h) : -1;
+    if (M > 0 && lo < 0) {
+        // The compression end is not evaluated unless the search needs it:
+        // where the section's bars are centred it lies on the axis, at
+        // min(φ·P0, cap), which stands in for it until the search evaluates
+        // a point beyond the ray. A search that has not met the ray in 40
+        // evaluations gives way to one over the whole curve.
+        const double phiTop = code ? reductionAt(kInf).phi : 1.0;
+        const double topNear = std::min(phiTop * P0_, code ? phiPnMax : kInf) * cosT;
+        int left = 40;
+        if (topNear > 0 &&
+            risingRoot(0, lo, kTop, topNear, start, distance,
+                       [&](double) { return std::fabs(off) < kMet || --left == 0; }) &&
+            left > 0)
+            return met();
+        const double hi = distance(kTop, slope);
+        if (hi > 0 && risingRoot(0, lo, kTop, hi, start, distance, [&](double) { return std::fabs(off) < kMet; }))
+            return met();
+    }
+    // Along the axis, or where the curve's angle from the origin is all the
+    // search has: its crossing of the ray's angle by false position and
+    // halving, ending at the compression end where the ray passes beyond it.
+    const auto angle = [&](double u, double& noSlope) {
+        distance(u, noSlope);
+        noSlope = std::numeric_limits<double>::quiet_NaN();
         return std::atan2(Pc, Mc) - target;
     };
-    double slope;
-    constexpr double kTop = 1 - 1e-15;
-    const double lo = angle(0, slope);
-    const double tension = std::hypot(Pc, Mc);
-    const double hi = angle(kTop, slope);
-    // A ray beyond either end of the curve meets it there.
-    if (lo >= 0)
-        return std::hypot(P, M) / tension;
-    if (hi > 0)
-        risingRoot(0, lo, kTop, hi, -1, angle, [](double f) { return std::fabs(f) < 1e-12; });
-    return std::hypot(P, M) / std::hypot(Pc, Mc);
+    const double tensionAngle = angle(0, slope);
+    const double topAngle = angle(kTop, slope);
+    if (topAngle > 0)
+        risingRoot(0, tensionAngle, kTop, topAngle, -1, angle, [](double f) { return std::fabs(f) < kMet; });
+    return length / std::hypot(Pc, Mc);
 }
 
 double PatternPeriod(const DesignInput& in)

@@ -59,6 +59,9 @@ public:
     void turn(double rotation);
 
     SectionState at(double c) const;
+    // The same with the curve's slopes there, dP/dc (N/mm) and dM/dc (N·mm/mm):
+    // what the searches along it step with.
+    SectionState at(double c, double& dPdc, double& dMdc) const { return evaluate(c, &dPdc, &dMdc); }
     // Uniform compression (c → ∞) and uniform tension (c → 0), N.
     double P0() const { return P0_; }
     double Ptension() const { return Pt_; }
@@ -104,8 +107,8 @@ public:
     // Where the ray from the origin through (M, P) leaves the design curve
     // (φ·Mn, φ·Pn), with φ·Pn no more than phiPnMax, under a code; the nominal
     // curve otherwise: |(M, P)| over the distance to the curve along the ray.
-    // P in N, M in N·mm.
-    double rayRatio(double P, double M, double phiPnMax) const;
+    // P in N, M in N·mm; `guess`, a depth near the point (mm), starts the search.
+    double rayRatio(double P, double M, double phiPnMax, double guess = -1) const;
 
     // Evaluations of the section since it was built: what each search costs.
     long long evaluations() const { return evaluations_; }
@@ -123,7 +126,8 @@ public:
     double tendonStress(double eps) const { return std::clamp(Ep_ * (pre_ - eps), -fpy_, fpy_); }
 
 private:
-    SectionState evaluate(double c, double* dPdc) const;
+    // The state at depth c, with dP/dc and dM/dc where asked (N/mm, N·mm/mm).
+    SectionState evaluate(double c, double* dPdc, double* dMdc = nullptr) const;
     // The bars of one ring, [start, end) of bars_, into order_ by depth.
     void orderRing(std::size_t start, std::size_t end);
     // P(c) = target on the bracket (uLo, uHi) of u = c/(h + c), P rising with u.

@@ -80,7 +80,7 @@ CaseResult checkCase(DesignSection& section, const DesignInput& in, const LoadCa
         r.phiMn = DesignMoment(*p);
         r.checks.push_back({conv.strengthCheck(), r.Mc, r.phiMn, "kN-m", clause.code, clause.strength});
         if (withRay)
-            r.rayRatio = section.rayRatio(lc.Pu * 1000, r.Mc * 1e6, r.phiPnMax * 1000);
+            r.rayRatio = section.rayRatio(lc.Pu * 1000, r.Mc * 1e6, r.phiPnMax * 1000, r.depth);
     }
     // Mc/φMn where the design curve has a point at Pu; otherwise the largest
     // demand over capacity of the checks that failed (beyond the axial

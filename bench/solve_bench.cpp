@@ -134,6 +134,57 @@ BENCHMARK_CAPTURE(BM_WeakestDirection, ring_12_silinder, false, "silinder")->Uni
 BENCHMARK_CAPTURE(BM_WeakestDirection, ring_12_aci, false, "aci318-19")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_WeakestDirection, pier_12_8_aci, true, "aci318-19")->Unit(benchmark::kMicrosecond);
 
+// A load case's two searches along the design curve, on varied piers and
+// loads: the design strength at Pu, then the ray ratio through (Mu, Pu)
+// started from its depth; the section evaluations each takes.
+void BM_CaseSearches(benchmark::State& state)
+{
+    std::mt19937_64 rng(3);
+    struct Ray {
+        const silinder::DesignSection* section;
+        double Pu, Mu, cap;
+    };
+    std::vector<silinder::DesignSection> sections;
+    std::vector<silinder::DesignInput> inputs;
+    for (int i = 0; i < 64; ++i) {
+        silinder::DesignInput in;
+        in.h = 300 + 50 * static_cast<double>(rng() % 40), in.d1 = 60;
+        in.t = rng() % 2 ? in.h / 2 : in.h / 5;
+        in.nbar = 6 + static_cast<double>(rng() % 20), in.dbar = 16 + 3 * static_cast<double>(rng() % 5);
+        in.fy = 420, in.fc = 25 + 5 * static_cast<double>(rng() % 6);
+        in.convention = silinder::FindConvention("aci318-19");
+        inputs.push_back(in);
+    }
+    sections.reserve(inputs.size());
+    std::vector<Ray> rays;
+    for (const silinder::DesignInput& in : inputs) {
+        const silinder::DesignSection& s = sections.emplace_back(in);
+        const double cap = in.convention->designAxialCap(s.P0Code(), in.ties) * 1000;
+        for (int k = 0; k < 16; ++k) {
+            const double Pu = std::uniform_real_distribution<double>(-0.2, 0.9)(rng) * cap;
+            const auto p = s.strengthAt(Pu);
+            if (p)
+                rays.push_back(
+                    {&s, Pu, std::uniform_real_distribution<double>(0.3, 1.5)(rng) * silinder::DesignMoment(*p) * 1e6,
+                     cap});
+        }
+    }
+    long long strength = 0, ray = 0, cases = 0;
+    for (auto _ : state) {
+        for (const Ray& r : rays) {
+            const long long e0 = r.section->evaluations();
+            const auto p = r.section->strengthAt(r.Pu);
+            const long long e1 = r.section->evaluations();
+            benchmark::DoNotOptimize(r.section->rayRatio(r.Pu, r.Mu, r.cap, p ? p->state.c : -1));
+            strength += e1 - e0, ray += r.section->evaluations() - e1, ++cases;
+        }
+    }
+    state.counters["strength evaluations"] = static_cast<double>(strength) / static_cast<double>(cases);
+    state.counters["ray evaluations"] = static_cast<double>(ray) / static_cast<double>(cases);
+    state.SetItemsProcessed(cases);
+}
+BENCHMARK(BM_CaseSearches)->Unit(benchmark::kMillisecond);
+
 // One interaction diagram: 64 points along the curve and the named points.
 void BM_InteractionDiagram(benchmark::State& state, bool inner, std::string_view code)
 {

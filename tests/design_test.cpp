@@ -413,6 +413,46 @@ TEST(DisplacedConcrete, AtTheCentroidOfTheSegmentInsideTheBlock)
     EXPECT_NEAR(DisplacedCentroidDepth(100, d, r), d - 4 * r / (3 * std::numbers::pi), 1e-12);  // a half disc
 }
 
+// The slopes the searches step with, against central differences of the
+// state itself: a hollow and a solid ring whose bars the block's edge cuts
+// (the displaced concrete's share), two rings, and a spun pile's PC bars, at
+// depths clear of a bar's yield (where the slope has a corner).
+TEST(Design, SlopesOfTheCurveAreThoseOfItsForces)
+{
+    const auto section = [](double t, double nbar2, double pcN) {
+        DesignInput in;
+        in.h = 800, in.d1 = 70, in.t = t, in.nbar = 16, in.dbar = 32, in.fy = 420, in.fc = 35;
+        in.nbar2 = nbar2, in.dbar2 = 25, in.d2 = 60;
+        in.convention = FindConvention("aci318-19");
+        in.pcN = pcN, in.pcDiameter = 9.2, in.sigmaCe = 5;
+        return in;
+    };
+    const DesignInput sections[] = {section(200, 0, 0), section(400, 0, 0), section(300, 12, 0), section(200, 0, 20)};
+    int compared = 0;
+    for (const DesignInput& in : sections) {
+        const DesignSection s(in);
+        for (const double c : {90.0, 150.0, 233.0, 310.0, 455.0, 600.0, 900.0, 2500.0}) {
+            SCOPED_TRACE(testing::Message()
+                         << "t " << in.t << ", nbar2 " << in.nbar2 << ", pc " << in.pcN << ", c " << c);
+            double dPdc = 0, dMdc = 0;
+            s.at(c, dPdc, dMdc);
+            const double step = 1e-4 * c;
+            const SectionState above = s.at(c + step), below = s.at(c - step);
+            const double dP = (above.P - below.P) / (2 * step), dM = (above.M - below.M) / (2 * step);
+            // A yield inside the step makes the difference no slope: skip such a depth.
+            double p1 = 0, m1 = 0, p2 = 0, m2 = 0;
+            s.at(c + step, p1, m1);
+            s.at(c - step, p2, m2);
+            if (std::fabs(p1 - p2) > 1e-3 * std::fabs(dPdc))
+                continue;
+            EXPECT_NEAR(dPdc, dP, 1e-5 * std::fabs(dP) + 1e-3);
+            EXPECT_NEAR(dMdc, dM, 1e-5 * std::fabs(dM) + 1e-3 * in.h);
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 24);  // of the 32 depths, most clear of a yield
+}
+
 TEST(DetailingWarnings, NameTheRuleAndTheNumbers)
 {
     struct Case {

@@ -226,6 +226,67 @@ TEST(LoadCases, RatiosAgainstAnIndependentFibreModel)
 
 // Beyond the axial range there is no φMn at Pu: the case fails its check
 // with both numbers, and its ratio is the demand over the limit.
+// The ray ratio, |(Mc, Pu)| over the distance to the design curve along the
+// ray from the origin, against the fibre model: the curve's point whose
+// angle atan2(min(φPn, φPn,max), φMn) is the ray's, by bisection over the
+// depth (ACI 318-19 Table 21.2.2 for φ, Table 22.4.2.1 for the cap), rays
+// inside and outside, in tension, across the flat top and along both axes.
+TEST(LoadCases, RayRatioAgainstTheFibreModel)
+{
+    DesignInput five = pier();
+    five.nbar = 5, five.dbar = 28, five.rotation = 10;
+    const double Ag = std::numbers::pi / 4 * (600.0 * 600 - 300 * 300);
+    const auto fibreRay = [](const DesignInput& in, double Pu, double Mu, double face, double cap) {
+        const test::FibreSection fibres(in, Beta1(in.convention->beta1, in.fc), in.fy, face);
+        const double epsTy = in.fy / 200000;
+        const auto point = [&](double u, double& P, double& M) {
+            const test::FibreState f = fibres.at(in.h * u / (1 - u));
+            const double phi = test::AciPhi(f.epsT, epsTy, epsTy + 0.003, 0.65);
+            P = std::min(phi * f.P, cap * 1000), M = phi * f.M;
+        };
+        const double target = std::atan2(Pu * 1000, Mu * 1e6);
+        double lo = 1e-9, hi = 1 - 1e-12, P = 0, M = 0;
+        for (int i = 0; i < 80; ++i) {
+            const double u = (lo + hi) / 2;
+            point(u, P, M);
+            (std::atan2(P, M) < target ? lo : hi) = u;
+        }
+        point((lo + hi) / 2, P, M);
+        return std::hypot(Pu * 1000, Mu * 1e6) / std::hypot(P, M);
+    };
+    struct Ray {
+        const char* what;
+        const DesignInput* in;
+        double Pu, Mu, direction;  // kN, kN-m, degrees
+    };
+    const DesignInput twelve = pier();
+    const double Ast12 = 12 * std::numbers::pi / 4 * 22 * 22;
+    const double cap12 = 0.80 * 0.65 * (0.85 * 35 * (Ag - Ast12) + 420 * Ast12) / 1000;
+    const double phiPnt12 = 0.9 * 420 * Ast12 / 1000;
+    const Ray rays[] = {
+        {"inside", &twelve, 1500, 150, 0},
+        {"outside", &twelve, 2500, 600, 0},
+        {"pure bending", &twelve, 0, 300, 0},
+        {"tension", &twelve, -800, 60, 0},
+        {"across the flat top", &twelve, 0.95 * cap12, 40, 0},
+        {"along the axis, compression", &twelve, 3000, 0, 0},
+        {"along the axis, tension", &twelve, -0.5 * phiPnt12, 0, 0},
+        {"five turned, 100 deg", &five, 1200, 250, 100},
+        {"five turned, 235 deg", &five, 400, 350, 235},
+    };
+    for (const Ray& c : rays) {
+        SCOPED_TRACE(c.what);
+        const double Ast = c.in->nbar * std::numbers::pi / 4 * c.in->dbar * c.in->dbar;
+        const double cap = 0.80 * 0.65 * (0.85 * 35 * (Ag - Ast) + 420 * Ast) / 1000;
+        const double rad = c.direction * std::numbers::pi / 180;
+        const CaseResult r = checkOne(*c.in, {c.what, c.Pu, c.Mu * std::cos(rad), c.Mu * std::sin(rad), {}});
+        ASSERT_TRUE(r.ok()) << r.error;
+        const double expected =
+            c.Mu == 0 ? (c.Pu > 0 ? c.Pu / cap : c.Pu / -phiPnt12) : fibreRay(*c.in, c.Pu, c.Mu, c.direction, cap);
+        EXPECT_NEAR(r.rayRatio, expected, 1e-4 * expected);
+    }
+}
+
 TEST(LoadCases, BeyondTheAxialRangeFailsWithBothNumbers)
 {
     const DesignInput in = pier();

@@ -144,38 +144,49 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
             }
         });
     }
+    // The blocks in input order, written by a thread of their own as each is
+    // done, so that the reader goes on reading while the output is slow (a
+    // pipe to a slower program): at most `inFlight` blocks are read ahead.
     std::deque<std::shared_ptr<Block>> pending;
+    std::condition_variable room;
+    bool readAll = false;
     const std::size_t inFlight = static_cast<std::size_t>(2 * jobs + 2);
-    // The bytes of the records written, not those read ahead: the time left is theirs.
-    long long rowsDone = 0, bytesWritten = 0;
-    const auto writeFront = [&] {
-        const std::shared_ptr<Block> block = pending.front();
-        {
-            std::unique_lock lock(mutex);
-            finished.wait(lock, [&] { return block->done.load(); });
+    std::thread writer([&] {
+        // The bytes of the records written, not those read ahead: the time left is theirs.
+        long long rowsDone = 0, bytesWritten = 0;
+        for (;;) {
+            std::shared_ptr<Block> block;
+            {
+                std::unique_lock lock(mutex);
+                finished.wait(
+                    lock, [&] { return (!pending.empty() && pending.front()->done) || (readAll && pending.empty()); });
+                if (pending.empty())
+                    return;
+                block = std::move(pending.front());
+                pending.pop_front();
+            }
+            room.notify_one();
+            for (const Said& m : block->messages)
+                say(m);
+            out.write(block->out);
+            side += block->side;
+            rowsDone += static_cast<long long>(block->entries.size());
+            bytesWritten += static_cast<long long>(block->text.size() + block->entries.size());  // and a line end each
+            progress.update(rowsDone, bytesWritten);
         }
-        pending.pop_front();
-        for (const Said& m : block->messages)
-            say(m);
-        out.write(block->out);
-        side += block->side;
-        rowsDone += static_cast<long long>(block->entries.size());
-        bytesWritten += static_cast<long long>(block->text.size() + block->entries.size());  // and a line end each
-        progress.update(rowsDone, bytesWritten);
-    };
+    });
     auto block = std::make_shared<Block>();
     std::size_t limit = blockRecords();
     const auto submit = [&] {
         {
-            std::lock_guard lock(mutex);
+            std::unique_lock lock(mutex);
+            room.wait(lock, [&] { return pending.size() < inFlight; });
             queue.push_back(block);
+            pending.push_back(block);
         }
         work.notify_one();
-        pending.push_back(block);
         block = std::make_shared<Block>();
         limit = blockRecords();
-        while (pending.size() >= inFlight || (!pending.empty() && pending.front()->done))
-            writeFront();
     };
     long long row = 1;
     while (const auto text = reader.next()) {
@@ -190,13 +201,14 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
     }
     if (!block->entries.empty())
         submit();
-    while (!pending.empty())
-        writeFront();
     {
         std::lock_guard lock(mutex);
+        readAll = true;
         closing = true;
     }
+    finished.notify_all();
     work.notify_all();
+    writer.join();
     for (std::thread& t : pool)
         t.join();
 }

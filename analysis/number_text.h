@@ -4,7 +4,8 @@
 #include <string>
 
 // Numbers as text, whatever the locale, named by what the text is for. Every
-// one is written by std::to_chars; the period is the decimal separator.
+// one is the text std::to_chars writes (faster paths where they give the same
+// bytes); the period is the decimal separator.
 namespace silinder {
 
 // The shortest text that reads back as v, as std::to_chars writes it

@@ -274,7 +274,7 @@ private:
 }  // namespace
 
 int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawings* drawings, const Loads* loads,
-           Output& out, std::string& cases, const MessageFn& message)
+           Output& out, Output& cases, const MessageFn& message)
 {
     CsvReader reader(in);
     // A design search chooses the bars, and the wall or their place where it is asked to.

@@ -19,6 +19,6 @@ namespace silinder::cli {
 // With `loads`, each section's cases are checked too, and their rows go to
 // `cases` (the table of cases).
 int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawings* drawings, const Loads* loads,
-           Output& out, std::string& cases, const MessageFn& message);
+           Output& out, Output& cases, const MessageFn& message);
 
 }  // namespace silinder::cli

@@ -29,7 +29,7 @@ std::string stemOf(const std::string& file)
 
 }  // namespace
 
-int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Output& out, std::string& cases,
+int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Output& out, Output& cases,
              const MessageFn& message)
 {
     const std::vector<std::string>& files = options.inputs;
@@ -152,7 +152,8 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
             progress.clear();
             AppendDesignReport(out.buf, file, section, o);
             if (!options.cases.table.empty())
-                AppendCaseRows(cases, file, DesignedCases(section, o, mine, options.cases.direction, space));
+                AppendCaseRows(cases.buf, file, DesignedCases(section, o, mine, options.cases.direction, space));
+            cases.flushIfFull();
             if (!o.found)
                 fail(file + ": " + DesignMessage(o), o.error.empty() ? kExitChecks : kExitFailed);
             else if (drawings) {
@@ -174,7 +175,8 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
             // Only the case table and JSON print the ray's ratio.
             CheckSectionCases(r, mine, c.direction, options.json || !c.table.empty());
             if (!c.table.empty())
-                AppendCaseRows(cases, file, r);
+                AppendCaseRows(cases.buf, file, r);
+            cases.flushIfFull();
             if (!r.passes())
                 r.error = file + ": " + r.error;
             if (r.ok && drawings) {

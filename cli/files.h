@@ -13,7 +13,7 @@ namespace silinder::cli {
 // given. Returns the exit status.
 // Each file's cases are those the options give (with --N as Pu) and those
 // `loads` gives its name; their rows go to `cases`.
-int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Output& out, std::string& cases,
+int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Output& out, Output& cases,
              const MessageFn& message);
 
 }  // namespace silinder::cli

@@ -15,6 +15,7 @@
 #include "cli/output.h"
 #include "cli/system.h"
 #include "cli/targets.h"
+#include "store/file_system.h"
 #include "store/input_file.h"
 
 namespace {
@@ -25,7 +26,7 @@ using namespace silinder::cli;
 void message(const std::string& text) { std::fprintf(stderr, "silinder-cli: %s\n", text.c_str()); }
 
 // The CSV batch of the run: from its file, or standard input.
-int runCsv(const Options& options, Drawings* drawings, const Loads* loads, Output& out, std::string& cases)
+int runCsv(const Options& options, Drawings* drawings, const Loads* loads, Output& out, Output& cases)
 {
     if (options.inputs.size() > 1) {
         message("--csv reads one input, FILE or - (see silinder-cli --help)");
@@ -85,6 +86,10 @@ int main(int argc, char** argv)
     std::optional<Loads> loads;
     if (!options->cases.loads.empty() && !(loads = Loads::Read(options->cases.loads, message)))
         return kExitUsage;
+    // The table of cases is written as the rows are, into a temporary file
+    // beside it that takes its place at the end: a file that cannot be made
+    // there is said before anything is computed.
+    std::unique_ptr<os::Replacement, os::ReplacementEnd> table;
     if (!options->cases.table.empty()) {
         std::vector<std::string> inputs = options->inputs;
         inputs.push_back(options->cases.loads);
@@ -92,15 +97,21 @@ int main(int argc, char** argv)
             message(*why);
             return kExitUsage;
         }
+        std::string why;
+        if (!(table = os::BeginReplace(options->cases.table, {}, why))) {
+            message("--cases: cannot write " + options->cases.table + ": " + why);
+            return kExitUsage;
+        }
     }
+    Output cases(table ? os::ReplacementFile(*table) : nullptr);
+    cases.write(table ? CaseTableHeader() : std::string());
     // A drawing on standard output has it to itself.
     Output out(drawings && drawings->usesStandardOutput() ? nullptr : stdout);
-    std::string cases;
     const Loads* given = loads ? &*loads : nullptr;
     int status = options->csv ? runCsv(*options, drawings.get(), given, out, cases)
                               : RunFiles(*options, drawings.get(), given, out, cases, message);
     if (!out.finish()) {
-        message("cannot write the output: " + ErrorText(errno));
+        message("cannot write the output: " + ErrorText(out.error() != 0 ? out.error() : errno));
         return kExitUsage;
     }
     // What of the loads could not be read or found no section: error rows, and said.
@@ -111,13 +122,14 @@ int main(int argc, char** argv)
         problems.insert(problems.end(), unmatched.begin(), unmatched.end());
         for (const std::string& p : problems) {
             message(p);
-            AppendCaseError(cases, {}, {}, p);
+            AppendCaseError(cases.buf, {}, {}, p);
             status = WorseStatus(status, kExitFailed);
         }
     }
-    if (!options->cases.table.empty()) {
-        if (auto error = WriteWholeFile(options->cases.table, CaseTableHeader() + cases, {})) {
-            message(*error);
+    if (table) {
+        const bool written = cases.finish();
+        if (auto why = os::FinishReplace(std::move(table), written, cases.error())) {
+            message("cannot write " + options->cases.table + ": " + *why);
             status = WorseStatus(status, kExitFailed);
         }
     }

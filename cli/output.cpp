@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "cli/output.h"
 
+#include <cerrno>
+
 namespace silinder::cli {
+
+void Output::failed()
+{
+    if (!failed_)
+        error_ = errno != 0 ? errno : EIO;
+    failed_ = true;
+}
 
 void Output::flush()
 {
     if (!to_)
         buf.clear();
     if (!buf.empty() && std::fwrite(buf.data(), 1, buf.size(), to_) != buf.size())
-        failed_ = true;
+        failed();
     buf.clear();
 }
 
@@ -21,14 +30,14 @@ void Output::write(std::string_view text)
     }
     flush();
     if (to_ && std::fwrite(text.data(), 1, text.size(), to_) != text.size())
-        failed_ = true;
+        failed();
 }
 
 void Output::sync()
 {
     flush();
     if (to_ && std::fflush(to_) != 0)
-        failed_ = true;
+        failed();
 }
 
 bool Output::finish()

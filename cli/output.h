@@ -29,10 +29,15 @@ public:
     bool finish();
     // Everything so far handed to the system.
     void sync();
+    // The errno of the first write that failed, 0 where none did.
+    int error() const { return error_; }
 
 private:
+    void failed();
+
     std::FILE* to_;
     bool failed_ = false;
+    int error_ = 0;
 };
 
 }  // namespace silinder::cli

@@ -69,7 +69,7 @@ struct Block {
     std::atomic<bool> done = false;
 };
 
-void runOne(CsvReader& reader, RecordWorker& worker, Output& out, std::string& side,
+void runOne(CsvReader& reader, RecordWorker& worker, Output& out, Output& side,
             const std::function<void(const Said&)>& say, Progress& progress, bool sync)
 {
     long long row = 1, rowsDone = 0;
@@ -77,7 +77,8 @@ void runOne(CsvReader& reader, RecordWorker& worker, Output& out, std::string& s
         ++row;
         if (!reader.tooLong() && Trim(*text).empty())
             continue;
-        const Said said = worker.process({*text, row, reader.unterminated(), reader.tooLong()}, out.buf, side);
+        const Said said = worker.process({*text, row, reader.unterminated(), reader.tooLong()}, out.buf, side.buf);
+        side.flushIfFull();
         if (!said.text.empty())
             say(said);
         if (sync)
@@ -90,7 +91,7 @@ void runOne(CsvReader& reader, RecordWorker& worker, Output& out, std::string& s
 
 }  // namespace
 
-void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& make, Output& out, std::string& side,
+void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& make, Output& out, Output& side,
                 const std::function<void(const Said&)>& say, Progress& progress)
 {
     const int jobs = std::max(shape.jobs, 1);
@@ -135,7 +136,7 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
                         block->messages.push_back(std::move(said));
                 }
                 recordsDone += static_cast<long long>(block->entries.size());
-                bytesDone += static_cast<long long>(block->out.size());
+                bytesDone += static_cast<long long>(block->out.size() + block->side.size());
                 {
                     std::lock_guard lock(mutex);
                     block->done = true;
@@ -169,7 +170,7 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
             for (const Said& m : block->messages)
                 say(m);
             out.write(block->out);
-            side += block->side;
+            side.write(block->side);
             rowsDone += static_cast<long long>(block->entries.size());
             bytesWritten += static_cast<long long>(block->text.size() + block->entries.size());  // and a line end each
             progress.update(rowsDone, bytesWritten);

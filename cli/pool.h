@@ -72,7 +72,7 @@ struct PoolShape {
 // `say`, and the second table's to `side`, in input order whatever the number of workers. Memory stays bounded:
 // no more than a few blocks per worker are in flight, and a block holds no
 // more records than write about 512 KiB.
-void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& make, Output& out, std::string& side,
+void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& make, Output& out, Output& side,
                 const std::function<void(const Said&)>& say, Progress& progress);
 
 }  // namespace silinder::cli

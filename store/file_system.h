@@ -5,6 +5,8 @@
 // replacing a file whole, and the system's reasons. One implementation for
 // POSIX systems and one for Windows; paths are UTF-8 on both.
 
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +47,21 @@ OpenedFile OpenForReading(const std::string& path);
 // file's name.
 std::optional<std::string> ReplaceContents(const std::string& path, std::string_view text, WriteFn write,
                                            const ReplaceRules& rules = {}, std::string* note = nullptr);
+
+// The same in pieces, for a file written as it is made: BeginReplace makes
+// the temporary file beside `path` (or says why it cannot, in `error`), its
+// text is written to ReplacementFile, and FinishReplace flushes it to the
+// disk and puts it in the old one's place, or removes it where `written` is
+// false (`err` the errno of the failed write) or anything fails; a
+// replacement dropped unfinished is removed, the old file left as it was.
+struct Replacement;
+struct ReplacementEnd {
+    void operator()(Replacement* r) const;
+};
+std::unique_ptr<Replacement, ReplacementEnd> BeginReplace(const std::string& path, const ReplaceRules& rules,
+                                                          std::string& error, std::string* note = nullptr);
+std::FILE* ReplacementFile(Replacement& r);
+std::optional<std::string> FinishReplace(std::unique_ptr<Replacement, ReplacementEnd> r, bool written, int err = 0);
 
 // The identity of the file a path names (links followed), so that two paths
 // of one file can be told; nothing when there is no file.

@@ -159,9 +159,20 @@ std::optional<FileId> IdentifyFile(const std::string& path)
     return FileId{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
 }
 
-std::optional<std::string> ReplaceContents(const std::string& link, std::string_view text, WriteFn write,
-                                           const ReplaceRules& rules, std::string* note)
+// The temporary file of a replacement, open, and the file it replaces.
+struct Replacement {
+    std::string path, temp, dir;
+    int fd = -1;
+    File file;
+};
+
+std::unique_ptr<Replacement, ReplacementEnd> BeginReplace(const std::string& link, const ReplaceRules& rules,
+                                                          std::string& error, std::string* note)
 {
+    const auto fail = [&](std::string why) {
+        error = std::move(why);
+        return std::unique_ptr<Replacement, ReplacementEnd>();
+    };
     // A default.txt that links to a project's copy updates that copy, and
     // nothing but a regular file is ever replaced.
     std::string path = link;
@@ -169,15 +180,15 @@ std::optional<std::string> ReplaceContents(const std::string& link, std::string_
     struct stat st;
     if (::lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         if (!rules.followLinks)
-            return std::string("it is a symbolic link, which is left as it is");
+            return fail(std::string("it is a symbolic link, which is left as it is"));
         // As the kernel's protected_symlinks does: in a sticky folder anyone
         // may write to (/tmp), a link is followed only where its owner is the
         // user or the folder's owner; another's link there may aim anywhere.
         struct stat folder;
         if (::stat(parentOf(link).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH) &&
             st.st_uid != ::geteuid() && st.st_uid != folder.st_uid)
-            return std::string("it is a symbolic link of another user in a folder anyone may write to, which is "
-                               "not followed");
+            return fail(std::string("it is a symbolic link of another user in a folder anyone may write to, which is "
+                                    "not followed"));
         std::string buf(4096, '\0');
         const ssize_t len = ::readlink(link.c_str(), buf.data(), buf.size());
         target = len > 0 ? buf.substr(0, static_cast<std::size_t>(len)) : link;
@@ -185,8 +196,8 @@ std::optional<std::string> ReplaceContents(const std::string& link, std::string_
         if (!real) {
             const int err = errno;
             if (err == ENOENT)
-                return "it links to " + target + ", which does not exist";
-            return ErrorText(err);
+                return fail("it links to " + target + ", which does not exist");
+            return fail(ErrorText(err));
         }
         path = real;
         std::free(real);
@@ -197,12 +208,13 @@ std::optional<std::string> ReplaceContents(const std::string& link, std::string_
 
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode))
-        return ErrorText(EISDIR);
+        return fail(ErrorText(EISDIR));
     if (exists && !S_ISREG(st.st_mode))
-        return target.empty() ? "it is not a regular file" : "it links to " + target + ", which is not a regular file";
+        return fail(target.empty() ? "it is not a regular file"
+                                   : "it links to " + target + ", which is not a regular file");
     // Replacing the file by rename would ignore a read-only file; honour it.
     if (exists && ::access(path.c_str(), W_OK) != 0)
-        return ErrorText(errno);
+        return fail(ErrorText(errno));
 
     const std::string dir = parentOf(path);
     const std::string base = FileName(path);
@@ -210,13 +222,13 @@ std::optional<std::string> ReplaceContents(const std::string& link, std::string_
     std::string temp = dir + "/" + TempPrefix(base) + std::string(kTempSuffixLength, 'X');
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
-        return ErrorText(errno);
+        return fail(ErrorText(errno));
     File f(::fdopen(fd, "wb"));
     if (!f) {
         const int err = errno;
         ::close(fd);
         ::unlink(temp.c_str());
-        return ErrorText(err);
+        return fail(ErrorText(err));
     }
     // The new file keeps the old one's owner, group and permissions; a first
     // save gets the usual ones. Only root may give a file away; for anyone
@@ -233,25 +245,63 @@ std::optional<std::string> ReplaceContents(const std::string& link, std::string_
         ::fchmod(fd, 0666 & ~currentUmask());
     }
 
-    errno = 0;
-    bool ok = write(text.data(), 1, text.size(), f.get()) == text.size();
-    ok = ok && std::fflush(f.get()) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    int err = errno;
-    if (std::fclose(f.release()) != 0 && ok) {
+    auto r = std::unique_ptr<Replacement, ReplacementEnd>(new Replacement);
+    r->path = path;
+    r->temp = temp;
+    r->dir = dir;
+    r->fd = fd;
+    r->file = std::move(f);
+    return r;
+}
+
+std::optional<std::string> FinishReplace(std::unique_ptr<Replacement, ReplacementEnd> r, bool written, int err)
+{
+    bool ok = written;
+    if (ok) {
+        errno = 0;
+        ok = std::fflush(r->file.get()) == 0 && ::fsync(r->fd) == 0;
+        err = errno;
+    }
+    if (std::fclose(r->file.release()) != 0 && ok) {
         ok = false;
         err = errno;
     }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (ok && std::rename(r->temp.c_str(), r->path.c_str()) != 0) {
         ok = false;
         err = errno;
     }
     if (!ok) {
-        ::unlink(temp.c_str());
+        ::unlink(r->temp.c_str());
+        r->temp.clear();
         return ErrorText(err != 0 ? err : EIO);
     }
-    syncFolder(dir);
+    r->temp.clear();
+    syncFolder(r->dir);
     return std::nullopt;
+}
+
+std::FILE* ReplacementFile(Replacement& r) { return r.file.get(); }
+
+void ReplacementEnd::operator()(Replacement* r) const
+{
+    // Not finished: the temporary file goes, the old one stays as it was.
+    if (r->file)
+        std::fclose(r->file.release());
+    if (!r->temp.empty())
+        ::unlink(r->temp.c_str());
+    delete r;
+}
+
+std::optional<std::string> ReplaceContents(const std::string& link, std::string_view text, WriteFn write,
+                                           const ReplaceRules& rules, std::string* note)
+{
+    std::string error;
+    auto r = BeginReplace(link, rules, error, note);
+    if (!r)
+        return error;
+    errno = 0;
+    const bool written = write(text.data(), 1, text.size(), ReplacementFile(*r)) == text.size();
+    return FinishReplace(std::move(r), written, errno);
 }
 
 }  // namespace silinder::os

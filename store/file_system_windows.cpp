@@ -280,35 +280,48 @@ std::optional<FileId> IdentifyFile(const std::string& name)
                   (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
-std::optional<std::string> ReplaceContents(const std::string& link, std::string_view text, WriteFn write,
-                                           const ReplaceRules& rules, std::string*)
+// The temporary file of a replacement, open, and the file it replaces.
+struct Replacement {
+    std::wstring path, temp;
+    HANDLE handle = INVALID_HANDLE_VALUE;  // the C runtime's file closes it
+    std::FILE* file = nullptr;
+    bool exists = false;
+    DWORD attributes = 0;
+};
+
+std::unique_ptr<Replacement, ReplacementEnd> BeginReplace(const std::string& link, const ReplaceRules& rules,
+                                                          std::string& error, std::string*)
 {
+    const auto fail = [&](std::string why) {
+        error = std::move(why);
+        return std::unique_ptr<Replacement, ReplacementEnd>();
+    };
     std::wstring path = widen(link);
     DWORD attributes = ::GetFileAttributesW(path.c_str());
     bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (const DWORD error = exists ? ERROR_SUCCESS : ::GetLastError(); !exists && error != ERROR_FILE_NOT_FOUND)
-        return reasonOf(error);
+        return fail(reasonOf(error));
     if (exists && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !rules.followLinks)
-        return std::string("it is a symbolic link, which is left as it is");
+        return fail(std::string("it is a symbolic link, which is left as it is"));
     // A default.txt that links to a project's copy updates that copy.
     if (exists && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
         DWORD error = 0;
         path = finalPath(path, error);
         if (path.empty())
-            return isMissing(error) ? "it links to a file that does not exist" : reasonOf(error);
+            return fail(isMissing(error) ? "it links to a file that does not exist" : reasonOf(error));
         attributes = ::GetFileAttributesW(path.c_str());
     }
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return ErrorText(EISDIR);
+        return fail(ErrorText(EISDIR));
     if (exists) {
         // Nothing but a file on a disk is ever replaced.
         Handle h(::CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
         if (h.ok() && ::GetFileType(h.h) != FILE_TYPE_DISK)
-            return "it is not a regular file";
+            return fail("it is not a regular file");
     }
     // Replacing the file would ignore a read-only file; honour it.
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
-        return ErrorText(EACCES);
+        return fail(ErrorText(EACCES));
 
     const std::wstring dir = parentOf(path);
     const std::wstring prefix = widen(TempPrefix(narrow(nameOf(path))));
@@ -322,10 +335,10 @@ std::optional<std::string> ReplaceContents(const std::string& link, std::string_
         created = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
         if (const DWORD error = ::GetLastError(); created == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS)
-            return reasonOf(error);
+            return fail(reasonOf(error));
     }
     if (created == INVALID_HANDLE_VALUE)
-        return reasonOf(ERROR_FILE_EXISTS);
+        return fail(reasonOf(ERROR_FILE_EXISTS));
     // Once the C runtime has the handle, closing its descriptor closes the handle.
     const HANDLE file = created;
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
@@ -337,36 +350,80 @@ std::optional<std::string> ReplaceContents(const std::string& link, std::string_
         else
             ::CloseHandle(file);
         ::DeleteFileW(temp.c_str());
-        return ErrorText(err);
+        return fail(ErrorText(err));
     }
 
-    errno = 0;
-    bool ok = write(text.data(), 1, text.size(), f) == text.size();
-    ok = ok && std::fflush(f) == 0;
-    std::string why = ok ? std::string() : ErrorText(errno != 0 ? errno : EIO);
-    if (ok && !::FlushFileBuffers(file)) {
+    auto r = std::unique_ptr<Replacement, ReplacementEnd>(new Replacement);
+    r->path = path;
+    r->temp = temp;
+    r->handle = file;
+    r->file = f;
+    r->exists = exists;
+    r->attributes = attributes;
+    return r;
+}
+
+std::optional<std::string> FinishReplace(std::unique_ptr<Replacement, ReplacementEnd> r, bool written, int err)
+{
+    bool ok = written;
+    std::string why = ok ? std::string() : ErrorText(err != 0 ? err : EIO);
+    if (ok) {
+        errno = 0;
+        ok = std::fflush(r->file) == 0;
+        if (!ok)
+            why = ErrorText(errno != 0 ? errno : EIO);
+    }
+    if (ok && !::FlushFileBuffers(r->handle)) {
         ok = false;
         why = reasonOf(::GetLastError());
     }
+    std::FILE* f = r->file;
+    r->file = nullptr;
     if (std::fclose(f) != 0 && ok) {
         ok = false;
         why = ErrorText(errno);
     }
-    if (ok && exists)
-        copyAttributes(path, attributes, temp);
-    const DWORD move = MOVEFILE_WRITE_THROUGH | (exists ? MOVEFILE_REPLACE_EXISTING : 0);
-    if (ok && !::MoveFileExW(temp.c_str(), path.c_str(), move)) {
+    if (ok && r->exists)
+        copyAttributes(r->path, r->attributes, r->temp);
+    const DWORD move = MOVEFILE_WRITE_THROUGH | (r->exists ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (ok && !::MoveFileExW(r->temp.c_str(), r->path.c_str(), move)) {
         ok = false;
         DWORD error = ::GetLastError();
-        if (error == ERROR_ACCESS_DENIED && exists && heldOpen(path))
+        if (error == ERROR_ACCESS_DENIED && r->exists && heldOpen(r->path))
             error = ERROR_SHARING_VIOLATION;
         why = reasonOf(error);
     }
     if (!ok) {
-        ::DeleteFileW(temp.c_str());
+        ::DeleteFileW(r->temp.c_str());
+        r->temp.clear();
         return why;
     }
+    r->temp.clear();
     return std::nullopt;
+}
+
+std::FILE* ReplacementFile(Replacement& r) { return r.file; }
+
+void ReplacementEnd::operator()(Replacement* r) const
+{
+    // Not finished: the temporary file goes, the old one stays as it was.
+    if (r->file)
+        std::fclose(r->file);
+    if (!r->temp.empty())
+        ::DeleteFileW(r->temp.c_str());
+    delete r;
+}
+
+std::optional<std::string> ReplaceContents(const std::string& link, std::string_view text, WriteFn write,
+                                           const ReplaceRules& rules, std::string* note)
+{
+    std::string error;
+    auto r = BeginReplace(link, rules, error, note);
+    if (!r)
+        return error;
+    errno = 0;
+    const bool written = write(text.data(), 1, text.size(), ReplacementFile(*r)) == text.size();
+    return FinishReplace(std::move(r), written, errno);
 }
 
 }  // namespace silinder::os

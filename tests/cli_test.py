@@ -13,6 +13,7 @@ import resource
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 CLI = ""
@@ -695,6 +696,45 @@ class LoadCases(unittest.TestCase):
                     self.assertEqual((res.returncode, res.stdout), (2, b""))
                     with open(target, "rb") as f:
                         self.assertEqual(f.read(), before)
+
+    def test_the_case_table_is_made_beside_its_place_and_put_there_whole(self):
+        with tempfile.TemporaryDirectory() as d:
+            sections, loads, cases = self.files(d, self.PASSING)
+            # A table that cannot be made is said before anything is computed.
+            missing = os.path.join(d, "no such folder", "cases.csv")
+            res = run("--csv", sections, "--loads", loads, "--cases", missing)
+            self.assertEqual((res.returncode, res.stdout), (2, b""))
+            self.assertIn(f"--cases: cannot write {missing}: ".encode(), res.stderr)
+            if EMULATOR:
+                return  # a program under Wine is not stopped as a process here is
+            # Stopped mid-run, the table there before stays whole and none is half written.
+            with open(cases, "w") as f:
+                f.write("the table of the run before\n")
+            many = os.path.join(d, "many.csv")
+            with open(many, "w") as f:
+                f.write("name,fc,h,d1,t,nbar,dbar,fy,convention,lu\n")
+                for i in range(20000):
+                    f.write(f"S{i},35,{600 + i % 40 * 25},60,150,12,22,420,aci318-19,6000\n")
+            with open(loads, "w") as f:
+                f.write("section,case,Pu,Mux,Muy\n")
+                for i in range(20000):
+                    for k in range(10):
+                        f.write(f"S{i},C{k},{500 + 100 * k},{50 + 10 * k},{20 * k}\n")
+            proc = subprocess.Popen([*cli(), "--csv", many, "--loads", loads, "--cases", cases, "--jobs", "1"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            temp = None
+            deadline = time.monotonic() + 60
+            while temp is None and proc.poll() is None and time.monotonic() < deadline:
+                temp = next((n for n in os.listdir(d) if n.startswith(".cases.csv.silinder-")), None)
+            proc.kill()
+            proc.wait()
+            self.assertIsNotNone(temp, "the table's temporary file beside it")
+            with open(cases) as f:
+                self.assertEqual(f.read(), "the table of the run before\n")
+            # The next run puts its own in place, whole.
+            res = run("--csv", sections, "--loads", self.files(d, self.PASSING)[1], "--cases", cases)
+            self.assertEqual(res.returncode, 0, res.stderr)
+            self.assertEqual([r["case"] for r in self.table(cases)], ["D", "W", "D"])
 
     def test_the_help_names_the_cases_and_the_exit_status(self):
         text = run("--help").stdout.decode()

@@ -90,6 +90,17 @@ public:
 
     Said process(const RecordJob& job, std::string& out, std::string& side) override
     {
+        record_ = job.record;
+        Said said = processRecord(job, out, side);
+        // Every record gives its turn at the sheets' names on, drawn or not.
+        if (drawings_)
+            drawings_->done(job.record);
+        return said;
+    }
+
+private:
+    Said processRecord(const RecordJob& job, std::string& out, std::string& side)
+    {
         if (job.tooLong)
             split_.fields.clear();
         else
@@ -130,7 +141,7 @@ public:
                 r.error = RowText(job.row) + ": " + r.error;
             }
             if (r.ok && drawings_) {
-                if (auto error = drawings_->draw(sheetName(header_, rec, job.row), name_, r, RowText(job.row),
+                if (auto error = drawings_->draw(record_, sheetName(header_, rec, job.row), name_, r, RowText(job.row),
                                                  identityOf(header_, rec))) {
                     r.ok = false;
                     r.error = RowText(job.row) + ": " + *error;
@@ -146,7 +157,6 @@ public:
         return {r.error, FailureStatus(r)};
     }
 
-private:
     // Only the case table and JSON print the ray's ratio.
     bool rayRatio() const { return options_.json || !options_.cases.table.empty(); }
 
@@ -194,8 +204,8 @@ private:
         }
         if (drawings_) {
             const SectionResult r = DesignedResult(section, o, cases, options_.cases.direction, options_.search.space);
-            if (auto error =
-                    drawings_->draw(sheetName(header_, rec, row), name_, r, RowText(row), identityOf(header_, rec)))
+            if (auto error = drawings_->draw(record_, sheetName(header_, rec, row), name_, r, RowText(row),
+                                             identityOf(header_, rec)))
                 return {RowText(row) + ": " + *error, kExitFailed};
         }
         return {};
@@ -238,7 +248,7 @@ private:
             if (drawings_) {
                 SectionResult drawn = ComputeSection(p, in.design, options_.weakest);
                 drawn.hinge = r;
-                if (auto error = drawings_->draw(sheetName(header_, rec, row), name_, drawn, RowText(row),
+                if (auto error = drawings_->draw(record_, sheetName(header_, rec, row), name_, drawn, RowText(row),
                                                  identityOf(header_, rec)))
                     add(*error, kExitFailed);
             }
@@ -264,6 +274,7 @@ private:
     const std::string& name_;
     const Options& options_;
     Drawings* drawings_;
+    long long record_ = 0;  // the record being processed
     const Loads* loads_;
     CsvFields split_;
     std::vector<Carried> carried_;
@@ -309,8 +320,8 @@ int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawi
         status = WorseStatus(status, said.status);
     };
     PoolShape shape;
-    // Sheets are drawn in input order, one at a time, each row out as soon as its sheet is.
-    shape.jobs = drawings ? 1 : options.jobs;
+    // Sheets are drawn on every worker; each row is written out once its turn comes.
+    shape.jobs = options.jobs;
     shape.syncEachRecord = drawings != nullptr;
     // A design search is long and writes little: a record a block, so that
     // every worker has one.

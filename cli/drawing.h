@@ -23,9 +23,17 @@ public:
     // came from, `where` names the section in a message, `identity` fills the
     // sheet's title block. The reason on failure; nothing is left
     // half-written under a file's name.
-    virtual std::optional<std::string> draw(const std::string& name, const std::string& source,
+    //
+    // Records may draw at once, from several threads: `record` is the
+    // record's place in the input (0, 1, 2, …). A sheet is drawn as soon as
+    // it is asked for, but takes its file's name only once every earlier
+    // record is done, so that the names are those of drawing the records in
+    // turn; each record calls done() once it has drawn all it draws, or
+    // drawn nothing.
+    virtual std::optional<std::string> draw(long long record, const std::string& name, const std::string& source,
                                             const SectionResult& result, const std::string& where,
                                             const Identity& identity) = 0;
+    virtual void done(long long record) = 0;
 
     // Whether a drawing goes to standard output, which the run's other
     // output then must not.

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The drawing build's sheets and drawings, with Qt's painter.
+#include <QDate>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <tuple>
 #include <vector>
 
@@ -16,6 +21,7 @@
 #include "cli/sheet_names.h"
 #include "cli/targets.h"
 #include "report/sheet.h"
+#include "report/text.h"
 #include "store/input_file.h"
 
 namespace silinder::cli {
@@ -89,6 +95,18 @@ public:
                 : options.draw.plot == "mphi"   ? Plot::mphi
                                                 : Plot::section)
     {
+        // The libraries beneath Qt (fontconfig, HarfBuzz, the C library's
+        // time zone) set themselves up when first used; done here, once, on
+        // this thread, not by the workers racing to do it as they draw.
+        QImage image(8, 8, QImage::Format_RGB32);
+        QPainter p(&image);
+        for (const bool bold : {false, true}) {
+            const QFont font = SheetFont(8, bold);
+            p.setFont(font);
+            p.drawText(QPointF(0, 6), QStringLiteral("0.5 kN"));
+            (void)TextBox(font, QRectF(0, 0, 100, 100), Qt::TextWordWrap, QStringLiteral("0.5 kN"));
+        }
+        today_ = QDate::currentDate();
     }
 
     bool usesStandardOutput() const override
@@ -97,41 +115,69 @@ public:
                            [](const Target& t) { return t.kind == Target::Kind::standardOutput; });
     }
 
-    std::optional<std::string> draw(const std::string& name, const std::string& source, const SectionResult& result,
-                                    const std::string& where, const Identity& identity) override
+    std::optional<std::string> draw(long long record, const std::string& name, const std::string& source,
+                                    const SectionResult& result, const std::string& where,
+                                    const Identity& identity) override
     {
         SheetData data;
         data.title = name;
         data.source = source;
         data.identity = identity;
+        data.date = today_;
         // With cases the sheet describes the section as the governing one loads it.
         data.result = AtGoverningCase(result);
         data.diagram = InteractionDiagram(result.input);
-        ++drawn_;
-        bool renamed = false;
-        const std::string file = names_.take(name, renamed);
-        if (renamed && std::any_of(targets_.begin(), targets_.end(),
-                                   [](const Target& t) { return t.kind == Target::Kind::folder; }))
-            message_(where + ": an earlier section's sheet is named " + name + "; this one's is " + file);
-        for (const Target& t : targets_) {
+        // Drawn at once, on the caller's thread.
+        struct Drawn {
             std::string bytes;
+            std::optional<std::string> why;
+        };
+        std::vector<Drawn> drawn(targets_.size());
+        for (std::size_t k = 0; k < targets_.size(); ++k) {
+            const Target& t = targets_[k];
             const bool pdf = std::string_view(t.ext) == ".pdf";
-            const auto why =
-                pdf ? RenderPdf(data, bytes)
+            drawn[k].why =
+                pdf ? RenderPdf(data, drawn[k].bytes)
                     : RenderPlot(plot_, std::string_view(t.ext) == ".svg" ? ImageFormat::svg : ImageFormat::png, data,
-                                 bytes);
-            if (why)
-                return "cannot draw " + file + t.ext + ": " + *why;
-            if (auto error = write(t, file, bytes))
+                                 drawn[k].bytes);
+        }
+        // Named in the records' turn, as drawing them one by one names them.
+        std::string file;
+        int count = 0;
+        {
+            std::unique_lock lock(turnMutex_);
+            turn_.wait(lock, [&] { return next_ >= record; });
+            count = ++drawn_;
+            bool renamed = false;
+            file = names_.take(name, renamed);
+            if (renamed && std::any_of(targets_.begin(), targets_.end(),
+                                       [](const Target& t) { return t.kind == Target::Kind::folder; }))
+                message_(where + ": an earlier section's sheet is named " + name + "; this one's is " + file);
+        }
+        for (std::size_t k = 0; k < targets_.size(); ++k) {
+            const Target& t = targets_[k];
+            if (drawn[k].why)
+                return "cannot draw " + file + t.ext + ": " + *drawn[k].why;
+            if (auto error = write(t, file, drawn[k].bytes, count))
                 return error;
         }
         return std::nullopt;
     }
 
-private:
-    std::optional<std::string> write(const Target& t, const std::string& file, const std::string& bytes)
+    void done(long long record) override
     {
-        if (t.kind != Target::Kind::folder && drawn_ > 1)
+        {
+            std::unique_lock lock(turnMutex_);
+            turn_.wait(lock, [&] { return next_ >= record; });
+            next_ = record + 1;
+        }
+        turn_.notify_all();
+    }
+
+private:
+    std::optional<std::string> write(const Target& t, const std::string& file, const std::string& bytes, int count)
+    {
+        if (t.kind != Target::Kind::folder && count > 1)
             return "one file takes one section: give a folder (" + t.path + "/) for several";
         if (t.kind == Target::Kind::standardOutput) {
             if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
@@ -156,6 +202,12 @@ private:
     std::vector<Target> targets_;
     MessageFn message_;
     Plot plot_;
+    // The records' turn at the names: the record whose turn it is, and the
+    // names and sheets drawn so far.
+    QDate today_;  // the sheets' date, read once
+    std::mutex turnMutex_;
+    std::condition_variable turn_;
+    long long next_ = 0;
     SheetNames names_;
     int drawn_ = 0;
 };

@@ -38,7 +38,19 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
         message(error);
         status = WorseStatus(status, code);
     };
+    // The files are drawn one after another, each done whichever way it ends.
+    struct Turn {
+        Drawings* drawings;
+        long long record;
+        ~Turn()
+        {
+            if (drawings)
+                drawings->done(record);
+        }
+    };
+    long long record = 0;
     for (const std::string& file : files) {
+        const Turn turn{drawings, record++};
         Penampang p;
         GivenDesign design = options.design;
         Identity identity = options.draw.identity;
@@ -127,7 +139,8 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
                 if (drawings) {
                     SectionResult section = ComputeSection(p, design, options.weakest);
                     section.hinge = r;
-                    if (auto error = drawings->draw(FileNameFor(stemOf(file)), file, section, file, identity))
+                    if (auto error =
+                            drawings->draw(turn.record, FileNameFor(stemOf(file)), file, section, file, identity))
                         fail(*error);
                 }
             }
@@ -158,7 +171,7 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
                 fail(file + ": " + DesignMessage(o), o.error.empty() ? kExitChecks : kExitFailed);
             else if (drawings) {
                 const SectionResult r = DesignedResult(section, o, mine, options.cases.direction, space);
-                if (auto error = drawings->draw(FileNameFor(stemOf(file)), file, r, file, identity))
+                if (auto error = drawings->draw(turn.record, FileNameFor(stemOf(file)), file, r, file, identity))
                     fail(*error);
             }
             drawings ? out.sync() : out.flushIfFull();
@@ -180,7 +193,7 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
             if (!r.passes())
                 r.error = file + ": " + r.error;
             if (r.ok && drawings) {
-                if (auto error = drawings->draw(FileNameFor(stemOf(file)), file, r, file, identity)) {
+                if (auto error = drawings->draw(turn.record, FileNameFor(stemOf(file)), file, r, file, identity)) {
                     r.ok = false;
                     r.error = *error;
                 }

@@ -59,6 +59,7 @@ struct Block {
         std::size_t begin, end;
         long long row;
         bool unterminated, tooLong;
+        long long record;
     };
     std::vector<Entry> entries;
 
@@ -77,7 +78,8 @@ void runOne(CsvReader& reader, RecordWorker& worker, Output& out, Output& side,
         ++row;
         if (!reader.tooLong() && Trim(*text).empty())
             continue;
-        const Said said = worker.process({*text, row, reader.unterminated(), reader.tooLong()}, out.buf, side.buf);
+        const Said said =
+            worker.process({*text, row, reader.unterminated(), reader.tooLong(), rowsDone}, out.buf, side.buf);
         side.flushIfFull();
         if (!said.text.empty())
             say(said);
@@ -95,7 +97,7 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
                 const std::function<void(const Said&)>& say, Progress& progress)
 {
     const int jobs = std::max(shape.jobs, 1);
-    if (jobs == 1 || shape.syncEachRecord) {
+    if (jobs == 1) {
         runOne(reader, *make(), out, side, say, progress, shape.syncEachRecord);
         return;
     }
@@ -131,7 +133,8 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
                 }
                 for (const Block::Entry& e : block->entries) {
                     const std::string_view text(block->text.data() + e.begin, e.end - e.begin);
-                    Said said = worker->process({text, e.row, e.unterminated, e.tooLong}, block->out, block->side);
+                    Said said =
+                        worker->process({text, e.row, e.unterminated, e.tooLong, e.record}, block->out, block->side);
                     if (!said.text.empty())
                         block->messages.push_back(std::move(said));
                 }
@@ -170,14 +173,17 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
             for (const Said& m : block->messages)
                 say(m);
             out.write(block->out);
+            if (shape.syncEachRecord)
+                out.sync();
             side.write(block->side);
             rowsDone += static_cast<long long>(block->entries.size());
             bytesWritten += static_cast<long long>(block->text.size() + block->entries.size());  // and a line end each
             progress.update(rowsDone, bytesWritten);
         }
     });
+    const auto blockLimit = [&] { return shape.syncEachRecord ? std::size_t{1} : blockRecords(); };
     auto block = std::make_shared<Block>();
-    std::size_t limit = blockRecords();
+    std::size_t limit = blockLimit();
     const auto submit = [&] {
         {
             std::unique_lock lock(mutex);
@@ -187,16 +193,16 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
         }
         work.notify_one();
         block = std::make_shared<Block>();
-        limit = blockRecords();
+        limit = blockLimit();
     };
-    long long row = 1;
+    long long row = 1, records = 0;
     while (const auto text = reader.next()) {
         ++row;
         if (!reader.tooLong() && Trim(*text).empty())
             continue;
         const std::size_t begin = block->text.size();
         block->text += *text;
-        block->entries.push_back({begin, block->text.size(), row, reader.unterminated(), reader.tooLong()});
+        block->entries.push_back({begin, block->text.size(), row, reader.unterminated(), reader.tooLong(), records++});
         if (block->entries.size() >= limit || block->text.size() >= shape.blockBytes)
             submit();
     }

@@ -38,6 +38,7 @@ struct RecordJob {
     std::string_view text;
     long long row;
     bool unterminated, tooLong;
+    long long record = 0;  // its place among the records: 0, 1, 2, …
 };
 
 // What a record has to say: a message, and the exit status it calls for.
@@ -61,9 +62,9 @@ struct PoolShape {
     int jobs = 1;                      // workers; 1 processes the records on this thread
     std::size_t blockRecords = 2048;   // records a block holds at most
     std::size_t blockBytes = 1 << 20;  // and their bytes
-    // Each record's output written through to the stream once it is done, on
-    // one worker: a run that writes a sheet a record keeps, if it is killed,
-    // the rows of every sheet already written.
+    // Each record a block of its own, and its output written through to the
+    // stream once its turn comes: a run that writes a sheet a record keeps, if
+    // it is killed, the rows of every record before the last one written.
     bool syncEachRecord = false;
 };
 

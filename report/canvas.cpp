@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "report/canvas.h"
+#include "report/text.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -65,7 +66,7 @@ Canvas::Canvas(QPainter* painter, QSizeF page)
 
 QRectF Canvas::boxOf(const QRectF& rect, int flags, const QString& text, const QFont& font) const
 {
-    return QFontMetricsF(font).boundingRect(rect, flags, text);
+    return TextBox(font, rect, flags, text);
 }
 
 bool Canvas::crosses(const SheetRecord::Shape& s, const QRectF& box) const
@@ -133,7 +134,7 @@ std::optional<QRectF> Canvas::placeNear(QPointF anchor, const QString& text, con
                                         double unit)
 {
     constexpr int flags = Qt::AlignLeft | Qt::AlignVCenter;
-    const QSizeF size = QFontMetricsF(font).boundingRect(QRectF(0, 0, 1e6, 1e6), flags, text).size();
+    const QSizeF size = TextBox(font, QRectF(0, 0, 1e6, 1e6), flags, text).size();
     const double gaps[] = {2.5, 7, 14, 22, 32, 48, 70};
     for (const double gap : gaps) {
         for (const QRectF& r : AroundPoint(anchor, size, gap * unit)) {

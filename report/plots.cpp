@@ -39,7 +39,7 @@ constexpr int kCentre = Qt::AlignCenter;
 
 QSizeF sizeOf(const QString& text, const QFont& font)
 {
-    return QFontMetricsF(font).boundingRect(QRectF(0, 0, 1e6, 1e6), kLeft, text).size();
+    return TextBox(font, QRectF(0, 0, 1e6, 1e6), kLeft, text).size();
 }
 
 // A dimension line with arrow heads at both ends.

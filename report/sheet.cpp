@@ -130,8 +130,7 @@ public:
     void paragraph(const QString& text, const QFont& font, const QColor& colour = kInk)
     {
         const QRectF room(kMargin, 0, kWidth, 1e6);
-        const double height =
-            QFontMetricsF(font).boundingRect(room, Qt::AlignLeft | Qt::TextWordWrap, text).height() + 1;
+        const double height = TextBox(font, room, Qt::AlignLeft | Qt::TextWordWrap, text).height() + 1;
         need(height);
         cv_.setFrame(QRectF(kMargin, y_, kWidth, height + 1));
         cv_.text(QRectF(kMargin, y_, kWidth, height), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text, font,
@@ -223,19 +222,19 @@ private:
     static QFont numberFont(const QFont& font, const QString& text, double width)
     {
         QFont f = font;
-        while (QFontMetricsF(f).horizontalAdvance(text) > width && f.pointSizeF() > 4)
+        while (TextAdvance(f, text) > width && f.pointSizeF() > 4)
             f.setPointSizeF(f.pointSizeF() - 0.5);
         return f;
     }
 
     static int rowLines(const std::vector<Column>& columns, const Row& row)
     {
-        const QFontMetricsF fm(SheetFont(8, row.bold));
+        const QFont font = SheetFont(8, row.bold);
         int lines = 1;
         forCells(columns, row, [&](const QString& text, double, double width, bool number) {
-            if (number || fm.horizontalAdvance(text) <= width)
+            if (number || TextAdvance(font, text) <= width)
                 return;
-            const double h = fm.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height();
+            const double h = TextBox(font, QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height();
             lines = std::max(lines, static_cast<int>(std::ceil(h / kLine - 1e-9)));
         });
         return lines;
@@ -249,7 +248,7 @@ private:
             if (text.isEmpty())
                 return;
             const int align = number ? Qt::AlignRight : Qt::AlignLeft;
-            if (fm.horizontalAdvance(text) <= width)
+            if (TextAdvance(font, text) <= width)
                 cv_.text(QRectF(x + 3, y, width, kLine), align | Qt::AlignVCenter, text, font, row.colour);
             else if (number)
                 cv_.text(QRectF(x + 3, y, width, kLine), align | Qt::AlignVCenter, text, numberFont(font, text, width),
@@ -267,7 +266,7 @@ private:
         cv_.setFrame(QRectF(kMargin, 20, kWidth, kContentTop - 20));
         const QFont small = SheetFont(8);
         const QString pageText = QStringLiteral("page %1 of %2").arg(page_).arg(pages_);
-        const double pageW = QFontMetricsF(small).horizontalAdvance(pageText) + 4;
+        const double pageW = TextAdvance(small, pageText) + 4;
         const QFont title = SheetFont(13, true);
         cv_.text(QRectF(kMargin, 22, kWidth - pageW - 8, 18), Qt::AlignLeft | Qt::AlignVCenter,
                  QFontMetricsF(title).elidedText(QStringLiteral("Hollow circular RC section: ") + name, Qt::ElideRight,
@@ -283,7 +282,7 @@ private:
             who << QStringLiteral("checker ") + q(id.checker);
         if (!id.revision.empty())
             who << QStringLiteral("revision ") + q(id.revision);
-        who << QDate::currentDate().toString(Qt::ISODate);
+        who << (d_.date.isValid() ? d_.date : QDate::currentDate()).toString(Qt::ISODate);
         const QFontMetricsF fm(small);
         cv_.text(QRectF(kMargin, 41, kWidth, 10), Qt::AlignLeft | Qt::AlignVCenter,
                  fm.elidedText(who.join(QStringLiteral(", ")), Qt::ElideRight, kWidth - 2), small);
@@ -380,7 +379,10 @@ std::vector<Row> identityRows(const SheetData& d)
     add("engineer", id.engineer);
     add("checker", id.checker);
     add("revision", id.revision);
-    rows.push_back({{QStringLiteral("date"), QDate::currentDate().toString(Qt::ISODate)}, false, kInk, 1});
+    rows.push_back({{QStringLiteral("date"), (d.date.isValid() ? d.date : QDate::currentDate()).toString(Qt::ISODate)},
+                    false,
+                    kInk,
+                    1});
     rows.push_back({{QStringLiteral("input"), QString::fromStdString(d.source)}, false, kInk, 1});
     rows.push_back({{QStringLiteral("program"), QStringLiteral("silinder %1").arg(QStringLiteral(SILINDER_VERSION))},
                     false,

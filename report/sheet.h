@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QDate>
 #include <QRectF>
 #include <QString>
 
@@ -37,6 +38,9 @@ struct SheetData {
     SectionResult result;  // at N, by whichever analysis computed it, with its cases
     Diagram diagram;
     std::optional<Demand> demand;  // a demand of no case, drawn on the diagram
+    // The date on the sheet; today's where none is given. A batch gives its
+    // own once, as it reads the clock on one thread.
+    QDate date;
 };
 
 // The sheet's verdict in one line ("OK — largest ratio 0.812 (case 2), 5

@@ -323,6 +323,8 @@ int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawi
     // Sheets are drawn on every worker; each row is written out once its turn comes.
     shape.jobs = options.jobs;
     shape.syncEachRecord = drawings != nullptr;
+    if (drawings)
+        shape.written = [drawings](long long records) { drawings->written(records); };
     // A design search is long and writes little: a record a block, so that
     // every worker has one.
     if (options.search.on)

@@ -34,6 +34,11 @@ public:
                                             const SectionResult& result, const std::string& where,
                                             const Identity& identity) = 0;
     virtual void done(long long record) = 0;
+    // The rows of the first `records` records are out. A sheet is written
+    // beside its place at once, but takes its place only once the rows of
+    // the records before it are out: a run stopped midway leaves no sheet
+    // whose row before it is lost.
+    virtual void written(long long records) = 0;
 
     // Whether a drawing goes to standard output, which the run's other
     // output then must not.

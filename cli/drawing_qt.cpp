@@ -22,6 +22,7 @@
 #include "cli/targets.h"
 #include "report/sheet.h"
 #include "report/text.h"
+#include "store/file_system.h"
 #include "store/input_file.h"
 
 namespace silinder::cli {
@@ -154,14 +155,34 @@ public:
                                        [](const Target& t) { return t.kind == Target::Kind::folder; }))
                 message_(where + ": an earlier section's sheet is named " + name + "; this one's is " + file);
         }
+        // Each file written beside its place at once; put there once the
+        // rows before it are out.
+        std::vector<Settled> settled;
         for (std::size_t k = 0; k < targets_.size(); ++k) {
             const Target& t = targets_[k];
             if (drawn[k].why)
                 return "cannot draw " + file + t.ext + ": " + *drawn[k].why;
-            if (auto error = write(t, file, drawn[k].bytes, count))
+            if (auto error = write(t, file, drawn[k].bytes, count, settled))
                 return error;
         }
+        {
+            std::unique_lock lock(turnMutex_);
+            turn_.wait(lock, [&] { return written_ >= record; });
+        }
+        for (Settled& f : settled) {
+            if (auto why = os::FinishReplace(std::move(f.replacement), true))
+                return "cannot write " + f.path + ": " + *why;
+        }
         return std::nullopt;
+    }
+
+    void written(long long records) override
+    {
+        {
+            std::lock_guard lock(turnMutex_);
+            written_ = std::max(written_, records);
+        }
+        turn_.notify_all();
     }
 
     void done(long long record) override
@@ -175,7 +196,14 @@ public:
     }
 
 private:
-    std::optional<std::string> write(const Target& t, const std::string& file, const std::string& bytes, int count)
+    // A file written to the disk beside its place, yet to take it.
+    struct Settled {
+        std::string path;
+        std::unique_ptr<os::Replacement, os::ReplacementEnd> replacement;
+    };
+
+    std::optional<std::string> write(const Target& t, const std::string& file, const std::string& bytes, int count,
+                                     std::vector<Settled>& settled)
     {
         if (t.kind != Target::Kind::folder && count > 1)
             return "one file takes one section: give a folder (" + t.path + "/) for several";
@@ -184,16 +212,28 @@ private:
                 return "cannot write the drawing to standard output: " + ErrorText(errno);
             return std::nullopt;
         }
-        if (t.kind == Target::Kind::file)
-            return WriteWholeFile(t.path, bytes, {});
-        // A sheet in a folder stays in the folder: a link planted at its path
-        // is refused and left alone, and nothing is written over an input.
-        const std::string path = (std::filesystem::path(t.path) / (file + t.ext)).string();
-        for (const std::string& input : inputs_) {
-            if (SameFile(path, input))
-                return "cannot write " + path + ": it is one of the inputs";
+        std::string path = t.path;
+        ReplaceRules rules;
+        if (t.kind == Target::Kind::folder) {
+            // A sheet in a folder stays in the folder: a link planted at its
+            // path is refused and left alone, and nothing is written over an input.
+            path = (std::filesystem::path(t.path) / (file + t.ext)).string();
+            for (const std::string& input : inputs_) {
+                if (SameFile(path, input))
+                    return "cannot write " + path + ": it is one of the inputs";
+            }
+            rules.followLinks = false;
         }
-        return WriteWholeFile(path, bytes, {.followLinks = false});
+        std::string why;
+        auto replacement = os::BeginReplace(path, rules, why);
+        if (!replacement)
+            return "cannot write " + path + ": " + why;
+        errno = 0;
+        const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), os::ReplacementFile(*replacement)) == bytes.size();
+        if (auto failed = os::SettleReplace(*replacement, ok, errno))
+            return "cannot write " + path + ": " + *failed;
+        settled.push_back({std::move(path), std::move(replacement)});
+        return std::nullopt;
     }
 
     std::unique_ptr<QGuiApplication> app_;
@@ -208,6 +248,7 @@ private:
     std::mutex turnMutex_;
     std::condition_variable turn_;
     long long next_ = 0;
+    long long written_ = 0;  // records whose rows are out
     SheetNames names_;
     int drawn_ = 0;
 };

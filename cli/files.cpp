@@ -38,19 +38,24 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
         message(error);
         status = WorseStatus(status, code);
     };
-    // The files are drawn one after another, each done whichever way it ends.
+    // The files are drawn one after another, each done, and its row out,
+    // whichever way it ends.
     struct Turn {
         Drawings* drawings;
+        Output& out;
         long long record;
         ~Turn()
         {
-            if (drawings)
-                drawings->done(record);
+            if (!drawings)
+                return;
+            out.sync();
+            drawings->done(record);
+            drawings->written(record + 1);
         }
     };
     long long record = 0;
     for (const std::string& file : files) {
-        const Turn turn{drawings, record++};
+        const Turn turn{drawings, out, record++};
         Penampang p;
         GivenDesign design = options.design;
         Identity identity = options.draw.identity;

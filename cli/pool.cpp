@@ -71,7 +71,8 @@ struct Block {
 };
 
 void runOne(CsvReader& reader, RecordWorker& worker, Output& out, Output& side,
-            const std::function<void(const Said&)>& say, Progress& progress, bool sync)
+            const std::function<void(const Said&)>& say, Progress& progress, bool sync,
+            const std::function<void(long long)>& written)
 {
     long long row = 1, rowsDone = 0;
     while (const auto text = reader.next()) {
@@ -88,6 +89,8 @@ void runOne(CsvReader& reader, RecordWorker& worker, Output& out, Output& side,
         else
             out.flushIfFull();
         progress.update(++rowsDone, reader.consumed());
+        if (sync && written)
+            written(rowsDone);
     }
 }
 
@@ -98,7 +101,7 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
 {
     const int jobs = std::max(shape.jobs, 1);
     if (jobs == 1) {
-        runOne(reader, *make(), out, side, say, progress, shape.syncEachRecord);
+        runOne(reader, *make(), out, side, say, progress, shape.syncEachRecord, shape.written);
         return;
     }
     // What the finished blocks wrote a record, for the size of the next: a
@@ -175,6 +178,8 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
             out.write(block->out);
             if (shape.syncEachRecord)
                 out.sync();
+            if (shape.written && !block->entries.empty())
+                shape.written(block->entries.back().record + 1);
             side.write(block->side);
             rowsDone += static_cast<long long>(block->entries.size());
             bytesWritten += static_cast<long long>(block->text.size() + block->entries.size());  // and a line end each

@@ -66,6 +66,8 @@ struct PoolShape {
     // stream once its turn comes: a run that writes a sheet a record keeps, if
     // it is killed, the rows of every record before the last one written.
     bool syncEachRecord = false;
+    // Told, where given, how many records' output is out, after each is written through.
+    std::function<void(long long records)> written;
 };
 
 // Processes every record `reader` has left after the header (row 1), passing

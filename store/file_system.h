@@ -62,6 +62,10 @@ std::unique_ptr<Replacement, ReplacementEnd> BeginReplace(const std::string& pat
                                                           std::string& error, std::string* note = nullptr);
 std::FILE* ReplacementFile(Replacement& r);
 std::optional<std::string> FinishReplace(std::unique_ptr<Replacement, ReplacementEnd> r, bool written, int err = 0);
+// The first half of FinishReplace, where the file is to take its place
+// later: written to the disk and closed (or removed, and why); FinishReplace
+// then only puts it in place.
+std::optional<std::string> SettleReplace(Replacement& r, bool written, int err = 0);
 
 // The identity of the file a path names (links followed), so that two paths
 // of one file can be told; nothing when there is no file.

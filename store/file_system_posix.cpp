@@ -164,6 +164,7 @@ struct Replacement {
     std::string path, temp, dir;
     int fd = -1;
     File file;
+    std::string failed;  // why settling it failed
 };
 
 std::unique_ptr<Replacement, ReplacementEnd> BeginReplace(const std::string& link, const ReplaceRules& rules,
@@ -254,26 +255,40 @@ std::unique_ptr<Replacement, ReplacementEnd> BeginReplace(const std::string& lin
     return r;
 }
 
-std::optional<std::string> FinishReplace(std::unique_ptr<Replacement, ReplacementEnd> r, bool written, int err)
+std::optional<std::string> SettleReplace(Replacement& r, bool written, int err)
 {
     bool ok = written;
     if (ok) {
         errno = 0;
-        ok = std::fflush(r->file.get()) == 0 && ::fsync(r->fd) == 0;
+        ok = std::fflush(r.file.get()) == 0 && ::fsync(r.fd) == 0;
         err = errno;
     }
-    if (std::fclose(r->file.release()) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && std::rename(r->temp.c_str(), r->path.c_str()) != 0) {
+    if (std::fclose(r.file.release()) != 0 && ok) {
         ok = false;
         err = errno;
     }
     if (!ok) {
+        ::unlink(r.temp.c_str());
+        r.temp.clear();
+        r.failed = ErrorText(err != 0 ? err : EIO);
+        return r.failed;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FinishReplace(std::unique_ptr<Replacement, ReplacementEnd> r, bool written, int err)
+{
+    if (r->file) {
+        if (auto why = SettleReplace(*r, written, err))
+            return why;
+    } else if (!r->failed.empty()) {
+        return r->failed;
+    }
+    if (std::rename(r->temp.c_str(), r->path.c_str()) != 0) {
+        const int renameErr = errno;
         ::unlink(r->temp.c_str());
         r->temp.clear();
-        return ErrorText(err != 0 ? err : EIO);
+        return ErrorText(renameErr);
     }
     r->temp.clear();
     syncFolder(r->dir);

@@ -287,6 +287,7 @@ struct Replacement {
     std::FILE* file = nullptr;
     bool exists = false;
     DWORD attributes = 0;
+    std::string failed;  // why settling it failed
 };
 
 std::unique_ptr<Replacement, ReplacementEnd> BeginReplace(const std::string& link, const ReplaceRules& rules,
@@ -363,40 +364,53 @@ std::unique_ptr<Replacement, ReplacementEnd> BeginReplace(const std::string& lin
     return r;
 }
 
-std::optional<std::string> FinishReplace(std::unique_ptr<Replacement, ReplacementEnd> r, bool written, int err)
+std::optional<std::string> SettleReplace(Replacement& r, bool written, int err)
 {
     bool ok = written;
     std::string why = ok ? std::string() : ErrorText(err != 0 ? err : EIO);
     if (ok) {
         errno = 0;
-        ok = std::fflush(r->file) == 0;
+        ok = std::fflush(r.file) == 0;
         if (!ok)
             why = ErrorText(errno != 0 ? errno : EIO);
     }
-    if (ok && !::FlushFileBuffers(r->handle)) {
+    if (ok && !::FlushFileBuffers(r.handle)) {
         ok = false;
         why = reasonOf(::GetLastError());
     }
-    std::FILE* f = r->file;
-    r->file = nullptr;
+    std::FILE* f = r.file;
+    r.file = nullptr;
     if (std::fclose(f) != 0 && ok) {
         ok = false;
         why = ErrorText(errno);
     }
-    if (ok && r->exists)
+    if (!ok) {
+        ::DeleteFileW(r.temp.c_str());
+        r.temp.clear();
+        r.failed = why;
+        return why;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FinishReplace(std::unique_ptr<Replacement, ReplacementEnd> r, bool written, int err)
+{
+    if (r->file) {
+        if (auto why = SettleReplace(*r, written, err))
+            return why;
+    } else if (!r->failed.empty()) {
+        return r->failed;
+    }
+    if (r->exists)
         copyAttributes(r->path, r->attributes, r->temp);
     const DWORD move = MOVEFILE_WRITE_THROUGH | (r->exists ? MOVEFILE_REPLACE_EXISTING : 0);
-    if (ok && !::MoveFileExW(r->temp.c_str(), r->path.c_str(), move)) {
-        ok = false;
+    if (!::MoveFileExW(r->temp.c_str(), r->path.c_str(), move)) {
         DWORD error = ::GetLastError();
         if (error == ERROR_ACCESS_DENIED && r->exists && heldOpen(r->path))
             error = ERROR_SHARING_VIOLATION;
-        why = reasonOf(error);
-    }
-    if (!ok) {
         ::DeleteFileW(r->temp.c_str());
         r->temp.clear();
-        return why;
+        return reasonOf(error);
     }
     r->temp.clear();
     return std::nullopt;

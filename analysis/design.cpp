@@ -170,9 +170,31 @@ const std::vector<DesignSection::Trig>& DesignSection::ringTrig(int n, std::vect
 
 DesignSection::DesignSection(const DesignInput& in, double rotation)
     : in_(in)
-    , fy_(in.convention->designFy(in.fy))
-    , beta1_(Beta1(in.convention->beta1, in.fc))
 {
+    build(rotation);
+}
+
+void DesignSection::rebuild(const DesignInput& in, double rotation)
+{
+    in_ = in;
+    build(rotation);
+}
+
+void DesignSection::build(double rotation)
+{
+    // Every member from in_ alone; the vectors keep their room.
+    const DesignInput& in = in_;
+    fy_ = in.convention->designFy(in.fy);
+    beta1_ = Beta1(in.convention->beta1, in.fc);
+    bars_.clear();
+    trig_.clear();
+    groups_.clear();
+    order_.clear();
+    tendons_.clear();
+    rotation_ = std::numeric_limits<double>::quiet_NaN();
+    Ast_ = 0, Aps_ = 0;
+    Ep_ = 0, fpy_ = 0, pre_ = 0;
+    P0_ = 0, P0Code_ = 0, Pt_ = 0, Mt_ = 0, dt_ = 0;
     // Each ring by the window's rule: an even ring has no bar on the vertical
     // diameter, an odd one a single bar at the top. A ring is symmetric about
     // the vertical: each bar's mirror image takes its cosine and the opposite

@@ -54,6 +54,9 @@ inline double DesignMoment(const DesignPoint& p)
 class DesignSection {
 public:
     explicit DesignSection(const DesignInput& in, double rotation = 0);
+    // The same section as DesignSection(in, rotation) would be, made in this
+    // one's room: a search that weighs many arrangements allocates nothing anew.
+    void rebuild(const DesignInput& in, double rotation = 0);
 
     // Turns both bar patterns to `rotation` degrees from the window's layout.
     void turn(double rotation);
@@ -146,6 +149,8 @@ private:
     // The window's layout of a ring of n bars, each bar's angle with its cosine
     // and sine: a shared layout, or for a count too large to keep, one made in scratch.
     static const std::vector<Trig>& ringTrig(int n, std::vector<Trig>& scratch);
+    // Everything of the section from in_, turned to `rotation`.
+    void build(double rotation);
 
     DesignInput in_;
     double fy_;

@@ -230,6 +230,170 @@ long long enumerate(const DesignInput& in, const DesignSpace& space, std::vector
     return count;
 }
 
+// The arrangements of a space one at a time in the objective's order, each
+// made when it is reached, none kept: the space is a set of runs that are
+// each in that order already (one ring of one size in one wall, its count
+// rising; two rings with the outer one fixed, the inner count rising, so
+// the area rises), merged by a heap of every run's next arrangement. The
+// runs are the enumeration's own loops with the same constraints, so the
+// stream is that enumeration sorted (the test compares the two).
+class ArrangementStream {
+public:
+    ArrangementStream(const DesignInput& in, const DesignSpace& space, const std::vector<double>& bars,
+                      const std::vector<double>& walls)
+        : in_(in)
+        , rules_(DetailingRulesOf(in))
+    {
+        const int least = rules_.leastBars;
+        const bool pcBarsAlone = in.prestressed() && in.pcN >= least;
+        for (std::size_t ti = 0; ti < walls.size(); ++ti) {
+            const double t = walls[ti];
+            const bool hollow = t < in.h / 2;
+            const double hole = in.h / 2 - t;
+            const double Ag = std::numbers::pi / 4 * (in.h * in.h - (in.h - 2 * t) * (in.h - 2 * t));
+            for (std::size_t bi = 0; bi < bars.size(); ++bi) {
+                const double d = bars[bi];
+                const double d1 = space.cover ? *space.cover + rules_.tie + d / 2 : in.d1;
+                const double R = in.h / 2 - d1;
+                if (pcBarsAlone && bi == 0 && !rhoLow(0, t, in.d1, 0, 0, 0, 0, 0))
+                    heap_.push_back(
+                        {{0, std::numeric_limits<float>::infinity(), static_cast<std::uint16_t>(ti), 0, 0, 0, 0},
+                         0,
+                         0,
+                         0,
+                         1,
+                         0});
+                if (rules_.coverShort(ClearToOuterFace(d1, d)))
+                    continue;
+                const bool oneRingFits = !hollow || !rules_.coverShort((R - d / 2) - hole);
+                const int most = mostBars(d, R, rules_.spacing(d), least);
+                if (most < least)
+                    continue;
+                const auto outer = static_cast<std::uint16_t>(rings_.size());
+                rings_.push_back(
+                    {t, Ag, d, d1, R, barArea(d), static_cast<std::uint16_t>(ti), static_cast<std::uint16_t>(bi)});
+                if (oneRingFits)
+                    start({{}, outer, kOne, 0, least, most});
+                if (space.rings < 2 || !hollow)
+                    continue;
+                for (std::size_t ci = 0; ci < bars.size(); ++ci) {
+                    if (!space.mixedSizes && ci != bi)
+                        continue;
+                    const double d2s = bars[ci];
+                    const double d2 = space.cover ? *space.cover + rules_.tie + d2s / 2 : in.d2;
+                    const double R2 = hole + d2;
+                    if (rules_.coverShort(ClearToHole(d2, d2s)) ||
+                        ClearBetweenRings(R, d, R2, d2s) < rules_.ringSpacing(d, d2s))
+                        continue;
+                    const int most2 = mostBars(d2s, R2, rules_.spacing(d2s), least);
+                    const auto inner = static_cast<std::uint16_t>(rings_.size());
+                    rings_.push_back({t, Ag, d2s, d2, R2, barArea(d2s), static_cast<std::uint16_t>(ti),
+                                      static_cast<std::uint16_t>(ci)});
+                    for (int n = least; n <= most; ++n)
+                        start({{}, outer, inner, static_cast<std::uint16_t>(n), least, most2});
+                }
+            }
+        }
+        std::make_heap(heap_.begin(), heap_.end(), later);
+    }
+
+    // The next arrangement, or nothing at the end of the space.
+    std::optional<Key> next()
+    {
+        if (heap_.empty())
+            return std::nullopt;
+        std::pop_heap(heap_.begin(), heap_.end(), later);
+        Run& run = heap_.back();
+        const Key k = run.key;
+        if (advance(run))
+            std::push_heap(heap_.begin(), heap_.end(), later);
+        else
+            heap_.pop_back();
+        return k;
+    }
+
+private:
+    // A ring of one size in one wall, as the runs share it.
+    struct Ring {
+        double t, Ag, d, cover, R, area;  // cover: d1 of an outer ring, d2 of an inner one
+        std::uint16_t ti, bi;
+    };
+    static constexpr std::uint16_t kOne = 0xffff;  // no inner ring: the outer count rises
+    // A run and its next arrangement: the outer ring, and the inner one whose
+    // count rises with the outer count fixed, or the outer count rising alone.
+    struct Run {
+        Key key;
+        std::uint16_t outer, inner, n;
+        std::int32_t at, to;  // the rising count's next and last
+    };
+
+    static bool later(const Run& a, const Run& b) { return before(b.key, a.key); }
+
+    bool rhoLow(double rho, double t, double d1, int n, double d, int n2, double d2s, double d2) const
+    {
+        if (!(rho < rules_.rhoMin))
+            return false;
+        if (!in_.prestressed())
+            return true;
+        DesignInput a = in_;
+        a.t = t, a.d1 = d1, a.nbar = n, a.dbar = d, a.nbar2 = n2, a.dbar2 = d2s, a.d2 = d2;
+        return !PrestressExemptsRhoMin(a);
+    }
+
+    void start(Run run)
+    {
+        if (advance(run))
+            heap_.push_back(run);
+    }
+
+    // The run's next arrangement that meets the constraints, into its key;
+    // false at its end.
+    bool advance(Run& run) const
+    {
+        if (run.key.n == 0 && run.key.area == 0 && run.at > run.to)
+            return false;  // a spun pile's PC bars alone: one arrangement, taken
+        const Ring& o = rings_[run.outer];
+        for (; run.at <= run.to; ++run.at) {
+            if (run.inner == kOne) {
+                const int n = run.at;
+                const double As = n * o.area;
+                const double rho = As / o.Ag;
+                if (rhoLow(rho, o.t, o.cover, n, o.d, 0, 0, 0) || rules_.rhoHigh(rho))
+                    continue;
+                run.key = {std::llround(As * 1000),
+                           static_cast<float>(clearSpacing(n, o.d, o.R)),
+                           o.ti,
+                           o.bi,
+                           0,
+                           static_cast<std::uint16_t>(n),
+                           0};
+                ++run.at;
+                return true;
+            }
+            const Ring& i = rings_[run.inner];
+            const int n2 = run.at;
+            const double As = run.n * o.area;
+            const double Ast = As + n2 * i.area;
+            const double rho = Ast / o.Ag;
+            if (rhoLow(rho, o.t, o.cover, run.n, o.d, n2, i.d, i.cover))
+                continue;
+            if (rules_.rhoHigh(rho))
+                return false;  // more bars only raise it
+            const float spacing = static_cast<float>(clearSpacing(run.n, o.d, o.R));
+            const float s2 = std::min(spacing, static_cast<float>(clearSpacing(n2, i.d, i.R)));
+            run.key = {std::llround(Ast * 1000), s2, o.ti, o.bi, i.bi, run.n, static_cast<std::uint16_t>(n2)};
+            ++run.at;
+            return true;
+        }
+        return false;
+    }
+
+    const DesignInput& in_;
+    const DetailingRules rules_;
+    std::vector<Ring> rings_;
+    std::vector<Run> heap_;
+};
+
 Arrangement arrangementOf(const DesignInput& in, const DesignSpace& space, const Key& k,
                           const std::vector<double>& bars, const std::vector<double>& walls)
 {
@@ -261,22 +425,16 @@ Arrangement arrangementOf(const DesignInput& in, const DesignSpace& space, const
 
 }  // namespace
 
-namespace {
-
-// The keys from `from` on put in order up to `from + count` (or the end):
-// the search sorts only as far as it reads.
-std::size_t orderNext(std::vector<Key>& keys, std::size_t from, std::size_t count)
+std::vector<Arrangement> ArrangementsAsSearched(const DesignInput& section, const DesignSpace& space)
 {
-    const auto first = keys.begin() + static_cast<std::ptrdiff_t>(from);
-    const std::size_t to = std::min(keys.size(), from + count);
-    const auto last = keys.begin() + static_cast<std::ptrdiff_t>(to);
-    if (last != keys.end())
-        std::nth_element(first, last, keys.end(), before);
-    std::sort(first, last, before);
-    return to;
+    std::vector<double> bars, walls;
+    enumerate(section, space, bars, walls, nullptr, nullptr, [](const Key&) {});
+    ArrangementStream stream(section, space, bars, walls);
+    std::vector<Arrangement> out;
+    while (const std::optional<Key> key = stream.next())
+        out.push_back(arrangementOf(section, space, *key, bars, walls));
+    return out;
 }
-
-}  // namespace
 
 std::vector<Arrangement> Arrangements(const DesignInput& section, const DesignSpace& space, std::string* why)
 {
@@ -318,48 +476,10 @@ DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase>
         }
     }
     std::vector<double> bars, walls;
-    // The space is read in windows of steel area, lightest first, each of at
-    // most some kWindow arrangements, so that a pier's tens of millions are
-    // never held at once. The areas fall in kBins bins from 0 to the most
-    // the greatest ratio allows (the last bin open above); one pass counts
-    // every bin and keeps the lightest bins that fit a window, the first
-    // window, and a space that fits is held whole. Equal areas share a bin,
-    // so the windows in turn give the one order of the whole space.
-    constexpr std::size_t kBins = 4096;
-    const std::size_t kWindow = std::max<std::size_t>(space.window, 2);
-    double AgMax = 0;
-    for (const double t : space.walls.empty() ? std::vector<double>{section.t} : space.walls)
-        AgMax =
-            std::max(AgMax, std::numbers::pi / 4 * (section.h * section.h - (section.h - 2 * t) * (section.h - 2 * t)));
-    const double rhoMax = DetailingRulesOf(section).rhoMax;
-    const double top = 1000 * AgMax * (std::isfinite(rhoMax) ? std::min(rhoMax, 1.0) : 1.0) + 1;
-    const auto binOf = [&](std::int64_t area) {
-        const double at = static_cast<double>(area) / top * kBins;
-        return at >= kBins - 1 ? kBins - 1 : static_cast<std::size_t>(std::max(at, 0.0));
-    };
-    std::vector<long long> histogram(kBins, 0), kept(kBins, 0);
-    std::vector<Key> keys;
-    std::size_t cutoff = kBins;  // the bins kept: [0, cutoff)
+    // The space is counted whole, then read one arrangement at a time in the
+    // objective's order, each made as it is reached: none is kept.
     bool cancelled = false;
-    out.arrangements = enumerate(section, space, bars, walls, &out.why, &cancelled, [&](const Key& k) {
-        const std::size_t b = binOf(k.area);
-        ++histogram[b];
-        if (b >= cutoff)
-            return;
-        keys.push_back(k);
-        ++kept[b];
-        if (keys.size() <= kWindow || cutoff == 1)
-            return;
-        // Too many kept: the lightest bins that fit half a window, one at
-        // least (a bin is never split), so that the next such step is half a
-        // window of keys away.
-        std::size_t c = 0;
-        for (long long held = 0; c < cutoff && held + kept[c] <= static_cast<long long>(kWindow / 2); ++c)
-            held += kept[c];
-        cutoff = std::max<std::size_t>(c, 1);
-        std::erase_if(keys, [&](const Key& x) { return binOf(x.area) >= cutoff; });
-        std::fill(kept.begin() + static_cast<std::ptrdiff_t>(cutoff), kept.end(), 0);
-    });
+    out.arrangements = enumerate(section, space, bars, walls, &out.why, &cancelled, [](const Key&) {});
     const auto stopped = [&] {
         out.chosen.clear();
         out.cancelled = true;
@@ -371,16 +491,6 @@ DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase>
         return stopped();
     if (out.arrangements == 0)
         return out;
-    std::vector<std::size_t> starts{0, cutoff};
-    for (std::size_t b = cutoff, held = 0; b < kBins; ++b) {
-        if (held > 0 && held + static_cast<std::size_t>(histogram[b]) > kWindow) {
-            starts.push_back(b);
-            held = 0;
-        }
-        held += static_cast<std::size_t>(histogram[b]);
-    }
-    if (starts.back() != kBins)
-        starts.push_back(kBins);
 
     // Each arrangement in the objective's order, every case checked until one
     // fails; the case that failed last is tried first, and each case's search
@@ -393,6 +503,7 @@ DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase>
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::vector<double> guesses(cases.size(), -1);
+    std::optional<CaseChecker> checker;
     const auto check = [&](const Arrangement& a, bool exact, bool full) {
         Candidate c;
         c.a = a;
@@ -416,14 +527,15 @@ DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase>
         const LoadCase& first = cases[order.front()];
         const double firstDirection =
             first.Mux != 0 || first.Muy != 0 ? std::atan2(first.Muy, first.Mux) * 180 / std::numbers::pi : 0;
-        CaseChecker checker = exact || space.direction != Direction::given
-                                  ? CaseChecker(in)
-                                  : CaseChecker(in, in.rotation - firstDirection);
+        // One checker for the search, each arrangement built in its room.
+        if (!checker)
+            checker.emplace(in, in.rotation);
+        checker->reset(in, exact || space.direction != Direction::given ? in.rotation : in.rotation - firstDirection);
         c.passes = true;
         double worst = -1;
         for (std::size_t k = 0; k < order.size(); ++k) {
             const std::size_t i = order[k];
-            const CaseResult r = checker.check(cases[i], space.direction, false, exact ? -1 : guesses[i]);
+            const CaseResult r = checker->check(cases[i], space.direction, false, exact ? -1 : guesses[i]);
             if (!exact && std::isfinite(r.depth) && r.depth > 0)
                 guesses[i] = r.depth;
             const double ratio = std::isnan(r.ratio) ? std::numeric_limits<double>::infinity() : r.ratio;
@@ -451,47 +563,31 @@ DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase>
     // The heaviest arrangements read so far, for the nearest where none passes.
     constexpr std::size_t kHeaviest = 32;
     std::vector<Key> heaviest;
-    bool done = false, bounded = false;
-    for (std::size_t w = 0; w + 1 < starts.size() && !done; ++w) {
-        if (w > 0) {
-            keys.clear();
-            enumerate(section, space, bars, walls, nullptr, &cancelled, [&](const Key& k) {
-                const std::size_t b = binOf(k.area);
-                if (b >= starts[w] && b < starts[w + 1])
-                    keys.push_back(k);
-            });
-            if (cancelled)
-                return stopped();
+    bool bounded = false;
+    ArrangementStream stream(section, space, bars, walls);
+    while (const std::optional<Key> key = stream.next()) {
+        if (space.maxChecked > 0 && out.checked >= space.maxChecked) {
+            bounded = true;
+            break;
         }
-        std::size_t ordered = 0;
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (i == ordered)
-                ordered = orderNext(keys, i, std::max<std::size_t>(4096, i));
-            if (space.maxChecked > 0 && out.checked >= space.maxChecked) {
-                bounded = done = true;
-                break;
-            }
-            if (space.proceed && !space.proceed(out.checked, out.arrangements))
-                return stopped();
-            heaviest.push_back(keys[i]);
-            if (heaviest.size() > 2 * kHeaviest)
-                heaviest.erase(heaviest.begin(), heaviest.end() - kHeaviest);
-            const Arrangement a = arrangementOf(section, space, keys[i], bars, walls);
-            ++out.checked;
-            const Candidate quick = check(a, false, false);
-            // Near the limit the warm start's last digits could decide: the exact check does.
-            if (!quick.passes && !(quick.ratio < 1 + 1e-6 && quick.ratio > 1 - 1e-6))
-                continue;
-            // The chosen one and the alternatives with every case's ratio, as the ordinary check gives them.
-            Candidate c = check(a, true, true);
-            if (!c.passes)
-                continue;
-            out.chosen.push_back(std::move(c));
-            if (static_cast<int>(out.chosen.size()) > space.alternatives) {
-                done = true;
-                break;
-            }
-        }
+        if (space.proceed && !space.proceed(out.checked, out.arrangements))
+            return stopped();
+        heaviest.push_back(*key);
+        if (heaviest.size() > 2 * kHeaviest)
+            heaviest.erase(heaviest.begin(), heaviest.end() - kHeaviest);
+        const Arrangement a = arrangementOf(section, space, *key, bars, walls);
+        ++out.checked;
+        const Candidate quick = check(a, false, false);
+        // Near the limit the warm start's last digits could decide: the exact check does.
+        if (!quick.passes && !(quick.ratio < 1 + 1e-6 && quick.ratio > 1 - 1e-6))
+            continue;
+        // The chosen one and the alternatives with every case's ratio, as the ordinary check gives them.
+        Candidate c = check(a, true, true);
+        if (!c.passes)
+            continue;
+        out.chosen.push_back(std::move(c));
+        if (static_cast<int>(out.chosen.size()) > space.alternatives)
+            break;
     }
     out.found = !out.chosen.empty();
     if (out.found)

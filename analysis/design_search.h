@@ -31,9 +31,6 @@ struct DesignSpace {
     Direction direction = Direction::given;
     int alternatives = 0;      // passing arrangements to give after the chosen one
     long long maxChecked = 0;  // arrangements checked at most, lightest first; 0: all
-    // Arrangements held at once; a larger space is read in windows of steel
-    // area. A power of two less one, so that the keys' vector never doubles past it.
-    std::size_t window = (std::size_t{1} << 21) - 1;
     // Asked before each arrangement is checked, with the count checked and
     // the space's; the search ends, cancelled, where it answers false.
     std::function<bool(long long checked, long long arrangements)> proceed;
@@ -101,5 +98,8 @@ DesignInput WithArrangement(const DesignInput& section, const Arrangement& a);
 // Every arrangement of the space that meets the constraints, in the order
 // of the objective: the search's candidates, for a test to check by brute force.
 std::vector<Arrangement> Arrangements(const DesignInput& section, const DesignSpace& space, std::string* why = nullptr);
+// The same as the search reads them, each made as it is reached: the same
+// list, which a test compares.
+std::vector<Arrangement> ArrangementsAsSearched(const DesignInput& section, const DesignSpace& space);
 
 }  // namespace silinder

@@ -113,6 +113,12 @@ CaseChecker::CaseChecker(const DesignInput& in, double rotation)
 {
 }
 
+void CaseChecker::reset(const DesignInput& in, double rotation)
+{
+    in_ = in;
+    section_.rebuild(in, rotation);
+}
+
 CaseResult CaseChecker::check(const LoadCase& lc, Direction direction, bool rayRatio, double guess)
 {
     return checkCase(section_, in_, lc, direction, rayRatio, guess);

@@ -29,6 +29,8 @@ public:
     // The section built turned to `rotation` at once, for a first case
     // checked there; its results may differ from the other's in the last digits.
     CaseChecker(const DesignInput& in, double rotation);
+    // Another section, as CaseChecker(in, rotation) would check it, in this one's room.
+    void reset(const DesignInput& in, double rotation);
     CaseResult check(const LoadCase& lc, Direction direction, bool rayRatio = true, double guess = -1);
 
 private:

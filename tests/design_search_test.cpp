@@ -223,48 +223,50 @@ TEST(DesignSearch, ACancelledSearchChoosesNothing)
     EXPECT_EQ(on.checked, plain.checked);
 }
 
-// A space read in windows of steel area gives what the whole space held at
-// once gives: the same chosen arrangement and alternatives, the same count,
-// and where nothing passes the same nearest; walls of one space tie their
-// arrangements, and the order breaks the tie the same in every window. A
-// bound on the arrangements checked is said with both counts.
-TEST(DesignSearch, ASpaceReadInWindowsGivesTheSameAnswer)
+// The search reads the space one arrangement at a time, each made as it is
+// reached (runs merged by a heap): the same arrangements in the same order as
+// the whole space enumerated and sorted by the objective, for one and two
+// rings, one size or mixed sizes, several walls (whose equal areas tie), a
+// spun pile whose PC bars may stand alone, and a space with a ratio limit
+// that ends a run early. A bound on the arrangements checked is said with
+// both counts.
+TEST(DesignSearch, TheSpaceReadAsItIsReachedIsTheSortedSpace)
 {
     const DesignInput pier = wall(1200, 250);
-    const std::vector<LoadCase> cases = {{"A", 9000, 2200, 600, {}}, {"B", 14000, 1200, 0, {}}};
-    const std::vector<LoadCase> huge = {{"huge", 1000, 50000, 0, {}}};
+    DesignInput pile = wall(600, 150);
+    pile.pcN = 24, pile.pcDiameter = 9.2, pile.fse = 900, pile.fc = 52;
+    DesignInput narrow = wall(900, 120);
+    narrow.rhoMin = 0.02;
     DesignSpace space;
     space.bars = {19, 25, 32};
     space.walls = {200, 250};
     space.cover = 40;
     space.rings = 2;
     space.mixedSizes = true;
-    space.alternatives = 3;
-    const auto same = [](const Candidate& a, const Candidate& b) {
-        return a.a.t == b.a.t && a.a.n == b.a.n && a.a.dbar == b.a.dbar && a.a.n2 == b.a.n2 && a.a.dbar2 == b.a.dbar2 &&
-               a.ratio == b.ratio;
-    };
-    for (const auto* load : {&cases, &huge}) {
-        const DesignOutcome whole = SearchDesign(pier, *load, space);
-        ASSERT_GT(whole.arrangements, 300);
-        for (const std::size_t window : {std::size_t{7}, std::size_t{255}}) {
-            SCOPED_TRACE(window);
-            DesignSpace small = space;
-            small.window = window;
-            const DesignOutcome read = SearchDesign(pier, *load, small);
-            EXPECT_EQ(read.found, whole.found);
-            EXPECT_EQ(read.arrangements, whole.arrangements);
-            EXPECT_EQ(read.checked, whole.checked);
-            ASSERT_EQ(read.chosen.size(), whole.chosen.size());
-            for (std::size_t i = 0; i < read.chosen.size(); ++i)
-                EXPECT_TRUE(same(read.chosen[i], whole.chosen[i])) << i;
-            ASSERT_EQ(read.nearest.has_value(), whole.nearest.has_value());
-            if (read.nearest) {
-                EXPECT_TRUE(same(*read.nearest, *whole.nearest));
-            }
-            EXPECT_EQ(read.why, whole.why);
+    DesignSpace oneSize = space;
+    oneSize.mixedSizes = false;
+    oneSize.walls = {};
+    DesignSpace oneRing = space;
+    oneRing.rings = 1;
+    DesignSpace pileSpace;
+    pileSpace.bars = {13, 16, 19};
+    pileSpace.cover = 40;
+    const std::pair<const DesignInput*, const DesignSpace*> spaces[] = {
+        {&pier, &space}, {&pier, &oneSize}, {&pier, &oneRing}, {&pile, &pileSpace}, {&narrow, &space}};
+    for (const auto& [in, sp] : spaces) {
+        SCOPED_TRACE(testing::Message() << "h " << in->h << ", rings " << sp->rings << ", mixed " << sp->mixedSizes);
+        const std::vector<Arrangement> sorted = Arrangements(*in, *sp);
+        const std::vector<Arrangement> read = ArrangementsAsSearched(*in, *sp);
+        ASSERT_GT(sorted.size(), 20u);
+        ASSERT_EQ(read.size(), sorted.size());
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            const Arrangement &a = read[i], &b = sorted[i];
+            ASSERT_TRUE(a.t == b.t && a.n == b.n && a.dbar == b.dbar && a.n2 == b.n2 && a.dbar2 == b.dbar2 &&
+                        a.Ast == b.Ast)
+                << i << ": " << ArrangementText(a, true) << " against " << ArrangementText(b, true);
         }
     }
+    const std::vector<LoadCase> huge = {{"huge", 1000, 50000, 0, {}}};
     DesignSpace bounded = space;
     bounded.maxChecked = 50;
     const DesignOutcome stop = SearchDesign(pier, huge, bounded);

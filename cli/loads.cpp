@@ -2,6 +2,7 @@
 #include "cli/loads.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "cli/cells.h"
 #include "store/csv.h"
@@ -132,14 +133,16 @@ std::optional<Loads> Loads::Read(const std::string& path, const MessageFn& messa
     loads.path = path;
     const char decimal = header->separator == ',' ? '.' : ',';
     CsvFields split;
+    // The cases each section has so far, by name, and their rows: a case named twice is found at once.
+    std::vector<std::unordered_map<std::string, long long>> named;
     long long row = 1;
     while (const auto text = reader.next()) {
         ++row;
         if (!reader.tooLong() && Trim(*text).empty())
             continue;
-        const std::string where = path + " " + RowText(row);
+        const auto where = [&] { return path + " " + RowText(row); };
         if (reader.tooLong() || reader.unterminated()) {
-            loads.errors_.push_back(where +
+            loads.errors_.push_back(where() +
                                     (reader.tooLong() ? " is longer than 1 MiB" : ": a quoted field is not closed"));
             if (reader.tooLong())
                 break;
@@ -147,12 +150,12 @@ std::optional<Loads> Loads::Read(const std::string& path, const MessageFn& messa
         }
         SplitCsv(*text, header->separator, split);
         if (split.fields.size() > header->names.size()) {
-            loads.errors_.push_back(WiderThanHeader(where, split.fields, header->names.size(), header->separator));
+            loads.errors_.push_back(WiderThanHeader(where(), split.fields, header->names.size(), header->separator));
             continue;
         }
         const std::string key(sectionColumn < split.fields.size() ? Trim(split.fields[sectionColumn]) : "");
         if (key.empty()) {
-            loads.errors_.push_back(where + ", section: the cell is empty");
+            loads.errors_.push_back(where() + ", section: the cell is empty");
             continue;
         }
         std::string error;
@@ -164,16 +167,13 @@ std::optional<Loads> Loads::Read(const std::string& path, const MessageFn& messa
         if (lc->name.empty())
             lc->name = RowText(row);
         const auto [at, added] = loads.index_.try_emplace(key, loads.cases_.size());
+        if (added)
+            named.emplace_back();
         // One name a case of a section, so that the governing case is one.
-        if (!added) {
-            const auto& rows = loads.cases_[at->second];
-            const auto same =
-                std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.loads.name == lc->name; });
-            if (same != rows.end()) {
-                loads.errors_.push_back(where + ", case: " + Quoted(lc->name) + " is already a case of " + Quoted(key) +
-                                        " (" + RowText(same->row) + ")");
-                continue;
-            }
+        if (const auto [same, first] = named[at->second].try_emplace(lc->name, row); !first) {
+            loads.errors_.push_back(where() + ", case: " + Quoted(lc->name) + " is already a case of " + Quoted(key) +
+                                    " (" + RowText(same->second) + ")");
+            continue;
         }
         if (added) {
             loads.cases_.emplace_back();

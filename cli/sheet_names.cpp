@@ -66,8 +66,12 @@ std::string FileNameFor(std::string_view name)
 std::string SheetNames::take(const std::string& wanted, bool& renamed)
 {
     std::string name = wanted;
-    for (int k = 2; used_.count(AsciiLower(name)); ++k)
-        name = wanted + "-" + std::to_string(k);
+    int& k = next_.try_emplace(AsciiLower(wanted), 2).first->second;
+    if (used_.count(AsciiLower(name))) {
+        do
+            name = wanted + "-" + std::to_string(k++);
+        while (used_.count(AsciiLower(name)));
+    }
     used_.insert(AsciiLower(name));
     renamed = name != wanted;
     return name;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ public:
 
 private:
     std::set<std::string> used_;
+    // For each name asked for (in lower case), the number its next copy
+    // tries first: the ones below it are taken, so many sections of one
+    // name are named in one step each.
+    std::map<std::string, int> next_;
 };
 
 }  // namespace silinder::cli

@@ -133,7 +133,9 @@ std::optional<Loads> Loads::Read(const std::string& path, const MessageFn& messa
     loads.path = path;
     const char decimal = header->separator == ',' ? '.' : ',';
     CsvFields split;
-    // The cases each section has so far, by name, and their rows: a case named twice is found at once.
+    // The cases of a section with many so far, by name, and their rows: a
+    // case named twice is found at once however many there are.
+    constexpr std::size_t kLookedAt = 64;
     std::vector<std::unordered_map<std::string, long long>> named;
     long long row = 1;
     while (const auto text = reader.next()) {
@@ -169,10 +171,27 @@ std::optional<Loads> Loads::Read(const std::string& path, const MessageFn& messa
         const auto [at, added] = loads.index_.try_emplace(key, loads.cases_.size());
         if (added)
             named.emplace_back();
-        // One name a case of a section, so that the governing case is one.
-        if (const auto [same, first] = named[at->second].try_emplace(lc->name, row); !first) {
+        // One name a case of a section, so that the governing case is one:
+        // among a few cases found by looking at each, among many by their names.
+        static const std::vector<Row> kNone;
+        const std::vector<Row>& rows = added ? kNone : loads.cases_[at->second];
+        long long twice = 0;
+        if (rows.size() < kLookedAt) {
+            const auto same =
+                std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.loads.name == lc->name; });
+            twice = same != rows.end() ? same->row : 0;
+        } else {
+            auto& names = named[at->second];
+            if (names.empty()) {
+                for (const Row& r : rows)
+                    names.emplace(r.loads.name, r.row);
+            }
+            if (const auto [same, first] = names.try_emplace(lc->name, row); !first)
+                twice = same->second;
+        }
+        if (twice != 0) {
             loads.errors_.push_back(where() + ", case: " + Quoted(lc->name) + " is already a case of " + Quoted(key) +
-                                    " (" + RowText(same->second) + ")");
+                                    " (" + RowText(twice) + ")");
             continue;
         }
         if (added) {

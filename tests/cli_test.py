@@ -1682,6 +1682,9 @@ class Reproducers(unittest.TestCase):
                                           "the header names the column section twice"),
                                          ("section,case,Pu,Mu\n2,A,1,1\n2,A,2,2\n", 1,
                                           'row 3, case: "A" is already a case of "2" (row 2)'),
+                                         # A section of many cases finds its names by a table of them.
+                                         ("section,case,Pu,Mu\n" + "".join(f"2,C{i},1,1\n" for i in range(300))
+                                          + "2,C77,1,1\n", 1, 'row 302, case: "C77" is already a case of "2" (row 79)'),
                                          ("section,case,Pu,MUX,mux\n2,A,1,1,1\n", 2,
                                           "the header names the column Mux twice")]:
                 with self.subTest(loads=loads):

@@ -136,7 +136,7 @@ std::optional<Loads> Loads::Read(const std::string& path, const MessageFn& messa
     // The cases of a section with many so far, by name, and their rows: a
     // case named twice is found at once however many there are.
     constexpr std::size_t kLookedAt = 64;
-    std::vector<std::unordered_map<std::string, long long>> named;
+    std::vector<std::unordered_multimap<std::size_t, std::size_t>> named;
     long long row = 1;
     while (const auto text = reader.next()) {
         ++row;
@@ -181,13 +181,21 @@ std::optional<Loads> Loads::Read(const std::string& path, const MessageFn& messa
                 std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.loads.name == lc->name; });
             twice = same != rows.end() ? same->row : 0;
         } else {
+            // The names' hashes, each with its place among the section's cases.
             auto& names = named[at->second];
+            const std::hash<std::string> hash;
             if (names.empty()) {
-                for (const Row& r : rows)
-                    names.emplace(r.loads.name, r.row);
+                for (std::size_t i = 0; i < rows.size(); ++i)
+                    names.emplace(hash(rows[i].loads.name), i);
             }
-            if (const auto [same, first] = names.try_emplace(lc->name, row); !first)
-                twice = same->second;
+            const std::size_t h = hash(lc->name);
+            const auto [from, to] = names.equal_range(h);
+            for (auto it = from; it != to && twice == 0; ++it) {
+                if (rows[it->second].loads.name == lc->name)
+                    twice = rows[it->second].row;
+            }
+            if (twice == 0)
+                names.emplace(h, rows.size());
         }
         if (twice != 0) {
             loads.errors_.push_back(where() + ", case: " + Quoted(lc->name) + " is already a case of " + Quoted(key) +

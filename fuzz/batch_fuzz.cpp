@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t length = 0;
     std::FILE* sink = ::open_memstream(&text, &length);
     cli::Output out(sink);
-    std::string cases;
+    cli::Output cases(nullptr);  // the table of cases: rows made, none kept
     const int status =
         cli::RunCsv(in.file, path, options, nullptr, loads ? &*loads : nullptr, out, cases, [](const std::string&) {});
     std::fclose(in.file);

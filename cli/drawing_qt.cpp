@@ -22,7 +22,6 @@
 #include "cli/targets.h"
 #include "report/sheet.h"
 #include "report/text.h"
-#include "store/file_system.h"
 #include "store/input_file.h"
 
 namespace silinder::cli {
@@ -157,7 +156,7 @@ public:
         }
         // Each file written beside its place at once; put there once the
         // rows before it are out.
-        std::vector<Settled> settled;
+        std::vector<PendingFile> settled;
         for (std::size_t k = 0; k < targets_.size(); ++k) {
             const Target& t = targets_[k];
             if (drawn[k].why)
@@ -169,9 +168,9 @@ public:
             std::unique_lock lock(turnMutex_);
             turn_.wait(lock, [&] { return written_ >= record; });
         }
-        for (Settled& f : settled) {
-            if (auto why = os::FinishReplace(std::move(f.replacement), true))
-                return "cannot write " + f.path + ": " + *why;
+        for (PendingFile& f : settled) {
+            if (auto why = PutInPlace(std::move(f)))
+                return why;
         }
         return std::nullopt;
     }
@@ -196,14 +195,8 @@ public:
     }
 
 private:
-    // A file written to the disk beside its place, yet to take it.
-    struct Settled {
-        std::string path;
-        std::unique_ptr<os::Replacement, os::ReplacementEnd> replacement;
-    };
-
     std::optional<std::string> write(const Target& t, const std::string& file, const std::string& bytes, int count,
-                                     std::vector<Settled>& settled)
+                                     std::vector<PendingFile>& settled)
     {
         if (t.kind != Target::Kind::folder && count > 1)
             return "one file takes one section: give a folder (" + t.path + "/) for several";
@@ -224,15 +217,10 @@ private:
             }
             rules.followLinks = false;
         }
-        std::string why;
-        auto replacement = os::BeginReplace(path, rules, why);
-        if (!replacement)
-            return "cannot write " + path + ": " + why;
-        errno = 0;
-        const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), os::ReplacementFile(*replacement)) == bytes.size();
-        if (auto failed = os::SettleReplace(*replacement, ok, errno))
-            return "cannot write " + path + ": " + *failed;
-        settled.push_back({std::move(path), std::move(replacement)});
+        PendingFile pending;
+        if (auto why = WriteBeside(path, bytes, rules, pending))
+            return why;
+        settled.push_back(std::move(pending));
         return std::nullopt;
     }
 

@@ -54,10 +54,6 @@ std::optional<std::string> ReplaceContents(const std::string& path, std::string_
 // disk and puts it in the old one's place, or removes it where `written` is
 // false (`err` the errno of the failed write) or anything fails; a
 // replacement dropped unfinished is removed, the old file left as it was.
-struct Replacement;
-struct ReplacementEnd {
-    void operator()(Replacement* r) const;
-};
 std::unique_ptr<Replacement, ReplacementEnd> BeginReplace(const std::string& path, const ReplaceRules& rules,
                                                           std::string& error, std::string* note = nullptr);
 std::FILE* ReplacementFile(Replacement& r);

@@ -307,16 +307,4 @@ void ReplacementEnd::operator()(Replacement* r) const
     delete r;
 }
 
-std::optional<std::string> ReplaceContents(const std::string& link, std::string_view text, WriteFn write,
-                                           const ReplaceRules& rules, std::string* note)
-{
-    std::string error;
-    auto r = BeginReplace(link, rules, error, note);
-    if (!r)
-        return error;
-    errno = 0;
-    const bool written = write(text.data(), 1, text.size(), ReplacementFile(*r)) == text.size();
-    return FinishReplace(std::move(r), written, errno);
-}
-
 }  // namespace silinder::os

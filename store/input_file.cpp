@@ -214,6 +214,28 @@ std::optional<std::string> WriteWholeFile(const std::string& path, std::string_v
     return std::nullopt;
 }
 
+std::optional<std::string> WriteBeside(const std::string& path, std::string_view bytes, const ReplaceRules& rules,
+                                       PendingFile& pending)
+{
+    std::string why;
+    auto r = os::BeginReplace(path, rules, why);
+    if (!r)
+        return "cannot write " + path + ": " + why;
+    errno = 0;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), os::ReplacementFile(*r)) == bytes.size();
+    if (auto failed = os::SettleReplace(*r, written, errno))
+        return "cannot write " + path + ": " + *failed;
+    pending = {path, std::move(r)};
+    return std::nullopt;
+}
+
+std::optional<std::string> PutInPlace(PendingFile pending)
+{
+    if (auto why = os::FinishReplace(std::move(pending.replacement), true))
+        return "cannot write " + pending.path + ": " + *why;
+    return std::nullopt;
+}
+
 bool SameFile(const std::string& a, const std::string& b)
 {
     const auto x = os::IdentifyFile(a), y = os::IdentifyFile(b);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,6 +87,14 @@ struct ReplaceRules {
     bool followLinks = true;
 };
 
+namespace os {
+// A replace in progress (file_system.h): its temporary file beside the file it replaces.
+struct Replacement;
+struct ReplacementEnd {
+    void operator()(Replacement* r) const;
+};
+}  // namespace os
+
 // One file on one system: device and file number (POSIX), or volume and file index (Windows).
 struct FileId {
     unsigned long long device = 0, number = 0;
@@ -110,6 +119,19 @@ std::optional<std::string> saveData(const std::string& path, const Penampang& p,
 // space left on device".
 std::optional<std::string> WriteWholeFile(const std::string& path, std::string_view bytes, const ReplaceRules& rules,
                                           std::string* note = nullptr);
+
+// WriteWholeFile in two steps, for a file that takes its place only later (a
+// sheet whose rows before it are not out yet): WriteBeside writes the bytes
+// into a temporary file beside `path` and syncs it, PutInPlace renames it
+// over; dropped before, it is removed and the old file stays. The messages
+// are WriteWholeFile's.
+struct PendingFile {
+    std::string path;
+    std::unique_ptr<os::Replacement, os::ReplacementEnd> replacement;
+};
+std::optional<std::string> WriteBeside(const std::string& path, std::string_view bytes, const ReplaceRules& rules,
+                                       PendingFile& pending);
+std::optional<std::string> PutInPlace(PendingFile pending);
 
 // Whether two paths name one file, through links too.
 bool SameFile(const std::string& a, const std::string& b);

@@ -79,16 +79,11 @@ DesignInput WithArrangement(const DesignInput& section, const Arrangement& a)
 
 namespace {
 
-// Every arrangement that meets the constraints, each key handed to `take`;
-// how many there were. Where the space's `proceed` answers false (asked
-// before each bar size of each wall), `cancelled` is set and the count so far returned.
-template <typename Take>
-long long enumerate(const DesignInput& in, const DesignSpace& space, std::vector<double>& bars,
-                    std::vector<double>& walls, std::string* why, bool* cancelled, Take take)
+// The sizes and walls of a space, each once: each arrangement is weighed once.
+void spaceLists(const DesignInput& in, const DesignSpace& space, std::vector<double>& bars, std::vector<double>& walls)
 {
     bars = space.bars.empty() ? std::vector<double>(std::begin(kCommonBars), std::end(kCommonBars)) : space.bars;
     walls = space.walls.empty() ? std::vector<double>{in.t} : space.walls;
-    // A size or a wall given twice is one: each arrangement is weighed once.
     for (std::vector<double>* list : {&bars, &walls}) {
         std::vector<double> once;
         for (const double v : *list) {
@@ -97,222 +92,21 @@ long long enumerate(const DesignInput& in, const DesignSpace& space, std::vector
         }
         *list = std::move(once);
     }
-    // The check's own rules, so that a chosen arrangement checks again as it was weighed.
-    const DetailingRules rules = DetailingRulesOf(in);
-    const int least = rules.leastBars;
-    // A spun pile's PC bars count among its longitudinal bars: where they are
-    // enough, the lightest arrangement has no ordinary bars at all.
-    const bool pcBarsAlone = in.prestressed() && in.pcN >= least;
-    const double tie = rules.tie;
-    const auto need = [&](double d) { return rules.spacing(d); };
-    // The least ratio, where a pile's prestress does not lift it; that prestress
-    // depends on the ordinary bars where it is given as the bars' stress.
-    const auto rhoLow = [&](double rho, double t, double d1, int n, double d, int n2, double d2s, double d2) {
-        if (!(rho < rules.rhoMin))
-            return false;
-        if (!in.prestressed())
-            return true;
-        DesignInput a = in;
-        a.t = t, a.d1 = d1, a.nbar = n, a.dbar = d, a.nbar2 = n2, a.dbar2 = d2s, a.d2 = d2;
-        return !PrestressExemptsRhoMin(a);
-    };
-    // Why arrangements were left out, for a space where none is left.
-    long long noCover = 0, tooFew = 0, lowRho = 0, highRho = 0, tight = 0;
-    long long count = 0;
-    const auto keep = [&](const Key& k) {
-        ++count;
-        take(k);
-    };
-    for (std::size_t ti = 0; ti < walls.size(); ++ti) {
-        const double t = walls[ti];
-        const bool hollow = t < in.h / 2;
-        const double hole = in.h / 2 - t;
-        const double Ag = std::numbers::pi / 4 * (in.h * in.h - (in.h - 2 * t) * (in.h - 2 * t));
-        for (std::size_t bi = 0; bi < bars.size(); ++bi) {
-            if (space.proceed && !space.proceed(0, count)) {
-                if (cancelled)
-                    *cancelled = true;
-                return count;
-            }
-            const double d = bars[bi];
-            const double d1 = space.cover ? *space.cover + tie + d / 2 : in.d1;
-            const double R = in.h / 2 - d1;
-            // No ordinary bars: one arrangement of the wall, whatever the size.
-            if (pcBarsAlone && bi == 0) {
-                if (rhoLow(0, t, in.d1, 0, 0, 0, 0, 0))
-                    ++lowRho;
-                else
-                    keep({0, std::numeric_limits<float>::infinity(), static_cast<std::uint16_t>(ti), 0, 0, 0, 0});
-            }
-            // Clear cover on the outer face, and on the hole's for one ring.
-            if (rules.coverShort(ClearToOuterFace(d1, d))) {
-                ++noCover;
-                continue;
-            }
-            const bool oneRingFits = !hollow || !rules.coverShort((R - d / 2) - hole);
-            const int most = mostBars(d, R, need(d), least);
-            if (most < least) {
-                ++tooFew;
-                continue;
-            }
-            for (int n = least; n <= most; ++n) {
-                const double As = n * barArea(d);
-                const float spacing = static_cast<float>(clearSpacing(n, d, R));
-                if (oneRingFits) {
-                    const double rho = As / Ag;
-                    if (rhoLow(rho, t, d1, n, d, 0, 0, 0))
-                        ++lowRho;
-                    else if (rules.rhoHigh(rho))
-                        ++highRho;
-                    else
-                        keep({std::llround(As * 1000), spacing, static_cast<std::uint16_t>(ti),
-                              static_cast<std::uint16_t>(bi), 0, static_cast<std::uint16_t>(n), 0});
-                } else {
-                    ++noCover;
-                }
-                if (space.rings < 2 || !hollow)
-                    continue;
-                for (std::size_t ci = 0; ci < bars.size(); ++ci) {
-                    // An inner ring of the outer one's size, unless mixed sizes are asked for.
-                    if (!space.mixedSizes && ci != bi)
-                        continue;
-                    const double d2s = bars[ci];
-                    const double d2 = space.cover ? *space.cover + tie + d2s / 2 : in.d2;
-                    const double R2 = hole + d2;
-                    if (rules.coverShort(ClearToHole(d2, d2s))) {
-                        ++noCover;
-                        continue;
-                    }
-                    // Clear distance between the rings, as between any two bars.
-                    if (ClearBetweenRings(R, d, R2, d2s) < rules.ringSpacing(d, d2s)) {
-                        ++tight;
-                        continue;
-                    }
-                    const int most2 = mostBars(d2s, R2, need(d2s), least);
-                    for (int n2 = least; n2 <= most2; ++n2) {
-                        const double Ast = As + n2 * barArea(d2s);
-                        const double rho = Ast / Ag;
-                        if (rhoLow(rho, t, d1, n, d, n2, d2s, d2)) {
-                            ++lowRho;
-                            continue;
-                        }
-                        if (rules.rhoHigh(rho)) {
-                            ++highRho;
-                            break;  // more bars only raise it
-                        }
-                        const float s2 = std::min(spacing, static_cast<float>(clearSpacing(n2, d2s, R2)));
-                        keep({std::llround(Ast * 1000), s2, static_cast<std::uint16_t>(ti),
-                              static_cast<std::uint16_t>(bi), static_cast<std::uint16_t>(ci),
-                              static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(n2)});
-                    }
-                }
-            }
-        }
-    }
-    if (count == 0 && why) {
-        std::vector<std::string> parts;
-        if (noCover)
-            parts.push_back(std::to_string(noCover) + " without the clear cover of " + FixedText(in.coverMin, 0) +
-                            " mm on both faces");
-        if (tooFew)
-            parts.push_back(std::to_string(tooFew) + " sizes with room for fewer than " + std::to_string(least) +
-                            " bars at the clear spacing");
-        if (tight)
-            parts.push_back(std::to_string(tight) + " pairs of rings closer than the clear spacing");
-        if (lowRho)
-            parts.push_back(std::to_string(lowRho) + " under rho " + FixedText(100 * rules.rhoMin, 2) + " %");
-        if (highRho)
-            parts.push_back(std::to_string(highRho) + " over rho " + FixedText(100 * rules.rhoMax, 2) + " %");
-        *why = "no arrangement of the space meets the constraints";
-        for (std::size_t i = 0; i < parts.size(); ++i)
-            *why += (i == 0 ? ": " : "; ") + parts[i];
-    }
-    return count;
 }
 
-// The arrangements of a space one at a time in the objective's order, each
-// made when it is reached, none kept: the space is a set of runs that are
-// each in that order already (one ring of one size in one wall, its count
-// rising; two rings with the outer one fixed, the inner count rising, so
-// the area rises), merged by a heap of every run's next arrangement. The
-// runs are the enumeration's own loops with the same constraints, so the
-// stream is that enumeration sorted (the test compares the two).
-class ArrangementStream {
+// Why arrangements were left out, for a space where none is left.
+struct LeftOut {
+    long long noCover = 0, tooFew = 0, lowRho = 0, highRho = 0, tight = 0;
+};
+
+// The arrangements of a space that meet the constraints, as runs that are
+// each in the objective's order already: one ring of a size in a wall, its
+// count rising; two rings with the outer count fixed, the inner one rising
+// (so the area rises); a spun pile's PC bars alone. The constraints are the
+// check's own detailing rules, so that a chosen arrangement checks again as
+// it was weighed.
+class SpaceRuns {
 public:
-    ArrangementStream(const DesignInput& in, const DesignSpace& space, const std::vector<double>& bars,
-                      const std::vector<double>& walls)
-        : in_(in)
-        , rules_(DetailingRulesOf(in))
-    {
-        const int least = rules_.leastBars;
-        const bool pcBarsAlone = in.prestressed() && in.pcN >= least;
-        for (std::size_t ti = 0; ti < walls.size(); ++ti) {
-            const double t = walls[ti];
-            const bool hollow = t < in.h / 2;
-            const double hole = in.h / 2 - t;
-            const double Ag = std::numbers::pi / 4 * (in.h * in.h - (in.h - 2 * t) * (in.h - 2 * t));
-            for (std::size_t bi = 0; bi < bars.size(); ++bi) {
-                const double d = bars[bi];
-                const double d1 = space.cover ? *space.cover + rules_.tie + d / 2 : in.d1;
-                const double R = in.h / 2 - d1;
-                if (pcBarsAlone && bi == 0 && !rhoLow(0, t, in.d1, 0, 0, 0, 0, 0))
-                    heap_.push_back(
-                        {{0, std::numeric_limits<float>::infinity(), static_cast<std::uint16_t>(ti), 0, 0, 0, 0},
-                         0,
-                         0,
-                         0,
-                         1,
-                         0});
-                if (rules_.coverShort(ClearToOuterFace(d1, d)))
-                    continue;
-                const bool oneRingFits = !hollow || !rules_.coverShort((R - d / 2) - hole);
-                const int most = mostBars(d, R, rules_.spacing(d), least);
-                if (most < least)
-                    continue;
-                const auto outer = static_cast<std::uint16_t>(rings_.size());
-                rings_.push_back(
-                    {t, Ag, d, d1, R, barArea(d), static_cast<std::uint16_t>(ti), static_cast<std::uint16_t>(bi)});
-                if (oneRingFits)
-                    start({{}, outer, kOne, 0, least, most});
-                if (space.rings < 2 || !hollow)
-                    continue;
-                for (std::size_t ci = 0; ci < bars.size(); ++ci) {
-                    if (!space.mixedSizes && ci != bi)
-                        continue;
-                    const double d2s = bars[ci];
-                    const double d2 = space.cover ? *space.cover + rules_.tie + d2s / 2 : in.d2;
-                    const double R2 = hole + d2;
-                    if (rules_.coverShort(ClearToHole(d2, d2s)) ||
-                        ClearBetweenRings(R, d, R2, d2s) < rules_.ringSpacing(d, d2s))
-                        continue;
-                    const int most2 = mostBars(d2s, R2, rules_.spacing(d2s), least);
-                    const auto inner = static_cast<std::uint16_t>(rings_.size());
-                    rings_.push_back({t, Ag, d2s, d2, R2, barArea(d2s), static_cast<std::uint16_t>(ti),
-                                      static_cast<std::uint16_t>(ci)});
-                    for (int n = least; n <= most; ++n)
-                        start({{}, outer, inner, static_cast<std::uint16_t>(n), least, most2});
-                }
-            }
-        }
-        std::make_heap(heap_.begin(), heap_.end(), later);
-    }
-
-    // The next arrangement, or nothing at the end of the space.
-    std::optional<Key> next()
-    {
-        if (heap_.empty())
-            return std::nullopt;
-        std::pop_heap(heap_.begin(), heap_.end(), later);
-        Run& run = heap_.back();
-        const Key k = run.key;
-        if (advance(run))
-            std::push_heap(heap_.begin(), heap_.end(), later);
-        else
-            heap_.pop_back();
-        return k;
-    }
-
-private:
     // A ring of one size in one wall, as the runs share it.
     struct Ring {
         double t, Ag, d, cover, R, area;  // cover: d1 of an outer ring, d2 of an inner one
@@ -327,30 +121,98 @@ private:
         std::int32_t at, to;  // the rising count's next and last
     };
 
-    static bool later(const Run& a, const Run& b) { return before(b.key, a.key); }
-
-    bool rhoLow(double rho, double t, double d1, int n, double d, int n2, double d2s, double d2) const
+    // The runs, each with its first arrangement in its key; those left out
+    // counted into `out` where it is given.
+    SpaceRuns(const DesignInput& in, const DesignSpace& space, const std::vector<double>& bars,
+              const std::vector<double>& walls, LeftOut* out)
+        : in_(in)
+        , rules_(DetailingRulesOf(in))
+        , out_(out)
     {
-        if (!(rho < rules_.rhoMin))
-            return false;
-        if (!in_.prestressed())
-            return true;
-        DesignInput a = in_;
-        a.t = t, a.d1 = d1, a.nbar = n, a.dbar = d, a.nbar2 = n2, a.dbar2 = d2s, a.d2 = d2;
-        return !PrestressExemptsRhoMin(a);
+        LeftOut ignored;
+        LeftOut& left = out ? *out : ignored;
+        const int least = rules_.leastBars;
+        // A spun pile's PC bars count among its longitudinal bars: where they
+        // are enough, the lightest arrangement has no ordinary bars at all.
+        const bool pcBarsAlone = in.prestressed() && in.pcN >= least;
+        for (std::size_t ti = 0; ti < walls.size(); ++ti) {
+            const double t = walls[ti];
+            const bool hollow = t < in.h / 2;
+            const double hole = in.h / 2 - t;
+            const double Ag = std::numbers::pi / 4 * (in.h * in.h - (in.h - 2 * t) * (in.h - 2 * t));
+            for (std::size_t bi = 0; bi < bars.size(); ++bi) {
+                const double d = bars[bi];
+                const double d1 = space.cover ? *space.cover + rules_.tie + d / 2 : in.d1;
+                const double R = in.h / 2 - d1;
+                // No ordinary bars: one arrangement of the wall, whatever the size.
+                if (pcBarsAlone && bi == 0) {
+                    if (rhoLow(0, t, in.d1, 0, 0, 0, 0, 0))
+                        ++left.lowRho;
+                    else
+                        runs_.push_back(
+                            {{0, std::numeric_limits<float>::infinity(), static_cast<std::uint16_t>(ti), 0, 0, 0, 0},
+                             kOne,
+                             kOne,
+                             0,
+                             1,
+                             0});
+                }
+                // Clear cover on the outer face, and on the hole's for one ring.
+                if (rules_.coverShort(ClearToOuterFace(d1, d))) {
+                    ++left.noCover;
+                    continue;
+                }
+                const bool oneRingFits = !hollow || !rules_.coverShort((R - d / 2) - hole);
+                const int most = mostBars(d, R, rules_.spacing(d), least);
+                if (most < least) {
+                    ++left.tooFew;
+                    continue;
+                }
+                const int counts = most - least + 1;
+                const auto outer = static_cast<std::uint16_t>(rings_.size());
+                rings_.push_back(
+                    {t, Ag, d, d1, R, barArea(d), static_cast<std::uint16_t>(ti), static_cast<std::uint16_t>(bi)});
+                if (oneRingFits)
+                    start({{}, outer, kOne, 0, least, most});
+                else
+                    left.noCover += counts;
+                if (space.rings < 2 || !hollow)
+                    continue;
+                for (std::size_t ci = 0; ci < bars.size(); ++ci) {
+                    // An inner ring of the outer one's size, unless mixed sizes are asked for.
+                    if (!space.mixedSizes && ci != bi)
+                        continue;
+                    const double d2s = bars[ci];
+                    const double d2 = space.cover ? *space.cover + rules_.tie + d2s / 2 : in.d2;
+                    const double R2 = hole + d2;
+                    // Each outer count meets these the same.
+                    if (rules_.coverShort(ClearToHole(d2, d2s))) {
+                        left.noCover += counts;
+                        continue;
+                    }
+                    // Clear distance between the rings, as between any two bars.
+                    if (ClearBetweenRings(R, d, R2, d2s) < rules_.ringSpacing(d, d2s)) {
+                        left.tight += counts;
+                        continue;
+                    }
+                    const int most2 = mostBars(d2s, R2, rules_.spacing(d2s), least);
+                    const auto inner = static_cast<std::uint16_t>(rings_.size());
+                    rings_.push_back({t, Ag, d2s, d2, R2, barArea(d2s), static_cast<std::uint16_t>(ti),
+                                      static_cast<std::uint16_t>(ci)});
+                    for (int n = least; n <= most; ++n)
+                        start({{}, outer, inner, static_cast<std::uint16_t>(n), least, most2});
+                }
+            }
+        }
     }
 
-    void start(Run run)
-    {
-        if (advance(run))
-            heap_.push_back(run);
-    }
+    std::vector<Run>& runs() { return runs_; }
 
     // The run's next arrangement that meets the constraints, into its key;
     // false at its end.
     bool advance(Run& run) const
     {
-        if (run.key.n == 0 && run.key.area == 0 && run.at > run.to)
+        if (run.outer == kOne)
             return false;  // a spun pile's PC bars alone: one arrangement, taken
         const Ring& o = rings_[run.outer];
         for (; run.at <= run.to; ++run.at) {
@@ -358,8 +220,14 @@ private:
                 const int n = run.at;
                 const double As = n * o.area;
                 const double rho = As / o.Ag;
-                if (rhoLow(rho, o.t, o.cover, n, o.d, 0, 0, 0) || rules_.rhoHigh(rho))
+                if (rhoLow(rho, o.t, o.cover, n, o.d, 0, 0, 0)) {
+                    count(&LeftOut::lowRho);
                     continue;
+                }
+                if (rules_.rhoHigh(rho)) {
+                    count(&LeftOut::highRho);
+                    continue;
+                }
                 run.key = {std::llround(As * 1000),
                            static_cast<float>(clearSpacing(n, o.d, o.R)),
                            o.ti,
@@ -375,10 +243,15 @@ private:
             const double As = run.n * o.area;
             const double Ast = As + n2 * i.area;
             const double rho = Ast / o.Ag;
-            if (rhoLow(rho, o.t, o.cover, run.n, o.d, n2, i.d, i.cover))
+            if (rhoLow(rho, o.t, o.cover, run.n, o.d, n2, i.d, i.cover)) {
+                count(&LeftOut::lowRho);
                 continue;
-            if (rules_.rhoHigh(rho))
-                return false;  // more bars only raise it
+            }
+            if (rules_.rhoHigh(rho)) {
+                count(&LeftOut::highRho);
+                run.at = run.to + 1;  // more bars only raise it
+                return false;
+            }
             const float spacing = static_cast<float>(clearSpacing(run.n, o.d, o.R));
             const float s2 = std::min(spacing, static_cast<float>(clearSpacing(n2, i.d, i.R)));
             run.key = {std::llround(Ast * 1000), s2, o.ti, o.bi, i.bi, run.n, static_cast<std::uint16_t>(n2)};
@@ -388,10 +261,116 @@ private:
         return false;
     }
 
+private:
+    // The least ratio, where a pile's prestress does not lift it; that
+    // prestress depends on the ordinary bars where it is given as the bars' stress.
+    bool rhoLow(double rho, double t, double d1, int n, double d, int n2, double d2s, double d2) const
+    {
+        if (!(rho < rules_.rhoMin))
+            return false;
+        if (!in_.prestressed())
+            return true;
+        DesignInput a = in_;
+        a.t = t, a.d1 = d1, a.nbar = n, a.dbar = d, a.nbar2 = n2, a.dbar2 = d2s, a.d2 = d2;
+        return !PrestressExemptsRhoMin(a);
+    }
+
+    void count(long long LeftOut::*why) const
+    {
+        if (out_)
+            ++(out_->*why);
+    }
+
+    void start(Run run)
+    {
+        if (advance(run))
+            runs_.push_back(run);
+    }
+
     const DesignInput& in_;
     const DetailingRules rules_;
+    LeftOut* out_;
     std::vector<Ring> rings_;
-    std::vector<Run> heap_;
+    std::vector<Run> runs_;
+};
+
+// Every arrangement that meets the constraints, each key handed to `take`,
+// run after run; how many there were. Where the space's `proceed` answers
+// false (asked before each run), `cancelled` is set and the count so far returned.
+template <typename Take>
+long long enumerate(const DesignInput& in, const DesignSpace& space, std::vector<double>& bars,
+                    std::vector<double>& walls, std::string* why, bool* cancelled, Take take)
+{
+    spaceLists(in, space, bars, walls);
+    LeftOut left;
+    SpaceRuns space_(in, space, bars, walls, &left);
+    long long count = 0;
+    for (SpaceRuns::Run& run : space_.runs()) {
+        if (space.proceed && !space.proceed(0, count)) {
+            if (cancelled)
+                *cancelled = true;
+            return count;
+        }
+        do {
+            ++count;
+            take(run.key);
+        } while (space_.advance(run));
+    }
+    if (count == 0 && why) {
+        const DetailingRules rules = DetailingRulesOf(in);
+        std::vector<std::string> parts;
+        if (left.noCover)
+            parts.push_back(std::to_string(left.noCover) + " without the clear cover of " + FixedText(in.coverMin, 0) +
+                            " mm on both faces");
+        if (left.tooFew)
+            parts.push_back(std::to_string(left.tooFew) + " sizes with room for fewer than " +
+                            std::to_string(rules.leastBars) + " bars at the clear spacing");
+        if (left.tight)
+            parts.push_back(std::to_string(left.tight) + " pairs of rings closer than the clear spacing");
+        if (left.lowRho)
+            parts.push_back(std::to_string(left.lowRho) + " under rho " + FixedText(100 * rules.rhoMin, 2) + " %");
+        if (left.highRho)
+            parts.push_back(std::to_string(left.highRho) + " over rho " + FixedText(100 * rules.rhoMax, 2) + " %");
+        *why = "no arrangement of the space meets the constraints";
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            *why += (i == 0 ? ": " : "; ") + parts[i];
+    }
+    return count;
+}
+
+// The arrangements of a space one at a time in the objective's order, each
+// made when it is reached, none kept: the space's runs merged by a heap of
+// every run's next arrangement. It is the space sorted (the test compares the two).
+class ArrangementStream {
+public:
+    ArrangementStream(const DesignInput& in, const DesignSpace& space, const std::vector<double>& bars,
+                      const std::vector<double>& walls)
+        : runs_(in, space, bars, walls, nullptr)
+        , heap_(runs_.runs())
+    {
+        std::make_heap(heap_.begin(), heap_.end(), later);
+    }
+
+    // The next arrangement, or nothing at the end of the space.
+    std::optional<Key> next()
+    {
+        if (heap_.empty())
+            return std::nullopt;
+        std::pop_heap(heap_.begin(), heap_.end(), later);
+        SpaceRuns::Run& run = heap_.back();
+        const Key k = run.key;
+        if (runs_.advance(run))
+            std::push_heap(heap_.begin(), heap_.end(), later);
+        else
+            heap_.pop_back();
+        return k;
+    }
+
+private:
+    static bool later(const SpaceRuns::Run& a, const SpaceRuns::Run& b) { return before(b.key, a.key); }
+
+    SpaceRuns runs_;
+    std::vector<SpaceRuns::Run>& heap_;
 };
 
 Arrangement arrangementOf(const DesignInput& in, const DesignSpace& space, const Key& k,
@@ -428,7 +407,7 @@ Arrangement arrangementOf(const DesignInput& in, const DesignSpace& space, const
 std::vector<Arrangement> ArrangementsAsSearched(const DesignInput& section, const DesignSpace& space)
 {
     std::vector<double> bars, walls;
-    enumerate(section, space, bars, walls, nullptr, nullptr, [](const Key&) {});
+    spaceLists(section, space, bars, walls);
     ArrangementStream stream(section, space, bars, walls);
     std::vector<Arrangement> out;
     while (const std::optional<Key> key = stream.next())

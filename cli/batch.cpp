@@ -84,7 +84,7 @@ public:
         , drawings_(drawings)
         , loads_(loads)
     {
-        if (options.search.on)
+        if (options.run == Run::design)
             designColumns_ = DesignColumnsOf(&header, options.design);
     }
 
@@ -114,12 +114,16 @@ private:
         section_.kondisi = std::move(kondisi);
         Penampang& p = section_;
         const RowInputs in = ReadRow(header_, rec, job.row, options_.design, p);
-        if (options_.pm)
+        switch (options_.run) {
+        case Run::diagram:
             return diagram(in, p, rec, job.row, out);
-        if (options_.mphi)
+        case Run::hinge:
             return hinge(in, p, rec, job.row, out);
-        if (options_.search.on)
+        case Run::design:
             return design(in, p, rec, job.row, out, side);
+        case Run::check:
+            break;
+        }
 
         // Computed in place where the row can be: no result moved.
         SectionResult r = in.ok() ? ComputeSection(p, in.design, options_.weakest || drawings_) : SectionResult{};
@@ -290,7 +294,7 @@ int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawi
     CsvReader reader(in);
     // A design search chooses the bars, and the wall or their place where it is asked to.
     std::bitset<kInputCount> optional;
-    if (options.search.on) {
+    if (options.run == Run::design) {
         for (std::size_t k = 0; k < kInputCount; ++k) {
             const std::string_view n = kInputs[k].name;
             optional[k] = n == "nbar" || n == "dbar" || (n == "t" && !options.search.space.walls.empty()) ||
@@ -300,16 +304,23 @@ int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawi
     const auto header = ReadHeader(reader, name, message, optional);
     if (!header)
         return kExitUsage;
-    if (options.search.on) {
-        out.buf += DesignCsvHeader(DesignColumnsOf(&*header, options.design), header->separator);
-    } else if (options.pm && !options.json) {
-        out.buf += DiagramCsvHeader();
-    } else if (options.mphi && !options.json) {
-        out.buf += HingeCsvHeader();
-    } else if (!options.json) {
-        out.buf += header->text;
-        out.buf += CsvResultHeader(header->separator);
-        out.buf += '\n';
+    if (!options.json) {
+        switch (options.run) {
+        case Run::design:
+            out.buf += DesignCsvHeader(DesignColumnsOf(&*header, options.design), header->separator);
+            break;
+        case Run::diagram:
+            out.buf += DiagramCsvHeader();
+            break;
+        case Run::hinge:
+            out.buf += HingeCsvHeader();
+            break;
+        case Run::check:
+            out.buf += header->text;
+            out.buf += CsvResultHeader(header->separator);
+            out.buf += '\n';
+            break;
+        }
     }
 
     Progress progress(options.progress && StandardErrorIsTerminal(), RegularFileSize(in));
@@ -327,7 +338,7 @@ int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawi
         shape.written = [drawings](long long records) { drawings->written(records); };
     // A design search is long and writes little: a record a block, so that
     // every worker has one.
-    if (options.search.on)
+    if (options.run == Run::design)
         shape.blockRecords = 1;
     RunOrdered(
         reader, shape, [&] { return std::make_unique<RowWork>(*header, name, options, drawings, loads); }, out, cases,

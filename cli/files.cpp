@@ -70,7 +70,7 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
                 continue;
             }
             ProjectInputs in = InputsOf(project.project);
-            if (options.search.on)
+            if (options.run == Run::design)
                 ApplyDesignSpace(project.project, space, in.faults);
             // Nothing of a project is guessed at: a key it does not know may be an input misspelt.
             std::string faults;
@@ -112,7 +112,7 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
             }
             return mine;
         };
-        if (options.pm) {
+        if (options.run == Run::diagram) {
             const DesignInput in = DesignInputOf(p, design.values);
             if (!read.ok())
                 fail(read.messageFor(file));
@@ -123,7 +123,7 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
             out.flushIfFull();
             continue;
         }
-        if (options.mphi) {
+        if (options.run == Run::hinge) {
             const DesignInput in = DesignInputOf(p, design.values);
             if (!read.ok()) {
                 fail(read.messageFor(file));
@@ -152,7 +152,7 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
             drawings ? out.sync() : out.flushIfFull();
             continue;
         }
-        if (options.search.on) {
+        if (options.run == Run::design) {
             if (!read.ok()) {
                 fail(read.messageFor(file));
                 continue;

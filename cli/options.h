@@ -53,16 +53,19 @@ struct CaseOptions {
 // Design mode: the lightest bar arrangement of each section that carries
 // its cases, searched over `space`.
 struct SearchOptions {
-    bool on = false;  // --design
     DesignSpace space;
 };
 
+// The kinds of run: a check of each section (and its cases), its
+// interaction diagram (--pm), its hinge's moment–curvature (--mphi), or
+// the lightest bars that carry its cases (--design).
+enum class Run { check, diagram, hinge, design };
+
 // What a run of silinder-cli is asked to do.
 struct Options {
+    Run run = Run::check;
     bool csv = false;      // a CSV batch rather than files in the default.txt form
     bool json = false;     // JSON Lines
-    bool pm = false;       // interaction diagrams
-    bool mphi = false;     // the moment–curvature of each section's hinge
     bool weakest = false;  // the weakest direction for the window's sections too
     bool help = false, version = false;
     std::vector<std::string> inputs;  // files, or the CSV (- for standard input)
@@ -78,7 +81,8 @@ struct Options {
 // message, for a usage error.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, const MessageFn& message);
 
-// The text of --help.
+// The text of --help, and the man page (troff) of the same options.
 std::string HelpText();
+std::string ManPage(std::string_view version);
 
 }  // namespace silinder::cli

@@ -136,6 +136,10 @@ std::optional<std::vector<double>> numberList(std::string_view value)
 std::optional<std::string> SetSearchOption(DesignSpace& space, std::string_view option, std::string_view value)
 {
     const std::string name(option);
+    if (option == "--mixed-sizes") {
+        space.mixedSizes = true;
+        return std::nullopt;
+    }
     if (option == "--bars" || option == "--t") {
         const auto list = numberList(value);
         if (!list) {

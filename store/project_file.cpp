@@ -336,7 +336,7 @@ std::string ProjectText(const Project& project)
     for (std::size_t k = 0; k < kDesignSpaceKeys.size(); ++k) {
         const std::string& text = project.design[k];
         if (!text.empty())
-            design[std::string(kDesignSpaceKeys[k])] = k < 2 ? listJson(text) : numberJson(text);
+            design[std::string(kDesignSpaceKeys[k])] = kSearchFields[k].list ? listJson(text) : numberJson(text);
     }
     j["design"] = design;
     // Texts that are not UTF-8 are kept as their bytes would read, never refused.

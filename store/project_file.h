@@ -10,6 +10,7 @@
 #include "analysis/design_search.h"
 #include "analysis/penampang.h"
 #include "analysis/result.h"
+#include "store/field_text.h"
 #include "store/input_file.h"
 
 // A project: one pier or pile with who it is for, its inputs and its load
@@ -41,8 +42,14 @@ inline constexpr std::array<std::string_view, 5> kCaseKeys{"case", "Pu", "Mux", 
 inline constexpr std::array<std::string CaseText::*, 5> kCaseMembers{&CaseText::name, &CaseText::Pu, &CaseText::Mux,
                                                                      &CaseText::Muy, &CaseText::M1};
 
-// The design search's space, by the options that give it (--bars and so on).
-inline constexpr std::array<std::string_view, 5> kDesignSpaceKeys{"bars", "t", "rings", "cover", "alternatives"};
+// The design search's space, by the options that give it (--bars and so on):
+// the first kProjectSearchFields of kSearchFields.
+inline constexpr auto kDesignSpaceKeys = [] {
+    std::array<std::string_view, kProjectSearchFields> keys;
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        keys[k] = kSearchFields[k].key;
+    return keys;
+}();
 
 struct Project {
     Identity identity;                                  // its keys those of kIdentityFields

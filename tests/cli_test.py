@@ -10,6 +10,7 @@ import math
 import os
 import re
 import resource
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -737,9 +738,9 @@ class LoadCases(unittest.TestCase):
             self.assertEqual([r["case"] for r in self.table(cases)], ["D", "W", "D"])
 
     def test_the_help_names_the_cases_and_the_exit_status(self):
-        text = run("--help").stdout.decode()
+        text = " ".join(run("--help").stdout.decode().split())
         for words in ["--loads FILE", "--cases OUT.csv", "--direction given|weakest", "--Mux", "--M1",
-                      "3 when all was computed but some check or\ncase fails", "Sway frames"]:
+                      "3 when all was computed but some check or case fails", "Sway frames"]:
             self.assertIn(words, text)
 
 
@@ -1821,6 +1822,76 @@ class Usage(unittest.TestCase):
 
     def test_version(self):
         self.assertTrue(run("--version").stdout.startswith(b"silinder-cli "))
+
+    def test_an_option_for_another_kind_of_run_is_refused(self):
+        # Nothing given is silently left unused: each option shapes the kinds of run it names.
+        cases = [(["--bars", "25"], "--bars is for --design: give it"),
+                 (["--max-arrangements", "5"], "--max-arrangements is for --design: give it"),
+                 (["--mixed-sizes"], "--mixed-sizes is for --design: give it"),
+                 (["--mphi", "--cases", "c.csv"], "--cases does not go with --mphi (it is for a check or --design)"),
+                 (["--mphi", "--Mu", "100"], "--Mu does not go with --mphi"),
+                 (["--pm", "--Mux", "100"], "--Mux does not go with --pm"),
+                 (["--pm", "--loads", "l.csv"], "--loads does not go with --pm"),
+                 (["--design", "--json"], "--json does not go with --design (it is for a check, --pm or --mphi)"),
+                 (["--pm", "--design"], "--pm, --mphi and --design each choose what is computed: give one of them"),
+                 (["--design", "--mphi"], "each choose what is computed"),
+                 (["--plot", "mphi", "--svg", "x.svg"], "--plot mphi draws the hinge's moment-curvature: give --mphi")]
+        for args, words in cases:
+            with self.subTest(args=args):
+                res = run(*args, "no-such-file.txt")
+                self.assertEqual(res.returncode, 2, res.stderr)
+                self.assertIn(words, res.stderr.decode())
+        # The same options where they belong are taken.
+        for args in (["--design", "--bars", "25", "--help"], ["--mphi", "--loads", "l.csv", "--help"],
+                     ["--pm", "--json", "--help"]):
+            with self.subTest(args=args):
+                self.assertEqual(run(*args).returncode, 0)
+
+
+class OptionList(unittest.TestCase):
+    """--help and the man page are made from one list of options: both name the same ones, and only real ones."""
+
+    def man_page(self):
+        tool = os.path.join(os.path.dirname(CLI), "silinder-cli-man" + (".exe" if CLI.endswith(".exe") else ""))
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "silinder-cli.1")
+            res = subprocess.run(([EMULATOR] if EMULATOR else []) + [tool, path], capture_output=True)
+            self.assertEqual(res.returncode, 0, res.stderr)
+            with open(path, encoding="utf-8") as f:
+                return f.read()
+
+    @staticmethod
+    def options(text):
+        return set(re.findall(r"(?<![\\\w-])--[A-Za-z][\w-]*", text))
+
+    def test_every_option_named_is_one_the_program_takes(self):
+        # silinder --workspace is the window's.
+        helped = self.options(run("--help").stdout.decode().replace("silinder --workspace", "silinder"))
+        self.assertGreater(len(helped), 60)
+        for option in sorted(helped):
+            with self.subTest(option=option):
+                res = run(option)
+                self.assertNotIn(b"unknown option", res.stderr)
+
+    def test_the_man_page_names_what_the_help_names(self):
+        page = self.man_page()
+        self.assertTrue(page.startswith(".\\\" SPDX"), page[:80])
+        # The man page writes a hyphen as \-, and a change of font as \fB and the like.
+        text = re.sub(r"\\f[BIRP]", " ", page.replace("\\-", "-"))
+        self.assertEqual(self.options(text), self.options(run("--help").stdout.decode()))
+        for heading in [".SH SYNOPSIS", ".SH OPTIONS", ".SS Design inputs", ".SH EXIT STATUS", ".SH EXAMPLES"]:
+            self.assertIn(heading, page)
+
+    @unittest.skipUnless(shutil.which("groff"), "groff reads the man page")
+    def test_the_man_page_reads_without_a_warning(self):
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "silinder-cli.1")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(self.man_page())
+            res = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-z", path], capture_output=True,
+                                 env={**os.environ, "LC_ALL": "C.UTF-8"})
+            self.assertEqual(res.returncode, 0, res.stderr)
+            self.assertEqual(res.stderr, b"")
 
     def test_usage_errors(self):
         for args in [("--frobnicate",), ("--csv", "a.csv", "b.csv"), ("--csv", "/nonexistent/x.csv"),

@@ -107,6 +107,34 @@ TEST(ProjectFile, TheDesignSpaceByTheOptionsRules)
 
 // A text a form held that is no number is saved as the text it is, so that
 // nothing typed is lost; reading it back names it.
+// The search's defaults as the help, the man page and the workspace show
+// them are those the search takes where nothing is given.
+TEST(ProjectFile, TheSearchFieldsSayTheSearchsOwnDefaults)
+{
+    const auto standard = [](std::string_view key) {
+        for (const SearchField& f : kSearchFields) {
+            if (f.key == key)
+                return std::string(f.standard);
+        }
+        return std::string("no such field");
+    };
+    std::string bars;
+    for (const double d : kCommonBars)
+        bars += (bars.empty() ? "" : ",") + std::to_string(static_cast<int>(d));
+    EXPECT_EQ(standard("bars"), bars);
+    EXPECT_EQ(standard("rings"), std::to_string(DesignSpace{}.rings));
+    EXPECT_EQ(standard("alternatives"), std::to_string(DesignSpace{}.alternatives));
+    // Each field is an option the search's rules take, by its key.
+    for (const SearchField& f : kSearchFields) {
+        DesignSpace space;
+        const std::string value = f.value.empty() ? "" : f.list ? "25,29" : "2";
+        EXPECT_EQ(SetSearchOption(space, "--" + std::string(f.key), value), std::nullopt) << f.key;
+    }
+    DesignSpace space;
+    EXPECT_EQ(SetSearchOption(space, "--mixed-sizes", ""), std::nullopt);
+    EXPECT_TRUE(space.mixedSizes);
+}
+
 TEST(ProjectFile, AnUnusableTextIsKeptAndNamed)
 {
     Project p = pier();

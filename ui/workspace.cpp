@@ -567,27 +567,11 @@ void Workspace::buildDesign(QWidget* host)
     auto* space = new QWidget(host);
     new QFormLayout(space);
     // The design mode's space, kept in the project; empty: silinder-cli's defaults.
-    const struct {
-        std::string_view key;
-        QString label, tip, standard;
-    } rows[] = {
-        {"bars", tr("bar sizes (mm)"), tr("Diameters to try, comma-separated (silinder-cli --bars)"),
-         QStringLiteral("16,19,22,25,29,32,36")},
-        {"t", tr("walls t (mm)"), tr("Wall thicknesses to try, comma-separated (--t); empty: the section's t"),
-         tr("the section's")},
-        {"rings", tr("rings"), tr("1, or 2 to try an inner ring too (--rings)"), QStringLiteral("1")},
-        {"cover", tr("clear cover (mm)"),
-         tr("Clear cover to the bars or ties, which places each size (--cover); empty: the section's d1"),
-         tr("the section's d1")},
-        {"alternatives", tr("alternatives"), tr("Passing arrangements listed after the chosen one (--alternatives)"),
-         QStringLiteral("0")},
-    };
     for (std::size_t k = 0; k < kDesignSpaceKeys.size(); ++k) {
-        for (const auto& r : rows) {
-            if (r.key == kDesignSpaceKeys[k])
-                addField(space, QStringLiteral("design.") + q(r.key), r.label, r.tip, &project_.design[k], {},
-                         r.standard);
-        }
+        const SearchField& f = kSearchFields[k];
+        const QString tip = q(f.meaning).left(1).toUpper() + q(f.meaning).mid(1) + QStringLiteral(" (silinder-cli --") +
+                            q(f.key) + QStringLiteral(")");
+        addField(space, QStringLiteral("design.") + q(f.key), q(f.label), tip, &project_.design[k], {}, q(f.standard));
     }
     column->addWidget(space);
     auto* buttons = new QHBoxLayout;

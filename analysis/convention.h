@@ -149,7 +149,7 @@ struct Convention {
 extern const Convention kSilinderConvention;
 
 // Every convention, the window's first.
-std::span<const Convention> Conventions();
+std::span<const Convention* const> Conventions();
 
 // Their names, comma-separated: "silinder, aci318-19, sni2847-2019".
 std::string ConventionNames();

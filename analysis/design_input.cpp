@@ -142,8 +142,8 @@ std::vector<std::string_view> DesignFieldChoices(const DesignField& field)
     switch (field.kind) {
     case DesignField::Kind::convention: {
         std::vector<std::string_view> names;
-        for (const Convention& c : Conventions())
-            names.push_back(c.name);
+        for (const Convention* c : Conventions())
+            names.push_back(c->name);
         return names;
     }
     case DesignField::Kind::ties:

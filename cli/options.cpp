@@ -207,7 +207,8 @@ std::string placeholder(const std::vector<const DesignField*>& fields)
 std::string conventionHelp()
 {
     std::string out;
-    for (const Convention& c : Conventions()) {
+    for (const Convention* code : Conventions()) {
+        const Convention& c = *code;
         std::string head = "  " + std::string(c.name);
         head.append(head.size() < 16 ? 16 - head.size() : 1, ' ');
         out += head + wrapped(c.clauses, 16, 78).substr(16);
@@ -758,8 +759,8 @@ std::string ManPage(std::string_view version)
         if (!t.after.empty())
             page += ".PP\n" + troff(t.after) + "\n";
         if (t.topic == Topic::inputs) {
-            for (const Convention& c : Conventions())
-                page += ".TP\n\\fB" + troff(c.name) + "\\fR\n" + troff(c.clauses) + "\n";
+            for (const Convention* c : Conventions())
+                page += ".TP\n\\fB" + troff(c->name) + "\\fR\n" + troff(c->clauses) + "\n";
         }
     }
     page += ".SH EXIT STATUS\n" + troff(kExitStatus) + "\n";

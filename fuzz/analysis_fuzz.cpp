@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         in.*silinder::kSectionMembers[i] = v[i];
     in.N = more[0], in.rotation = more[1], in.nbar2 = more[2], in.dbar2 = more[3], in.d2 = more[4];
     const std::uint8_t choice = size > sizeof v + sizeof more ? data[sizeof v + sizeof more] : 0;
-    in.convention = &silinder::Conventions()[choice % silinder::Conventions().size()];
+    in.convention = silinder::Conventions()[choice % silinder::Conventions().size()];
     in.ties = choice & 8 ? silinder::Ties::spiral : silinder::Ties::tied;
     const silinder::SectionResult r = silinder::Design(in, {.weakest = (choice & 16) != 0});
     if (r.passes() != r.error.empty())

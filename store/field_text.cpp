@@ -39,8 +39,8 @@ std::optional<std::string> SetDesignField(DesignInput& in, const DesignField& fi
             return std::nullopt;
         }
         std::vector<std::string> names;
-        for (const Convention& c : Conventions())
-            names.emplace_back(c.name);
+        for (const Convention* c : Conventions())
+            names.emplace_back(c->name);
         return Quoted(text) + " is not a convention (" + ConventionNames() + ")" + DidYouMean(text, names);
     }
     case DesignField::Kind::ties:

@@ -275,7 +275,8 @@ TEST(ImpossibleBars, WhichBarsAndByHowMuch)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const Convention& conv : Conventions()) {
+        for (const Convention* code : Conventions()) {
+            const Convention& conv = *code;
             DesignInput in;
             in.h = 600, in.t = 150, in.d1 = 60, in.nbar = 12, in.dbar = 22, in.fy = 420, in.fc = 35;
             in.convention = &conv;

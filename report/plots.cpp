@@ -78,13 +78,20 @@ double niceStep(double span, int ticks)
 class Caption {
 public:
     void add(const QString& text) { items_ << text; }
-    // Written under `area`'s bottom edge, wrapped to its width.
-    void write(Canvas& cv, const QRectF& area, const QFont& font, double y)
+    // Written from `y` in `area`, wrapped to its width; the bottom of what it
+    // wrote, below `area`'s own where it needs more lines than `area` has room for.
+    double write(Canvas& cv, const QRectF& area, const QFont& font, double y)
     {
         if (items_.isEmpty())
-            return;
-        const QRectF rect(area.left(), y, area.width(), area.bottom() - y);
-        cv.text(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, items_.join(QStringLiteral("; ")), font);
+            return y;
+        constexpr int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+        const QString text = items_.join(QStringLiteral("; "));
+        const QRectF need = TextBox(font, QRectF(area.left(), y, area.width(), 1e6), flags, text);
+        const QRectF rect(area.left(), y, area.width(), std::max(area.bottom() - y, need.height()));
+        cv.setFrame(area.united(rect));
+        const double bottom = cv.text(rect, flags, text, font).bottom();
+        cv.setFrame(area);
+        return bottom;
     }
 
 private:
@@ -644,11 +651,11 @@ InteractionScale InteractionScaleOf(const QRectF& area, const SheetData& data)
     return scale;
 }
 
-void DrawInteraction(Canvas& cv, const QRectF& area, const SheetData& data)
+double DrawInteraction(Canvas& cv, const QRectF& area, const SheetData& data)
 {
     const Diagram& d = data.diagram;
     if (d.curve.empty())
-        return;
+        return area.bottom();
     cv.setFrame(area);
     QPainter* painter = cv.painter();
     const double unit = area.height() / 300;
@@ -775,8 +782,23 @@ void DrawInteraction(Canvas& cv, const QRectF& area, const SheetData& data)
             QStringLiteral("governing case %1: Pu = %2 kN, Mc = %3 kN-m, ratio %4 %5")
                 .arg(name, FixedQ(governing->Pu, 1), FixedQ(governing->Mc, 1), ratioName, FixedQ(governing->ratio, 3)));
     }
-    // Inside the plot, or by number where no name fits (the table has them all).
+    // Every other case by its name where it fits, else by its number in the
+    // table of cases; one with no room for either is counted in the caption.
     cv.setFrame(plot);
+    int unlabelled = 0;
+    for (const CaseResult* c : shown) {
+        if (c == governing)
+            continue;
+        const QPointF q = at(c->Mc, c->Pu);
+        const QColor colour = c->passes() ? kInk : kFail;
+        if (cv.placeNear(q, QString::fromStdString(c->name), font, colour, unit))
+            continue;
+        if (!cv.placeNear(q, QStringLiteral("case %1").arg(c - cases.data() + 1), font, colour, unit))
+            ++unlabelled;
+    }
+    if (unlabelled > 0)
+        caption.add(QStringLiteral("%1 %2 unlabelled").arg(unlabelled).arg(unlabelled == 1 ? "case" : "cases"));
+    // Inside the plot, or by number where no name fits (the table has them all).
     for (const auto& [q, i] : points) {
         const DiagramPoint& p = d.named[static_cast<std::size_t>(i)];
         if (cv.placeNear(q, QString::fromStdString(p.name), font, kNominalBlue, unit))
@@ -824,9 +846,10 @@ void DrawInteraction(Canvas& cv, const QRectF& area, const SheetData& data)
             cv.text(QRectF(legend.left() + key, ly - 5 * unit, legendW + 2 * unit, 10 * unit), kLeft, lines[i], font);
         }
     }
-    caption.write(cv, area, font, plot.bottom() + 23 * unit);
+    const double bottom = std::max(area.bottom(), caption.write(cv, area, font, plot.bottom() + 23 * unit));
     if (painter)
         painter->restore();
+    return bottom;
 }
 
 void DrawMomentCurvature(Canvas& cv, const QRectF& area, const SheetData& data)

@@ -117,13 +117,17 @@ public:
             newPage();
     }
 
+    // A heading too long for its line wraps onto the next, never cut at the margin.
     void heading(const QString& text, double following = (kLeastRows + 2) * kLine)
     {
-        need(16 + following);
+        const QFont font = SheetFont(10, true);
+        constexpr int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+        const double height = std::max(14.0, TextBox(font, QRectF(kMargin, 0, kWidth, 1e6), flags, text).height());
+        need(height + 2 + following);
         y_ += 4;
-        cv_.setFrame(QRectF(kMargin, y_, kWidth, 16));
-        cv_.text(QRectF(kMargin, y_, kWidth, 14), Qt::AlignLeft | Qt::AlignVCenter, text, SheetFont(10, true));
-        y_ += 16;
+        cv_.setFrame(QRectF(kMargin, y_, kWidth, height + 2));
+        cv_.text(QRectF(kMargin, y_, kWidth, height), flags, text, font);
+        y_ += height + 2;
     }
 
     // Text wrapped to the width of the page.
@@ -589,7 +593,8 @@ std::vector<Row> caseRows(const SectionResult& r)
         const bool governing = static_cast<int>(i) == r.governing;
         Row row;
         row.bold = governing;
-        row.cells << (governing ? QStringLiteral("\u25b6") : QString()) << q(c.name);
+        // Numbered as the interaction diagram labels a case where its name has no room.
+        row.cells << (governing ? QStringLiteral("\u25b6") : QString()) + QString::number(i + 1) << q(c.name);
         if (!c.ok()) {
             row.cells << QStringLiteral("error: ") + pretty(c.error);
             row.span = 2;
@@ -895,20 +900,20 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
                 ? QStringLiteral("Load cases: \u03c6Mn at \u03c6Pn = Pu against the weakest direction, kN and kN-m")
                 : QStringLiteral("Load cases: \u03c6Mn at \u03c6Pn = Pu in each case's direction, kN and kN-m"),
             4 * kLine);
-        s.table({{12, false},
-                 {84, false},
-                 {46, true},
+        s.table({{26, true},
+                 {80, false},
                  {44, true},
-                 {44, true},
-                 {44, true},
-                 {32, true},
+                 {42, true},
+                 {42, true},
+                 {42, true},
+                 {30, true},
                  {44, true},
                  {46, true},
                  {34, true},
                  {81, false}},
-                {QString(), QStringLiteral("case"), QStringLiteral("Pu"), QStringLiteral("Mux"), QStringLiteral("Muy"),
-                 QStringLiteral("Mu"), QStringLiteral("\u03b4"), QStringLiteral("Mc"), QStringLiteral("\u03c6Mn"),
-                 QStringLiteral("ratio"), QStringLiteral("verdict")},
+                {QStringLiteral("#"), QStringLiteral("case"), QStringLiteral("Pu"), QStringLiteral("Mux"),
+                 QStringLiteral("Muy"), QStringLiteral("Mu"), QStringLiteral("\u03b4"), QStringLiteral("Mc"),
+                 QStringLiteral("\u03c6Mn"), QStringLiteral("ratio"), QStringLiteral("verdict")},
                 caseRows(r), QStringLiteral("Load cases, continued"));
         const CaseResult& g = r.cases[static_cast<std::size_t>(r.governing)];
         s.heading(QStringLiteral("Governing case %1").arg(q(g.name)), kLine);
@@ -957,8 +962,7 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
 
     s.heading(QStringLiteral("Interaction diagram"), 400);
     const double top = s.y();
-    DrawInteraction(cv, QRectF(kMargin, top, kWidth, 400), d);
-    s.setY(top + 404);
+    s.setY(DrawInteraction(cv, QRectF(kMargin, top, kWidth, 400), d) + 4);
     std::vector<Row> named;
     for (std::size_t i = 0; i < d.diagram.named.size(); ++i) {
         const DiagramPoint& pt = d.diagram.named[i];

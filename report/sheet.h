@@ -74,7 +74,8 @@ InteractionScale InteractionScaleOf(const QRectF& area, const SheetData& data);
 
 // The interaction diagram, nominal and design, with the named points and
 // every load case, the governing one labelled.
-void DrawInteraction(Canvas& canvas, const QRectF& area, const SheetData& data);
+// The bottom of what it drew: below `area` where its caption needs more lines.
+double DrawInteraction(Canvas& canvas, const QRectF& area, const SheetData& data);
 
 // The hinge's moment–curvature curve with the idealised curve over it and
 // its key points, each named with the limit reached there.

@@ -340,6 +340,8 @@ TEST_F(Sheet, NothingOverlapsOrIsCut)
     DesignInput squeezed = ring;
     squeezed.N = 3500, squeezed.lu = 0;
     const std::vector<LoadCase> poleCases = {{"wind", 150, 20, 5, {}}, {"dead", 400, 5, 0, {}}};
+    const std::vector<LoadCase> longNames = {{"ULS-2 1.2D + 1.0E + 0.3 EQ-y, storey 3 transfer girder", 150, 20, 5, {}},
+                                             {"SLS-1 1.0D + 1.0L, storey 3 transfer girder", 100, 5, 0, {}}};
     DesignInput pile;  // a 600 mm spun pile of 24 PC bars, its modulus of rupture by the code
     pile.h = 600, pile.t = 100, pile.d1 = 50, pile.nbar = 0, pile.dbar = 0, pile.fy = 400, pile.fc = 52;
     pile.convention = FindConvention("aci318-19");
@@ -363,6 +365,8 @@ TEST_F(Sheet, NothingOverlapsOrIsCut)
         {"forty cases", test::SheetOf("ring", "ring.txt", ring, false, std::nullopt, forty)},
         {"high axial load", test::SheetOf("squeezed", "squeezed.txt", squeezed, false)},
         {"spun pile", test::SheetOf("pile", "pile.txt", pile, false, std::nullopt, poleCases)},
+        // A governing case whose name makes the results' heading longer than its line.
+        {"long case names", test::SheetOf("pole", "pole.txt", pole, false, std::nullopt, longNames)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -391,6 +395,68 @@ TEST_F(Sheet, NothingOverlapsOrIsCut)
     bad.texts.push_back({1, QRectF(40, 12, 50, 10), QRectF(0, 0, 595, 842), QStringLiteral("two")});
     bad.texts.push_back({1, QRectF(580, 10, 50, 10), QRectF(0, 0, 595, 842), QStringLiteral("off")});
     EXPECT_EQ(layoutFaults(bad).size(), 3u);
+}
+
+// Every case drawn on the interaction diagram is labelled there: by its
+// name, as "case N" (its row in the table of cases) where the name has no
+// room, or counted in the caption where neither has.
+TEST_F(Sheet, EveryCaseIsLabelledOnTheDiagram)
+{
+    DesignInput ring;
+    ring.h = 600, ring.t = 150, ring.d1 = 60, ring.nbar = 12, ring.dbar = 22, ring.fy = 420, ring.fc = 35;
+    ring.convention = FindConvention("aci318-19");
+    std::vector<LoadCase> forty;
+    for (int i = 0; i < 40; ++i)
+        forty.push_back({"LC-" + std::to_string(i + 1), -600.0 + 150 * i, 40.0 + 9 * i, 25.0 - 2 * i, {}});
+    struct Case {
+        const char* what;
+        SheetData data;
+        bool all;  // every case by name or number
+    };
+    const Case cases[] = {
+        {"README pier", test::SheetOf("pier-60", "pier-60.txt", pier60(), false, std::nullopt, pierCases()), true},
+        {"forty cases", test::SheetOf("ring", "ring.txt", ring, false, std::nullopt, forty), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes;
+        SheetRecord record;
+        ASSERT_FALSE(RenderPdf(c.data, bytes, &record));
+        const SectionResult& r = c.data.result;
+        ASSERT_GE(r.governing, 0);
+        const QString governing = QString::fromStdString(r.cases[static_cast<std::size_t>(r.governing)].name);
+        // The diagram's plot is the frame of the governing case's label.
+        const auto label = std::find_if(record.texts.begin(), record.texts.end(), [&](const SheetRecord::Text& t) {
+            return t.text.startsWith(governing + QStringLiteral(", ratio "));
+        });
+        ASSERT_NE(label, record.texts.end());
+        const QRectF plot = label->frame;
+        const auto inPlot = [&](const QString& text) {
+            return std::any_of(record.texts.begin(), record.texts.end(), [&](const SheetRecord::Text& t) {
+                return t.frame == plot && t.page == label->page && t.text == text;
+            });
+        };
+        int labelled = 1;
+        for (std::size_t i = 0; i < r.cases.size(); ++i) {
+            if (static_cast<int>(i) != r.governing)
+                labelled +=
+                    inPlot(QString::fromStdString(r.cases[i].name)) || inPlot(QStringLiteral("case %1").arg(i + 1));
+        }
+        QString caption;
+        for (const SheetRecord::Text& t : record.texts) {
+            if (t.text.startsWith(QStringLiteral("governing case ")))
+                caption = t.text;
+        }
+        const int missing = static_cast<int>(r.cases.size()) - labelled;
+        if (c.all)
+            EXPECT_EQ(missing, 0);
+        if (missing > 0)
+            EXPECT_TRUE(caption.contains(
+                QStringLiteral("; %1 %2 unlabelled").arg(missing).arg(missing == 1 ? "case" : "cases")))
+                << caption.toStdString();
+        else
+            EXPECT_FALSE(caption.contains(QStringLiteral("unlabelled"))) << caption.toStdString();
+    }
 }
 
 TEST_F(Sheet, UtilisationAlongTheRayOfTheDemand)

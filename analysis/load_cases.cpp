@@ -173,7 +173,7 @@ std::vector<CaseResult> UncheckedCases(std::span<const LoadCase> cases, const st
     return out;
 }
 
-int GoverningCase(std::span<const CaseResult> cases)
+bool GovernsOver(const CaseResult& a, const CaseResult& b)
 {
     // A case that cannot be checked governs before any other, then a case
     // that fails (whatever its ratio: it may fail its limit on δ), then the
@@ -182,9 +182,14 @@ int GoverningCase(std::span<const CaseResult> cases)
         const double ratio = std::isnan(c.ratio) ? std::numeric_limits<double>::infinity() : c.ratio;
         return std::pair{!c.ok() ? 2 : c.passes() ? 0 : 1, ratio};
     };
+    return rank(a) > rank(b);
+}
+
+int GoverningCase(std::span<const CaseResult> cases)
+{
     int best = -1;
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        if (best < 0 || rank(cases[i]) > rank(cases[static_cast<std::size_t>(best)]))
+        if (best < 0 || GovernsOver(cases[i], cases[static_cast<std::size_t>(best)]))
             best = static_cast<int>(i);
     }
     return best;

@@ -57,5 +57,7 @@ SectionResult AtGoverningCase(const SectionResult& r);
 // The case that governs: the largest ratio, a case that cannot be checked
 // first of all; -1 for none.
 int GoverningCase(std::span<const CaseResult> cases);
+// Whether `a` governs over `b`: it ranks higher, as GoverningCase ranks them.
+bool GovernsOver(const CaseResult& a, const CaseResult& b);
 
 }  // namespace silinder

@@ -186,10 +186,14 @@ struct SectionResult {
     SectionProperties properties;  // of the section and its materials, where it could be computed
     std::vector<BarGroup> groups;  // the design engine's bars by depth
     std::vector<Warning> warnings;
-    std::vector<Check> checks;                   // every check made at N; the section passes when all pass
-    std::vector<Check> detailing;                // the code's limits of its detailing, checked too
-    std::vector<CaseResult> cases;               // its load cases, each checked
-    int governing = -1;                          // the case that governs, -1 for none
+    std::vector<Check> checks;      // every check made at N; the section passes when all pass
+    std::vector<Check> detailing;   // the code's limits of its detailing, checked too
+    std::vector<CaseResult> cases;  // its load cases, each checked
+    int governing = -1;             // the case that governs, -1 for none
+    // Where only the governing case was kept (a batch row that prints no
+    // case of its own): how many were checked.
+    std::size_t foldedCases = 0;
+    std::size_t casesChecked() const { return foldedCases > 0 ? foldedCases : cases.size(); }
     bool casesWeakest = false;                   // checked against the weakest direction, not their own
     std::optional<DesignSummary> design;         // where a search chose the bars
     std::optional<PrestressResult> prestress;    // of a spun pile, at N

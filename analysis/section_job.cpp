@@ -2,6 +2,8 @@
 #include "analysis/section_job.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "analysis/design.h"
 #include "analysis/detailing.h"
@@ -60,6 +62,38 @@ void CheckSectionCases(SectionResult& r, std::span<const LoadCase> cases, Direct
     r.governing = GoverningCase(r.cases);
     r.casesWeakest = direction == Direction::weakest;
     const CaseResult& g = r.cases[static_cast<std::size_t>(r.governing)];
+    if (!g.passes() && r.error.empty())
+        r.error = "case " + g.name + ": " + (g.ok() ? g.failures() : g.error);
+}
+
+void CheckSectionCasesFolded(SectionResult& r, std::span<const LoadCase> cases, Direction direction, bool rayRatio,
+                             const std::function<void(const CaseResult&)>& each)
+{
+    if (cases.empty())
+        return;
+    // The governing case as GoverningCase chooses it: the first of the highest rank.
+    const std::optional<std::string> refused = r.ok ? CheckDesignInput(r.input) : std::optional<std::string>(r.error);
+    std::optional<CaseChecker> checker;
+    if (!refused)
+        checker.emplace(r.input);
+    CaseResult best;
+    bool any = false;
+    for (const LoadCase& lc : cases) {
+        CaseResult c =
+            refused ? UncheckedCases(std::span(&lc, 1), *refused).front() : checker->check(lc, direction, rayRatio);
+        each(c);
+        if (!any || GovernsOver(c, best)) {
+            best = std::move(c);
+            any = true;
+        }
+    }
+    r.cases.assign(1, std::move(best));
+    r.governing = 0;
+    r.foldedCases = cases.size();
+    if (!r.ok)
+        return;
+    r.casesWeakest = direction == Direction::weakest;
+    const CaseResult& g = r.cases.front();
     if (!g.passes() && r.error.empty())
         r.error = "case " + g.name + ": " + (g.ok() ? g.failures() : g.error);
 }

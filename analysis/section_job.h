@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <span>
 
 #include "analysis/design_input.h"
@@ -23,5 +24,11 @@ SectionResult ComputeSection(Penampang& p, const GivenDesign& design, bool weake
 // The ray's ratio, a search of its own, only where `rayRatio`: the case table
 // and JSON print it, nothing else does.
 void CheckSectionCases(SectionResult& r, std::span<const LoadCase> cases, Direction direction, bool rayRatio);
+
+// The same, each case given to `each` as it is checked, and only the
+// governing one kept in the result: for a batch whose rows print no case of
+// their own, so that a section of a million cases holds one.
+void CheckSectionCasesFolded(SectionResult& r, std::span<const LoadCase> cases, Direction direction, bool rayRatio,
+                             const std::function<void(const CaseResult&)>& each);
 
 }  // namespace silinder

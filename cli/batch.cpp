@@ -129,18 +129,29 @@ private:
         SectionResult r = in.ok() ? ComputeSection(p, in.design, options_.weakest || drawings_) : SectionResult{};
         const std::string number = std::to_string(job.row);
         const std::string_view name = rowName(header_, rec);
+        // The row's cases, and their rows in the case table. Only JSON and the
+        // sheets print every case: the others keep the governing one alone.
+        const auto checkCases = [&](std::span<const LoadCase> cases) {
+            const std::string_view section = name.empty() ? std::string_view(number) : name;
+            const bool table = !options_.cases.table.empty();
+            if (options_.json || drawings_) {
+                CheckSectionCases(r, cases, options_.cases.direction, rayRatio());
+                if (table)
+                    AppendCaseRows(side, section, r);
+                return;
+            }
+            CheckSectionCasesFolded(r, cases, options_.cases.direction, rayRatio(), [&](const CaseResult& c) {
+                if (table)
+                    AppendCaseRow(side, section, c);
+            });
+        };
         if (!in.ok()) {
             r.input = DesignInputOf(p, in.design.values);
             r.error = in.error;
             // The cases the loads file gives the row are unchecked, and say why.
-            CheckSectionCases(r, casesOf(in, name, job.row), options_.cases.direction, rayRatio());
-            if (!options_.cases.table.empty())
-                AppendCaseRows(side, name.empty() ? number : name, r);
+            checkCases(casesOf(in, name, job.row));
         } else {
-            const std::vector<LoadCase> cases = casesOf(in, name, job.row);
-            CheckSectionCases(r, cases, options_.cases.direction, rayRatio());
-            if (!options_.cases.table.empty())
-                AppendCaseRows(side, name.empty() ? number : name, r);
+            checkCases(casesOf(in, name, job.row));
             if (!r.passes()) {
                 r.error = RowText(job.row) + ": " + r.error;
             }

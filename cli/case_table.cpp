@@ -83,25 +83,28 @@ std::string CaseTableHeader()
 
 void AppendCaseRows(std::string& out, std::string_view section, const SectionResult& r)
 {
-    for (std::size_t i = 0; i < r.cases.size(); ++i) {
-        const CaseResult& c = r.cases[i];
-        AppendCsvField(out, section);
+    for (const CaseResult& c : r.cases)
+        AppendCaseRow(out, section, c);
+}
+
+void AppendCaseRow(std::string& out, std::string_view section, const CaseResult& c)
+{
+    AppendCsvField(out, section);
+    out += ',';
+    AppendCsvField(out, c.name);
+    for (const CaseColumn& col : kCaseColumns) {
         out += ',';
-        AppendCsvField(out, c.name);
-        for (const CaseColumn& col : kCaseColumns) {
-            out += ',';
-            if (c.ok())
-                number(out, col.value(c));
-        }
-        out += ',';
-        out += c.ok() ? (c.passes() ? "pass" : "fail") : "";
-        out += ',';
-        out += !c.ok() ? "error" : c.passes() ? "ok" : "fail";
-        out += ',';
-        if (!c.passes())
-            AppendCsvField(out, c.ok() ? c.failures() : c.error);
-        out += '\n';
+        if (c.ok())
+            number(out, col.value(c));
     }
+    out += ',';
+    out += c.ok() ? (c.passes() ? "pass" : "fail") : "";
+    out += ',';
+    out += !c.ok() ? "error" : c.passes() ? "ok" : "fail";
+    out += ',';
+    if (!c.passes())
+        AppendCsvField(out, c.ok() ? c.failures() : c.error);
+    out += '\n';
 }
 
 void AppendCaseError(std::string& out, std::string_view section, std::string_view name, std::string_view error)

@@ -12,6 +12,8 @@ namespace silinder::cli {
 // names of CaseTableHeader, each row led by its section's key.
 std::string CaseTableHeader();
 void AppendCaseRows(std::string& out, std::string_view section, const SectionResult& r);
+// One case's row.
+void AppendCaseRow(std::string& out, std::string_view section, const CaseResult& c);
 // A row for a case that could not be read or matched: its error only.
 void AppendCaseError(std::string& out, std::string_view section, std::string_view name, std::string_view error);
 

@@ -39,7 +39,7 @@ constexpr Column kColumns[] = {
     // verdict of every check; in JSON the cases themselves.
     {"cases",
      [](const SectionResult& r) -> Value {
-         return r.cases.empty() ? Value{} : Value{static_cast<int>(r.cases.size())};
+         return r.cases.empty() ? Value{} : Value{static_cast<int>(r.casesChecked())};
      },
      false, true, false},
     {"governing_case",

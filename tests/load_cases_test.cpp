@@ -12,6 +12,7 @@
 
 #include "analysis/design.h"
 #include "analysis/load_cases.h"
+#include "analysis/section_job.h"
 #include "analysis/slenderness.h"
 #include "fibre_reference.h"
 
@@ -405,6 +406,52 @@ TEST(LoadCases, TheGoverningCase)
     };
     for (const Case& c : cases)
         EXPECT_EQ(GoverningCase(c.cases), c.governing);
+}
+
+// A batch row that prints no case keeps only the governing one: the same
+// case, count, verdict and message as the whole list gives, every case
+// still handed on in order for the case table. The cases hold equal ratios
+// (the first governs), a failing case after a passing one of a larger
+// ratio, a case beyond the axial range, and a section that cannot be checked.
+TEST(LoadCases, KeepingTheGoverningCaseAloneChangesNothingPrinted)
+{
+    DesignInput refused = pier();
+    refused.dbar = 0;
+    struct Case {
+        const char* what;
+        DesignInput in;
+        std::vector<LoadCase> cases;
+    };
+    const Case cases[] = {
+        {"equal ratios", pier(), {{"A", 500, 100, 0, {}}, {"B", 500, 0, 100, {}}, {"C", 200, 50, 0, {}}}},
+        {"a failing case", pier(), {{"A", 500, 150, 0, {}}, {"B", 100, 10, 0, {}}, {"C", 20000, 10, 0, {}}}},
+        {"all pass", pier(), {{"A", 0, 10, 0, {}}, {"B", 1000, 200, 100, {}}, {"C", 300, 0, 0, {}}}},
+        {"cannot be checked", refused, {{"A", 100, 10, 0, {}}, {"B", 200, 0, 20, {}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SectionResult whole = Design(c.in, {});
+        SectionResult folded = whole;
+        CheckSectionCases(whole, c.cases, Direction::given, true);
+        std::vector<std::string> seen;
+        CheckSectionCasesFolded(folded, c.cases, Direction::given, true, [&](const CaseResult& r) {
+            seen.push_back(r.name + " " + std::to_string(r.ratio) + " " + r.error);
+        });
+        ASSERT_GE(whole.governing, 0);
+        ASSERT_EQ(seen.size(), whole.cases.size());
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            const CaseResult& r = whole.cases[i];
+            EXPECT_EQ(seen[i], r.name + " " + std::to_string(r.ratio) + " " + r.error);
+        }
+        ASSERT_EQ(folded.cases.size(), 1u);
+        EXPECT_EQ(folded.governing, 0);
+        EXPECT_EQ(folded.casesChecked(), whole.casesChecked());
+        const CaseResult& g = whole.cases[static_cast<std::size_t>(whole.governing)];
+        EXPECT_EQ(folded.cases.front().name, g.name);
+        EXPECT_EQ(std::to_string(folded.cases.front().ratio), std::to_string(g.ratio));
+        EXPECT_EQ(folded.error, whole.error);
+        EXPECT_EQ(folded.passes(), whole.passes());
+    }
 }
 
 }  // namespace

@@ -103,10 +103,12 @@ bool Canvas::free(const QRectF& box, bool halo) const
     return true;
 }
 
-QRectF Canvas::text(const QRectF& rect, int flags, const QString& text, const QFont& font, const QColor& colour,
+QRectF Canvas::text(const QRectF& rect, int flags, const QString& given, const QFont& font, const QColor& colour,
                     bool halo)
 {
+    const QString text = Shown(given);
     const QRectF box = boxOf(rect, flags, text, font);
+    flags = WrapFlags(font, rect.width(), flags, text);
     if (painter_) {
         painter_->save();
         if (halo)

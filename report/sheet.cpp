@@ -901,7 +901,7 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
                 : QStringLiteral("Load cases: \u03c6Mn at \u03c6Pn = Pu in each case's direction, kN and kN-m"),
             4 * kLine);
         s.table({{26, true},
-                 {80, false},
+                 {84, false},
                  {44, true},
                  {42, true},
                  {42, true},
@@ -910,7 +910,7 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
                  {44, true},
                  {46, true},
                  {34, true},
-                 {81, false}},
+                 {77, false}},
                 {QStringLiteral("#"), QStringLiteral("case"), QStringLiteral("Pu"), QStringLiteral("Mux"),
                  QStringLiteral("Muy"), QStringLiteral("Mu"), QStringLiteral("\u03b4"), QStringLiteral("Mc"),
                  QStringLiteral("\u03c6Mn"), QStringLiteral("ratio"), QStringLiteral("verdict")},

@@ -61,9 +61,40 @@ QRectF TextBox(const QFont& font, const QRectF& rect, int flags, const QString& 
     QHash<Question, QRectF>& known = answers();
     if (const auto it = known.constFind(q); it != known.cend())
         return *it;
-    const QRectF box = QFontMetricsF(font).boundingRect(rect, flags, text);
+    const QRectF box = QFontMetricsF(font).boundingRect(rect, WrapFlags(font, rect.width(), flags, text), text);
     known.insert(std::move(q), box);
     return box;
+}
+
+int WrapFlags(const QFont& font, double width, int flags, const QString& text)
+{
+    if (!(flags & Qt::TextWordWrap) || TextAdvance(font, text) <= width)
+        return flags;
+    for (const QStringView word : QStringView(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (TextAdvance(font, word.toString()) > width)
+            return flags | Qt::TextWrapAnywhere;
+    }
+    return flags;
+}
+
+QString Shown(const QString& text)
+{
+    constexpr int kMarks = 2;
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isMark() || c.isSurrogate(); }))
+        return text;
+    QString out;
+    int marks = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char32_t c = text.at(i).isHighSurrogate() && i + 1 < text.size()
+                               ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+                               : text.at(i).unicode();
+        const qsizetype units = c > 0xffff ? 2 : 1;
+        marks = QChar::isMark(c) ? marks + 1 : 0;
+        if (marks <= kMarks)
+            out.append(text.mid(i, units));
+        i += units - 1;
+    }
+    return out;
 }
 
 qreal TextAdvance(const QFont& font, const QString& text)

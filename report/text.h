@@ -22,4 +22,13 @@ QFont SheetFont(double size, bool bold = false);
 QRectF TextBox(const QFont& font, const QRectF& rect, int flags, const QString& text);
 qreal TextAdvance(const QFont& font, const QString& text);
 
+// The flags a text wrapped in `width` is laid out with: a word longer than
+// the width (a 150-letter name, say) may break inside itself, never running
+// off the page; other texts wrap at their blanks alone.
+int WrapFlags(const QFont& font, double width, int flags, const QString& text);
+
+// A text as a sheet shows it: at most two combining marks on a letter, so
+// that a stack of them cannot climb off the page.
+QString Shown(const QString& text);
+
 }  // namespace silinder

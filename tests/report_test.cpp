@@ -228,8 +228,9 @@ std::vector<std::string> layoutFaults(const SheetRecord& r)
     };
     for (std::size_t i = 0; i < r.texts.size(); ++i) {
         const SheetRecord::Text& t = r.texts[i];
-        // A cell too narrow for its text loses it to an ellipsis.
-        if (t.text.contains(QChar(0x2026)))
+        // A cell too narrow for its text loses it to an ellipsis. The page's
+        // header is one line, elided, over the whole title block on page 1.
+        if (t.text.contains(QChar(0x2026)) && t.box.top() >= 64)
             faults.push_back(name(t) + " is cut short");
         if (!page.adjusted(-0.5, -0.5, 0.5, 0.5).contains(t.box))
             faults.push_back(name(t) + " is outside its page");
@@ -352,11 +353,20 @@ TEST_F(Sheet, NothingOverlapsOrIsCut)
     hinged.fc = 30, hinged.N = 5000, hinged.dtie = 16, hinged.sTie = 90, hinged.L = 9000, hinged.fixity = 1;
     SheetData hinge = test::SheetOf("hinge", "hinge.txt", hinged, false);
     hinge.result.hinge = MomentCurvature(hinged, hinged.N);
+    // A title block as a careless hand gives it: a word of 150 letters, a
+    // letter under 40 combining accents.
+    SheetData hostile = test::SheetOf("hostile", "hostile.txt", example(), true);
+    hostile.identity.project = std::string(150, 'W');
+    hostile.identity.element = "e";
+    for (int i = 0; i < 40; ++i)
+        hostile.identity.element += "\u0301";
+    hostile.identity.element += " pier";
     struct Case {
         const char* what;
         SheetData data;
     };
     const Case cases[] = {
+        {"hostile title block", hostile},
         {"plastic hinge", hinge},
         {"README example", test::SheetOf("example", "example.txt", example(), true)},
         {"README pier", test::SheetOf("pier-60", "pier-60.txt", pier60(), false, std::nullopt, pierCases())},
@@ -387,6 +397,22 @@ TEST_F(Sheet, NothingOverlapsOrIsCut)
         for (const std::string& fault : pdfWordFaults(file.readAll().toStdString(), words))
             ADD_FAILURE() << fault;
         EXPECT_GT(words, 300u);
+    }
+    // The hostile title block whole on its first page: the long word broken
+    // over lines, the accents two to a letter.
+    {
+        std::string bytes;
+        SheetRecord record;
+        ASSERT_FALSE(RenderPdf(hostile, bytes, &record));
+        QString letters;
+        for (const SheetRecord::Text& t : record.texts) {
+            if (t.page == 1 && t.box.top() >= 64 && t.text.startsWith(QLatin1Char('W')))
+                letters += t.text;
+        }
+        EXPECT_EQ(letters, QString(150, QLatin1Char('W')));
+        EXPECT_TRUE(std::any_of(record.texts.begin(), record.texts.end(), [](const SheetRecord::Text& t) {
+            return t.text.startsWith(QStringLiteral("e\u0301\u0301 pier"));
+        }));
     }
     // The record sees a fault where there is one: a text set over another.
     SheetRecord bad;

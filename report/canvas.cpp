@@ -84,19 +84,43 @@ bool Canvas::crosses(const SheetRecord::Shape& s, const QRectF& box) const
     return false;
 }
 
+namespace {
+
+// QRectF::intersects for the record's boxes (normalised, their sizes not
+// negative), written here where the loops over every text can inline it.
+bool overlaps(const QRectF& a, const QRectF& b)
+{
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+}  // namespace
+
+void Canvas::setPage(int page)
+{
+    if (page == page_)
+        return;
+    page_ = page;
+    const bool after = page > lastPage_;
+    textsFrom_ = after ? record_.texts.size() : 0;
+    shapesFrom_ = after ? record_.shapes.size() : 0;
+    lastPage_ = std::max(lastPage_, page);
+}
+
 bool Canvas::free(const QRectF& box, bool halo) const
 {
-    const QRectF inner = box.adjusted(kTouch, kTouch, -kTouch, -kTouch);
+    const QRectF inner = box.adjusted(kTouch, kTouch, -kTouch, -kTouch).normalized();
     const QRectF page(QPointF(0, 0), record_.page);
     if (!frame_.adjusted(-kTouch, -kTouch, kTouch, kTouch).contains(box) ||
         !page.adjusted(-kTouch, -kTouch, kTouch, kTouch).contains(box))
         return false;
-    for (const SheetRecord::Text& t : record_.texts) {
-        if (t.page == page_ && t.box.intersects(inner))
+    for (std::size_t i = textsFrom_; i < record_.texts.size(); ++i) {
+        const SheetRecord::Text& t = record_.texts[i];
+        if (t.page == page_ && overlaps(t.box, inner))
             return false;
     }
     const QRectF clear = box.adjusted(-kClear, -kClear, kClear, kClear);
-    for (const SheetRecord::Shape& s : record_.shapes) {
+    for (std::size_t i = shapesFrom_; i < record_.shapes.size(); ++i) {
+        const SheetRecord::Shape& s = record_.shapes[i];
         if (s.page == page_ && !(halo && s.soft) && crosses(s, clear))
             return false;
     }
@@ -133,21 +157,27 @@ std::optional<QRectF> Canvas::place(const std::vector<QRectF>& rects, int flags,
 }
 
 std::optional<QRectF> Canvas::placeNear(QPointF anchor, const QString& text, const QFont& font, const QColor& colour,
-                                        double unit)
+                                        double unit, double reach)
 {
     constexpr int flags = Qt::AlignLeft | Qt::AlignVCenter;
     const QSizeF size = TextBox(font, QRectF(0, 0, 1e6, 1e6), flags, text).size();
+    // Its box in a rectangle of its size, moved to each place tried: one
+    // question to the font metrics, not one a place.
+    const QRectF shape = boxOf(QRectF(QPointF(0, 0), size), flags, text, font);
     const double gaps[] = {2.5, 7, 14, 22, 32, 48, 70};
     for (const double gap : gaps) {
+        if (gap > reach)
+            break;
         for (const QRectF& r : AroundPoint(anchor, size, gap * unit)) {
-            const QRectF box = boxOf(r, flags, text, font);
+            const QRectF box = shape.translated(r.topLeft());
             if (!free(box))
                 continue;
             const bool leader = gap > gaps[0];
             const QPointF end(std::clamp(anchor.x(), box.left(), box.right()),
                               std::clamp(anchor.y(), box.top(), box.bottom()));
             const QLineF line(anchor, end);
-            if (leader && std::any_of(record_.texts.begin(), record_.texts.end(), [&](const SheetRecord::Text& t) {
+            const auto from = record_.texts.begin() + static_cast<std::ptrdiff_t>(textsFrom_);
+            if (leader && std::any_of(from, record_.texts.end(), [&](const SheetRecord::Text& t) {
                     return t.page == page_ && segmentMeets(line, t.box.adjusted(kTouch, kTouch, -kTouch, -kTouch));
                 }))
                 continue;

@@ -52,7 +52,7 @@ public:
     Canvas(QPainter* painter, QSizeF page);
 
     QPainter* painter() const { return painter_; }
-    void setPage(int page) { page_ = page; }
+    void setPage(int page);
     int page() const { return page_; }
     void setFrame(const QRectF& frame) { frame_ = frame; }
     const QRectF& frame() const { return frame_; }
@@ -73,9 +73,9 @@ public:
 
     // A label near `anchor`: beside it where it is free, else farther off
     // with a thin leader to it that crosses no text; nothing where nowhere
-    // within some 70 units is free.
+    // within some 70 units (or `reach`) is free.
     std::optional<QRectF> placeNear(QPointF anchor, const QString& text, const QFont& font, const QColor& colour,
-                                    double unit);
+                                    double unit, double reach = 70);
 
     // Shapes drawn with the painter's current pen and brush, and recorded.
     void line(const QLineF& line);
@@ -96,6 +96,10 @@ private:
     QPainter* painter_;
     bool soft_ = false;
     int page_ = 1;
+    // Where the current page's texts and shapes begin in the record: a page
+    // after every one drawn starts at the record's end, an earlier one at 0.
+    std::size_t textsFrom_ = 0, shapesFrom_ = 0;
+    int lastPage_ = 1;
     QRectF frame_;
     SheetRecord record_;
 };

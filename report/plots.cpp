@@ -791,9 +791,11 @@ double DrawInteraction(Canvas& cv, const QRectF& area, const SheetData& data)
             continue;
         const QPointF q = at(c->Mc, c->Pu);
         const QColor colour = c->passes() ? kInk : kFail;
-        if (cv.placeNear(q, QString::fromStdString(c->name), font, colour, unit))
+        // Near its mark: a label far off, on a leader, among many marks is read against the wrong one.
+        constexpr double kReach = 22;
+        if (cv.placeNear(q, QString::fromStdString(c->name), font, colour, unit, kReach))
             continue;
-        if (!cv.placeNear(q, QStringLiteral("case %1").arg(c - cases.data() + 1), font, colour, unit))
+        if (!cv.placeNear(q, QStringLiteral("case %1").arg(c - cases.data() + 1), font, colour, unit, kReach))
             ++unlabelled;
     }
     if (unlabelled > 0)

@@ -70,7 +70,13 @@ int WrapFlags(const QFont& font, double width, int flags, const QString& text)
 {
     if (!(flags & Qt::TextWordWrap) || TextAdvance(font, text) <= width)
         return flags;
+    // No letter of ASCII is wider than the font's size: a word of them that
+    // short enough needs no measuring.
+    const double em = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
     for (const QStringView word : QStringView(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const bool ascii = std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii && word.size() * em <= width)
+            continue;
         if (TextAdvance(font, word.toString()) > width)
             return flags | Qt::TextWrapAnywhere;
     }

@@ -182,6 +182,23 @@ std::string DesignFieldText(const DesignInput& in, const DesignField& field)
     }
 }
 
+bool FieldApplies(const DesignField& field, const DesignInput& in)
+{
+    if (field.kind == DesignField::Kind::convention || field.kind == DesignField::Kind::ties)
+        return false;
+    switch (field.group) {
+    case DesignField::Group::slender:
+        return in.lu > 0;
+    case DesignField::Group::prestress:
+        return in.prestressed();
+    case DesignField::Group::hinge:
+        return in.hinge();
+    case DesignField::Group::general:
+        break;
+    }
+    return field.option != "--inner" || in.nbar2 > 0;
+}
+
 DesignInput DesignInputOf(const Penampang& p, const DesignInput& design)
 {
     DesignInput in = design;

@@ -240,6 +240,13 @@ std::vector<std::string_view> DesignFieldChoices(const DesignField& field);
 // A field's value as text, for reports and JSON: the number, or the name.
 std::string DesignFieldText(const DesignInput& in, const DesignField& field);
 
+// Whether a field applies to the section, so that a report lists it: a
+// slender member's inputs where lu is given, a spun pile's where it has PC
+// bars, the hinge's where it is asked for, the inner ring's where it has
+// bars. The convention and the ties, which a report words on their own
+// line, are not among them.
+bool FieldApplies(const DesignField& field, const DesignInput& in);
+
 // A design input with the window's seven inputs of p and the design fields of `design`.
 DesignInput DesignInputOf(const Penampang& p, const DesignInput& design);
 

@@ -46,13 +46,8 @@ void appendInputs(std::string& out, const DesignInput& in)
     for (std::size_t i = 0; i < kInputCount; ++i)
         line(out, kInputs[i].name, FileNumberText(in.*kSectionMembers[i]), kInputs[i].unit, kInputs[i].meaning);
     for (const DesignField& f : kDesignFields) {
-        const bool innerRing = f.option == "--inner";
-        const bool shown = f.group == DesignField::Group::slender     ? in.lu > 0
-                           : f.group == DesignField::Group::prestress ? in.prestressed()
-                           : f.group == DesignField::Group::hinge     ? in.hinge()
-                                                                      : !(innerRing && !(in.nbar2 > 0));
         // The convention and the ties have their own line below.
-        if (!shown || f.kind == DesignField::Kind::convention || f.kind == DesignField::Kind::ties)
+        if (!FieldApplies(f, in))
             continue;
         line(out, f.name, f.kind == DesignField::Kind::number ? FileNumberText(in.*f.member) : DesignFieldText(in, f),
              f.unit, f.meaning);

@@ -399,63 +399,43 @@ std::vector<Row> inputRows(const SheetData& d)
 {
     const DesignInput& in = d.result.input;
     std::vector<Row> rows;
-    const auto add = [&](const QString& sym, double v, int dec, const char* unit, const QString& meaning) {
-        rows.push_back({{sym, FixedQ(v, dec), QString::fromUtf8(unit), meaning}});
+    const auto add = [&](const QString& name, const QString& value, std::string_view unit, std::string_view meaning) {
+        rows.push_back({{name, value, q(unit), pretty(meaning)}, false, kInk, -1});
     };
-    add(QStringLiteral("h"), in.h, 1, "mm", QStringLiteral("outer diameter"));
-    add(QStringLiteral("t"), in.t, 1, "mm", QStringLiteral("wall thickness"));
-    // A spun pile with its PC bars alone has no outer ring to describe.
-    if (in.nbar > 0 || !in.prestressed()) {
-        add(QStringLiteral("d1"), in.d1, 1, "mm", QStringLiteral("outer face to the outer ring's bar centres"));
-        add(QStringLiteral("nbar"), in.nbar, 0, "", QStringLiteral("bars of the outer ring"));
-        add(QStringLiteral("dbar"), in.dbar, 1, "mm", QStringLiteral("their diameter"));
+    // The section's seven, as given; a spun pile with its PC bars alone has
+    // no outer ring to describe.
+    const bool ring = in.nbar > 0 || !in.prestressed();
+    for (std::size_t i = 0; i < kInputCount; ++i) {
+        const Input& f = kInputs[i];
+        const bool ofRing = f.member == &Penampang::d1 || f.member == &Penampang::nbar || f.member == &Penampang::dbar;
+        if (ring || !ofRing)
+            add(q(f.name), q(FileNumberText(in.*kSectionMembers[i])), f.unit, f.meaning);
     }
-    add(QStringLiteral("fy"), in.fy, 1, "MPa", QStringLiteral("steel yield strength"));
-    add(QStringLiteral("fc"), in.fc, 1, "MPa", QStringLiteral("concrete strength"));
-    if (in.nbar2 > 0) {
-        add(QStringLiteral("nbar2"), in.nbar2, 0, "", QStringLiteral("bars of the inner ring"));
-        add(QStringLiteral("dbar2"), in.dbar2, 1, "mm", QStringLiteral("their diameter"));
-        add(QStringLiteral("d2"), in.d2, 1, "mm", QStringLiteral("inner face to their centres"));
-    }
-    if (in.rotation != 0)
-        add(QStringLiteral("rotation"), in.rotation, 3, "deg",
-            QStringLiteral("bar patterns turned from the window's layout, from +y toward +x"));
-    const bool code = in.convention->factored();
-    add(code ? QStringLiteral("Pu") : QStringLiteral("N"), in.N, 1, "kN",
-        code ? QStringLiteral("factored axial load at which the results are read, compression positive")
-             : QStringLiteral("nominal axial force Pn of the results, compression positive"));
-    if (in.dtie > 0)
-        add(QStringLiteral("dtie"), in.dtie, 1, "mm", QStringLiteral("ties or spiral: cover is measured to them"));
-    if (in.prestressed() && in.pcClass != DesignInput::PileClass::none)
-        rows.push_back({{QStringLiteral("class"), q(PileClassName(in.pcClass)), QString(),
-                         QStringLiteral("the pile's class, for the breaking-to-cracking ratio of JIS A 5335")},
-                        false,
-                        kInk,
-                        -1});
-    add(QStringLiteral("cover,min"), in.coverMin, 1, "mm", QStringLiteral("the least clear cover"));
-    if (in.rhoMin > 0)
-        add(QStringLiteral("\u03c1,min"), 100 * in.rhoMin, 2, "%",
-            QStringLiteral("a lower least ratio, for a member of reduced effective area (10.3.1.2)"));
-    if (in.lu > 0) {
-        add(QStringLiteral("lu"), in.lu, 0, "mm", QStringLiteral("unbraced length, braced against sidesway"));
-        add(QStringLiteral("k"), in.k, 3, "", QStringLiteral("effective length factor"));
-        add(QString::fromUtf8("\u03b2dns"), in.betaDns, 3, "", QStringLiteral("sustained share of the axial load"));
-        static constexpr const char* kStiffness[] = {"(a) 0.4 Ec Ig", "(b) 0.2 Ec Ig + Es Ise", "(c) Ec I"};
-        rows.push_back({{QStringLiteral("(EI)eff"), QString::fromUtf8(kStiffness[static_cast<int>(in.ei)]), "",
-                         QStringLiteral("over 1 + \u03b2dns") +
-                             (in.transverse ? QStringLiteral("; loads between the supports, Cm = 1") : QString())},
-                        false,
-                        kInk,
-                        -1});
-    }
-    // The plastic hinge's inputs, by the design-input table: each field with
-    // its value, unit and meaning, so that a new one is listed by its line there.
-    if (in.hinge()) {
-        for (const DesignField& f : kDesignFields) {
-            if (f.group != DesignField::Group::hinge)
-                continue;
-            rows.push_back({{q(f.name), q(DesignFieldText(in, f)), q(f.unit), pretty(f.meaning)}, false, kInk, -1});
+    // The design inputs, by their table, each where it applies: those the
+    // results rest on always (N, the least cover, a slender member's and a
+    // hinge's assumptions, the PC bars), the others where they are given
+    // (the pile's prestress block lists the values its steel takes).
+    const DesignInput defaults;
+    const auto text = [](const DesignInput& of, const DesignField& f) {
+        return f.kind == DesignField::Kind::number ? FileNumberText(of.*f.member) : DesignFieldText(of, f);
+    };
+    for (const DesignField& f : kDesignFields) {
+        if (!FieldApplies(f, in))
+            continue;
+        const bool always = f.group == DesignField::Group::slender || f.group == DesignField::Group::hinge ||
+                            f.member == &DesignInput::N || f.member == &DesignInput::coverMin ||
+                            f.member == &DesignInput::pcN || f.member == &DesignInput::pcDiameter;
+        if (!always && text(in, f) == text(defaults, f))
+            continue;
+        // N as the sheet reads its results there: with cases, the governing case's.
+        if (f.member == &DesignInput::N) {
+            const bool code = in.convention->factored();
+            add(code ? QStringLiteral("Pu") : QStringLiteral("N"), q(text(in, f)), f.unit,
+                code ? "factored axial load at which the results are read, compression positive"
+                     : "nominal axial force Pn of the results, compression positive");
+            continue;
         }
+        add(q(f.name), q(text(in, f)), f.unit, f.meaning);
     }
     return rows;
 }

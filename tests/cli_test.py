@@ -1009,7 +1009,7 @@ class SpunPiles(unittest.TestCase):
                 for words in ["Ast, outer", "cover, outer ring", "fy used", "bars of the outer ring",
                               "outer face to the outer ring's bar centres"]:
                     self.assertNotIn(words, text)
-                self.assertRegex(text, r"\nclass +B +the pile's class, for the breaking-to-cracking ratio of JIS A 5335")
+                self.assertRegex(text, r"\npc_class +B +the pile's class A, B or C, for the breaking-to-cracking ratio of JIS A 5335")
 
     def test_a_file_takes_its_pile_from_the_options(self):
         with tempfile.TemporaryDirectory() as d:
@@ -1747,7 +1747,7 @@ class Reproducers(unittest.TestCase):
             self.assertEqual(res.returncode, 0, res.stderr)
             rho = subprocess.run(["pdftotext", "-layout", os.path.join(d, "r.pdf"), "-"], capture_output=True,
                                  check=True).stdout.decode()
-            self.assertRegex(rho, r"\u03c1,min +0\.50 +%")
+            self.assertRegex(rho, r"\nrho_min +0\.005 ")
             # A case beyond the design curve's axial range: the caption names the ratio it gives.
             with open(os.path.join(d, "l.csv"), "w") as f:
                 f.write("section,case,Pu,Mux,Muy\nsl.txt,A,1500,80,40\nsl.txt,C,6000,10,0\n")

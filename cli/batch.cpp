@@ -141,17 +141,20 @@ private:
                 return;
             }
             CheckSectionCasesFolded(r, cases, options_.cases.direction, rayRatio(), [&](const CaseResult& c) {
-                if (table)
-                    AppendCaseRow(side, section, c);
+                if (!table)
+                    return;
+                AppendCaseRow(side, section, c);
+                if (side.size() > kSpillBytes)
+                    job.spill();
             });
         };
         if (!in.ok()) {
             r.input = DesignInputOf(p, in.design.values);
             r.error = in.error;
             // The cases the loads file gives the row are unchecked, and say why.
-            checkCases(casesOf(in, name, job.row));
+            checkCases(casesOf(in, name, job.row, mine_));
         } else {
-            checkCases(casesOf(in, name, job.row));
+            checkCases(casesOf(in, name, job.row, mine_));
             if (!r.passes()) {
                 r.error = RowText(job.row) + ": " + r.error;
             }
@@ -176,18 +179,24 @@ private:
     bool rayRatio() const { return options_.json || !options_.cases.table.empty(); }
 
     // The row's own case, then those the loads file gives its name or its row number.
-    std::vector<LoadCase> casesOf(const RowInputs& in, std::string_view name, long long row) const
+    // Where the row has no case of its own, the loads' own cases, not copied;
+    // otherwise they are gathered in `mine`.
+    std::span<const LoadCase> casesOf(const RowInputs& in, std::string_view name, long long row,
+                                      std::vector<LoadCase>& mine) const
     {
-        std::vector<LoadCase> cases;
+        mine.clear();
         if (in.loads)
-            cases.push_back(*in.loads);
+            mine.push_back(*in.loads);
         else if (const CaseOptions& c = options_.cases; c.anyMoment())
-            cases.push_back(OptionsCase(c, in.design.values.N));
-        if (loads_) {
-            std::vector<LoadCase> more = loads_->casesOf({name, std::to_string(row)});
-            cases.insert(cases.end(), more.begin(), more.end());
-        }
-        return cases;
+            mine.push_back(OptionsCase(c, in.design.values.N));
+        if (!loads_)
+            return mine;
+        std::vector<LoadCase> merged;
+        const std::span<const LoadCase> more = loads_->casesOf({name, std::to_string(row)}, merged);
+        if (mine.empty() && merged.empty())
+            return more;
+        mine.insert(mine.end(), more.begin(), more.end());
+        return mine;
     }
 
     // Design mode: the lightest arrangement that carries the row's cases.
@@ -204,7 +213,7 @@ private:
             return {in.error, kExitFailed};
         }
         const DesignInput section = DesignInputOf(p, in.design.values);
-        const std::vector<LoadCase> cases = casesOf(in, name, row);
+        const std::span<const LoadCase> cases = casesOf(in, name, row, mine_);
         DesignOutcome o = SearchDesign(section, cases, options_.search.space);
         if (!o.error.empty())
             o.error = RowText(row) + ": " + o.error;
@@ -252,7 +261,7 @@ private:
             said.text += (said.text.empty() ? RowText(row) + ": " : std::string("; ")) + why;
             said.status = WorseStatus(said.status, status);
         };
-        for (const HingeLoad& load : HingeLoads(casesOf(in, name, row), design.N)) {
+        for (const HingeLoad& load : HingeLoads(casesOf(in, name, row, mine_), design.N)) {
             const std::string which = load.name.empty() ? std::string() : "case " + load.name + ": ";
             const MomentCurvatureResult r = MomentCurvature(design, load.N);
             if (r.error) {
@@ -295,6 +304,7 @@ private:
     std::vector<Carried> carried_;
     DesignColumns designColumns_;
     Penampang section_;
+    mutable std::vector<LoadCase> mine_;  // scratch: the row's own cases, where it has any
 };
 
 }  // namespace

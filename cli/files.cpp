@@ -107,7 +107,8 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
             mine.insert(mine.end(), own.begin(), own.end());
             if (loads) {
                 const std::string base = file.substr(file.find_last_of('/') + 1);
-                std::vector<LoadCase> more = loads->casesOf({file, base});
+                std::vector<LoadCase> merged;
+                const std::span<const LoadCase> more = loads->casesOf({file, base}, merged);
                 mine.insert(mine.end(), more.begin(), more.end());
             }
             return mine;

@@ -194,7 +194,7 @@ void AppendHinge(std::string& out, std::string_view section, std::string_view lo
     }
 }
 
-std::vector<HingeLoad> HingeLoads(const std::vector<LoadCase>& cases, double N)
+std::vector<HingeLoad> HingeLoads(std::span<const LoadCase> cases, double N)
 {
     std::vector<HingeLoad> out;
     for (const LoadCase& c : cases)

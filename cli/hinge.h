@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,6 @@ struct HingeLoad {
     std::string name;  // empty for the section's own N
     double N = 0;      // kN
 };
-std::vector<HingeLoad> HingeLoads(const std::vector<LoadCase>& cases, double N);
+std::vector<HingeLoad> HingeLoads(std::span<const LoadCase> cases, double N);
 
 }  // namespace silinder::cli

@@ -133,10 +133,30 @@ std::optional<Loads> Loads::Read(const std::string& path, const MessageFn& messa
     loads.path = path;
     const char decimal = header->separator == ',' ? '.' : ',';
     CsvFields split;
-    // The cases of a section with many so far, by name, and their rows: a
-    // case named twice is found at once however many there are.
+    // The cases of a section with many so far, by name: a case named twice
+    // is found at once however many there are. Each such section has a table
+    // of its cases' places, open addressing by the name's hash (a place + 1;
+    // 0 free), kept at most half full: 8 bytes a case, where a node-based map
+    // took some 50.
     constexpr std::size_t kLookedAt = 64;
-    std::vector<std::unordered_multimap<std::size_t, std::size_t>> named;
+    std::vector<std::vector<std::uint32_t>> named;
+    const std::hash<std::string> hash;
+    const auto placeOf = [&](const std::vector<std::uint32_t>& table, const std::vector<LoadCase>& cases,
+                             const std::string& name) {
+        const std::size_t mask = table.size() - 1;
+        for (std::size_t at = hash(name) & mask;; at = (at + 1) & mask) {
+            if (table[at] == 0 || cases[table[at] - 1].name == name)
+                return at;
+        }
+    };
+    const auto rehash = [&](std::vector<std::uint32_t>& table, const std::vector<LoadCase>& cases) {
+        std::size_t size = 1;
+        while (size < 4 * cases.size())
+            size *= 2;
+        table.assign(size, 0);
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            table[placeOf(table, cases, cases[i].name)] = static_cast<std::uint32_t>(i + 1);
+    };
     long long row = 1;
     while (const auto text = reader.next()) {
         ++row;
@@ -173,29 +193,22 @@ std::optional<Loads> Loads::Read(const std::string& path, const MessageFn& messa
             named.emplace_back();
         // One name a case of a section, so that the governing case is one:
         // among a few cases found by looking at each, among many by their names.
-        static const std::vector<Row> kNone;
-        const std::vector<Row>& rows = added ? kNone : loads.cases_[at->second];
+        static const std::vector<LoadCase> kNone;
+        const std::vector<LoadCase>& cases = added ? kNone : loads.cases_[at->second];
         long long twice = 0;
-        if (rows.size() < kLookedAt) {
+        if (cases.size() < kLookedAt) {
             const auto same =
-                std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.loads.name == lc->name; });
-            twice = same != rows.end() ? same->row : 0;
+                std::find_if(cases.begin(), cases.end(), [&](const LoadCase& c) { return c.name == lc->name; });
+            twice = same != cases.end() ? loads.rows_[at->second][static_cast<std::size_t>(same - cases.begin())] : 0;
         } else {
-            // The names' hashes, each with its place among the section's cases.
-            auto& names = named[at->second];
-            const std::hash<std::string> hash;
-            if (names.empty()) {
-                for (std::size_t i = 0; i < rows.size(); ++i)
-                    names.emplace(hash(rows[i].loads.name), i);
-            }
-            const std::size_t h = hash(lc->name);
-            const auto [from, to] = names.equal_range(h);
-            for (auto it = from; it != to && twice == 0; ++it) {
-                if (rows[it->second].loads.name == lc->name)
-                    twice = rows[it->second].row;
-            }
-            if (twice == 0)
-                names.emplace(h, rows.size());
+            auto& table = named[at->second];
+            if (2 * (cases.size() + 1) > table.size())
+                rehash(table, cases);
+            const std::size_t place = placeOf(table, cases, lc->name);
+            if (table[place] != 0)
+                twice = loads.rows_[at->second][table[place] - 1];
+            else if (cases.size() < std::numeric_limits<std::uint32_t>::max())
+                table[place] = static_cast<std::uint32_t>(cases.size() + 1);
         }
         if (twice != 0) {
             loads.errors_.push_back(where() + ", case: " + Quoted(lc->name) + " is already a case of " + Quoted(key) +
@@ -204,10 +217,12 @@ std::optional<Loads> Loads::Read(const std::string& path, const MessageFn& messa
         }
         if (added) {
             loads.cases_.emplace_back();
+            loads.rows_.emplace_back();
             loads.firstRow_.push_back(row);
             loads.keys_.push_back(key);
         }
-        loads.cases_[at->second].push_back({row, std::move(*lc)});
+        loads.cases_[at->second].push_back(std::move(*lc));
+        loads.rows_[at->second].push_back(row);
     }
     if (reader.failed()) {
         message("cannot read " + path + ": " + ErrorText(errno));
@@ -217,10 +232,10 @@ std::optional<Loads> Loads::Read(const std::string& path, const MessageFn& messa
     return loads;
 }
 
-std::vector<LoadCase> Loads::casesOf(std::initializer_list<std::string_view> keys) const
+std::span<const LoadCase> Loads::casesOf(std::initializer_list<std::string_view> keys,
+                                         std::vector<LoadCase>& merged) const
 {
     // The cases of every key the section is known by, in the file's order.
-    std::vector<const Row*> rows;
     std::vector<std::size_t> seen;
     for (const std::string_view key : keys) {
         const auto it = index_.find(std::string(key));
@@ -228,16 +243,22 @@ std::vector<LoadCase> Loads::casesOf(std::initializer_list<std::string_view> key
             continue;
         seen.push_back(it->second);
         ++found_[it->second];
-        for (const Row& r : cases_[it->second])
-            rows.push_back(&r);
     }
-    if (seen.size() > 1)
-        std::sort(rows.begin(), rows.end(), [](const Row* a, const Row* b) { return a->row < b->row; });
-    std::vector<LoadCase> out;
-    out.reserve(rows.size());
-    for (const Row* r : rows)
-        out.push_back(r->loads);
-    return out;
+    if (seen.empty())
+        return {};
+    if (seen.size() == 1)
+        return cases_[seen.front()];
+    std::vector<std::pair<long long, const LoadCase*>> rows;
+    for (const std::size_t k : seen) {
+        for (std::size_t i = 0; i < cases_[k].size(); ++i)
+            rows.push_back({rows_[k][i], &cases_[k][i]});
+    }
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    merged.clear();
+    merged.reserve(rows.size());
+    for (const auto& [row, c] : rows)
+        merged.push_back(*c);
+    return merged;
 }
 
 std::vector<std::string> Loads::unmatched(const std::vector<std::string>& files) const

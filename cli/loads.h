@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,8 +51,11 @@ public:
     static std::optional<Loads> Read(const std::string& path, const MessageFn& message);
 
     // The cases of the section known by any of `keys`, in the file's order;
-    // the keys are marked as found.
-    std::vector<LoadCase> casesOf(std::initializer_list<std::string_view> keys) const;
+    // the keys are marked as found. Where one key has cases, they are the
+    // loads' own, not copied (a section of a million cases holds them once);
+    // the cases of two keys are merged into `merged`, which keeps them.
+    std::span<const LoadCase> casesOf(std::initializer_list<std::string_view> keys,
+                                      std::vector<LoadCase>& merged) const;
 
     // The rows that could not be read, and those whose section was never
     // found or named more than one section (the name of one, the row number
@@ -64,11 +68,9 @@ public:
 
 private:
     std::unordered_map<std::string, std::size_t> index_;
-    struct Row {
-        long long row;
-        LoadCase loads;
-    };
-    std::vector<std::vector<Row>> cases_;
+    // Each key's cases and the rows they were read from, in the file's order.
+    std::vector<std::vector<LoadCase>> cases_;
+    std::vector<std::vector<long long>> rows_;
     std::vector<long long> firstRow_;  // of each key, for a message
     std::vector<std::string> keys_;
     std::shared_ptr<std::atomic<int>[]> found_;  // how many sections each key named

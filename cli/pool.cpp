@@ -65,6 +65,7 @@ struct Block {
 
     std::string out, side;
     std::vector<Said> messages;
+    long long sequence = 0;  // its place among the blocks
     // Set by its worker under the pool's lock; the reader also looks at it
     // without the lock, to write finished blocks early.
     std::atomic<bool> done = false;
@@ -79,8 +80,9 @@ void runOne(CsvReader& reader, RecordWorker& worker, Output& out, Output& side,
         ++row;
         if (!reader.tooLong() && Trim(*text).empty())
             continue;
-        const Said said =
-            worker.process({*text, row, reader.unterminated(), reader.tooLong(), rowsDone}, out.buf, side.buf);
+        const Said said = worker.process(
+            {*text, row, reader.unterminated(), reader.tooLong(), rowsDone, [&side] { side.flushIfFull(); }}, out.buf,
+            side.buf);
         side.flushIfFull();
         if (!said.text.empty())
             say(said);
@@ -118,7 +120,8 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
         return static_cast<std::size_t>(std::clamp<long long>(fit, 1, static_cast<long long>(shape.blockRecords)));
     };
     std::mutex mutex;
-    std::condition_variable work, finished;
+    std::condition_variable work, finished, sideWritten;
+    long long sidesWritten = 0;  // blocks whose second table is out
     std::deque<std::shared_ptr<Block>> queue;
     bool closing = false;
     std::vector<std::thread> pool;
@@ -134,10 +137,20 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
                     block = queue.front();
                     queue.pop_front();
                 }
+                // Once every block before this one is written, the writer
+                // waits for this one: its second table may go out so far.
+                const auto spill = [&, b = block.get()] {
+                    {
+                        std::unique_lock lock(mutex);
+                        sideWritten.wait(lock, [&] { return sidesWritten == b->sequence; });
+                    }
+                    side.write(b->side);
+                    b->side.clear();
+                };
                 for (const Block::Entry& e : block->entries) {
                     const std::string_view text(block->text.data() + e.begin, e.end - e.begin);
-                    Said said =
-                        worker->process({text, e.row, e.unterminated, e.tooLong, e.record}, block->out, block->side);
+                    Said said = worker->process({text, e.row, e.unterminated, e.tooLong, e.record, spill}, block->out,
+                                                block->side);
                     if (!said.text.empty())
                         block->messages.push_back(std::move(said));
                 }
@@ -181,6 +194,11 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
             if (shape.written && !block->entries.empty())
                 shape.written(block->entries.back().record + 1);
             side.write(block->side);
+            {
+                std::lock_guard lock(mutex);
+                ++sidesWritten;
+            }
+            sideWritten.notify_all();
             rowsDone += static_cast<long long>(block->entries.size());
             bytesWritten += static_cast<long long>(block->text.size() + block->entries.size());  // and a line end each
             progress.update(rowsDone, bytesWritten);
@@ -189,7 +207,9 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
     const auto blockLimit = [&] { return shape.syncEachRecord ? std::size_t{1} : blockRecords(); };
     auto block = std::make_shared<Block>();
     std::size_t limit = blockLimit();
+    long long blocks = 0;
     const auto submit = [&] {
+        block->sequence = blocks++;
         {
             std::unique_lock lock(mutex);
             room.wait(lock, [&] { return pending.size() < inFlight; });

@@ -39,7 +39,14 @@ struct RecordJob {
     long long row;
     bool unterminated, tooLong;
     long long record = 0;  // its place among the records: 0, 1, 2, …
+    // Writes out what the record has put in the second table so far, once
+    // every record before it is written, and empties it: a record of a
+    // million cases never holds its whole table.
+    std::function<void()> spill = [] {};
 };
+
+// What a record's second table holds before it is spilled.
+inline constexpr std::size_t kSpillBytes = 1 << 20;
 
 // What a record has to say: a message, and the exit status it calls for.
 struct Said {

@@ -530,6 +530,41 @@ class LoadCases(unittest.TestCase):
             rows = list(csv.reader(f))
         return [dict(zip(rows[0], r)) for r in rows[1:]]
 
+    def test_a_section_of_many_cases_writes_its_table_as_it_goes(self):
+        # Two sections of 12 000 cases each, between sections of a few: each
+        # writes its rows of the table while it is checked (a megabyte at a
+        # time, once the rows before it are out), and the table is the same
+        # rows in the same order on one worker as on several.
+        sections = "name,h,d1,t,nbar,dbar,fy,fc,convention\n" + "".join(
+            f"P{i},1200,60,250,24,25,420,35,aci318-19\n" for i in range(5))
+        counts = [3, 12000, 2, 12000, 4]
+        lines = [f"P{s},C{i},{(i * 37) % 9000 - 1000},{(i * 11) % 2500},{(i * 7) % 900}\n"
+                 for s, n in enumerate(counts) for i in range(n)]
+        # The file lists the cases of the sections interleaved.
+        lines.sort(key=lambda line: int(line.split(",")[1][1:]))
+        with tempfile.TemporaryDirectory() as d:
+            with open(os.path.join(d, "s.csv"), "w") as f:
+                f.write(sections)
+            with open(os.path.join(d, "l.csv"), "w") as f:
+                f.write("section,case,Pu,Mux,Muy\n" + "".join(lines))
+            tables, outputs = [], []
+            for jobs in ("1", "4"):
+                path = os.path.join(d, f"cases-{jobs}.csv")
+                res = run("--csv", os.path.join(d, "s.csv"), "--loads", os.path.join(d, "l.csv"), "--cases", path,
+                          "--jobs", jobs)
+                self.assertIn(res.returncode, (0, 3), res.stderr)
+                outputs.append(res.stdout)
+                with open(path, "rb") as f:
+                    tables.append(f.read())
+            self.assertEqual(tables[0], tables[1])
+            self.assertEqual(outputs[0], outputs[1])
+            rows = self.table(os.path.join(d, "cases-4.csv"))
+            self.assertEqual(len(rows), sum(counts))
+            expected = [(f"P{s}", f"C{i}") for s, n in enumerate(counts) for i in range(n)]
+            self.assertEqual([(r["section"], r["case"]) for r in rows], expected)
+            sections_out = [dict(zip(csv_rows(outputs[1])[0], r)) for r in csv_rows(outputs[1])[1:]]
+            self.assertEqual([int(r["cases"]) for r in sections_out], counts)
+
     def test_cases_by_name_and_row_number_and_the_exit_status(self):
         with tempfile.TemporaryDirectory() as d:
             sections, loads, cases = self.files(d, self.PASSING)

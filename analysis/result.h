@@ -193,6 +193,7 @@ struct SectionResult {
     // Where only the governing case was kept (a batch row that prints no
     // case of its own): how many were checked.
     std::size_t foldedCases = 0;
+    std::size_t foldedGoverning = 0;  // the place of the one kept among them
     std::size_t casesChecked() const { return foldedCases > 0 ? foldedCases : cases.size(); }
     bool casesWeakest = false;                   // checked against the weakest direction, not their own
     std::optional<DesignSummary> design;         // where a search chose the bars

@@ -66,30 +66,42 @@ void CheckSectionCases(SectionResult& r, std::span<const LoadCase> cases, Direct
         r.error = "case " + g.name + ": " + (g.ok() ? g.failures() : g.error);
 }
 
+void CheckEachCase(const SectionResult& r, std::span<const LoadCase> cases, Direction direction, bool rayRatio,
+                   const std::function<void(const CaseResult&)>& each)
+{
+    // Not computed, or refused by the engine: each case says why.
+    const std::optional<std::string> refused = r.ok ? CheckDesignInput(r.input) : std::optional<std::string>(r.error);
+    std::optional<CaseChecker> checker;
+    if (!refused)
+        checker.emplace(r.input);
+    for (const LoadCase& lc : cases) {
+        if (refused)
+            each(UncheckedCases(std::span(&lc, 1), *refused).front());
+        else
+            each(checker->check(lc, direction, rayRatio));
+    }
+}
+
 void CheckSectionCasesFolded(SectionResult& r, std::span<const LoadCase> cases, Direction direction, bool rayRatio,
                              const std::function<void(const CaseResult&)>& each)
 {
     if (cases.empty())
         return;
     // The governing case as GoverningCase chooses it: the first of the highest rank.
-    const std::optional<std::string> refused = r.ok ? CheckDesignInput(r.input) : std::optional<std::string>(r.error);
-    std::optional<CaseChecker> checker;
-    if (!refused)
-        checker.emplace(r.input);
     CaseResult best;
-    bool any = false;
-    for (const LoadCase& lc : cases) {
-        CaseResult c =
-            refused ? UncheckedCases(std::span(&lc, 1), *refused).front() : checker->check(lc, direction, rayRatio);
+    std::size_t at = 0, place = 0;
+    CheckEachCase(r, cases, direction, rayRatio, [&](const CaseResult& c) {
         each(c);
-        if (!any || GovernsOver(c, best)) {
-            best = std::move(c);
-            any = true;
+        if (at == 0 || GovernsOver(c, best)) {
+            best = c;
+            place = at;
         }
-    }
+        ++at;
+    });
     r.cases.assign(1, std::move(best));
     r.governing = 0;
     r.foldedCases = cases.size();
+    r.foldedGoverning = place;
     if (!r.ok)
         return;
     r.casesWeakest = direction == Direction::weakest;

@@ -31,4 +31,10 @@ void CheckSectionCases(SectionResult& r, std::span<const LoadCase> cases, Direct
 void CheckSectionCasesFolded(SectionResult& r, std::span<const LoadCase> cases, Direction direction, bool rayRatio,
                              const std::function<void(const CaseResult&)>& each);
 
+// Each case of the section checked as CheckSectionCases checks it, given to
+// `each` in order and kept by none: a second pass over a section whose cases
+// are too many to keep (JSON writes every case after the section's verdict).
+void CheckEachCase(const SectionResult& r, std::span<const LoadCase> cases, Direction direction, bool rayRatio,
+                   const std::function<void(const CaseResult&)>& each);
+
 }  // namespace silinder

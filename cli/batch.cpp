@@ -49,15 +49,19 @@ void writeCsvRow(std::string& out, const CsvHeader& header, const Record& rec, c
 }
 
 void writeJsonRow(std::string& out, const CsvHeader& header, const Record& rec, const SectionResult& r,
-                  std::vector<Carried>& carried)
+                  std::vector<Carried>& carried, const std::function<void(std::string&)>& cases = nullptr)
 {
     carried.clear();
     for (const std::size_t i : header.carried) {
         const bool has = !rec.tooLong && i < rec.fields.size();
         carried.push_back({header.names[i], has ? std::string_view(rec.fields[i]) : std::string_view()});
     }
-    AppendJson(out, r, carried);
+    AppendJson(out, r, carried, cases);
 }
+
+// The cases of a section JSON keeps whole; beyond them it checks them again
+// as it writes them rather than hold them all.
+constexpr std::size_t kKeptCases = 10000;
 
 // The row's own name: its name or id column's cell, empty where it has none.
 std::string_view rowName(const CsvHeader& header, const Record& rec)
@@ -130,16 +134,22 @@ private:
         const std::string number = std::to_string(job.row);
         const std::string_view name = rowName(header_, rec);
         // The row's cases, and their rows in the case table. Only JSON and the
-        // sheets print every case: the others keep the governing one alone.
+        // sheets print every case: the others keep the governing one alone,
+        // and so does JSON where the cases are too many to keep, checking
+        // them again as it writes them.
+        std::span<const LoadCase> folded;
+        SectionResult basis;  // what the cases were checked on, for that second pass
         const auto checkCases = [&](std::span<const LoadCase> cases) {
             const std::string_view section = name.empty() ? std::string_view(number) : name;
             const bool table = !options_.cases.table.empty();
-            if (options_.json || drawings_) {
+            if (drawings_ || (options_.json && cases.size() <= kKeptCases)) {
                 CheckSectionCases(r, cases, options_.cases.direction, rayRatio());
                 if (table)
                     AppendCaseRows(side, section, r);
                 return;
             }
+            basis.ok = r.ok, basis.error = r.error, basis.input = r.input;
+            folded = cases;
             CheckSectionCasesFolded(r, cases, options_.cases.direction, rayRatio(), [&](const CaseResult& c) {
                 if (!table)
                     return;
@@ -166,10 +176,24 @@ private:
                 }
             }
         }
-        if (options_.json)
+        if (options_.json && r.foldedCases > 0 && !folded.empty()) {
+            writeJsonRow(out, header_, rec, r, carried_, [&](std::string& o) {
+                o += '[';
+                std::size_t i = 0;
+                CheckEachCase(basis, folded, options_.cases.direction, rayRatio(), [&](const CaseResult& c) {
+                    o += i > 0 ? "," : "";
+                    AppendCaseJson(o, c, i == r.foldedGoverning);
+                    ++i;
+                    if (o.size() > kSpillBytes)
+                        job.spill();
+                });
+                o += ']';
+            });
+        } else if (options_.json) {
             writeJsonRow(out, header_, rec, r, carried_);
-        else
+        } else {
             writeCsvRow(out, header_, rec, r);
+        }
         if (r.passes())
             return {};
         return {r.error, FailureStatus(r)};

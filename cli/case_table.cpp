@@ -122,34 +122,38 @@ void AppendCasesJson(std::string& out, const SectionResult& r)
 {
     out += '[';
     for (std::size_t i = 0; i < r.cases.size(); ++i) {
-        const CaseResult& c = r.cases[i];
-        out += i > 0 ? ",{" : "{";
-        out += "\"case\":";
-        AppendJsonString(out, c.name);
-        for (const CaseColumn& col : kCaseColumns) {
-            out += ",\"";
-            out += col.name;
-            out += "\":";
-            AppendJsonNumber(out, c.ok() ? col.value(c) : kNoValue);
-        }
-        out += ",\"slenderness\":";
-        appendSlenderness(out, c.slender);
-        out += ",\"checks\":";
-        AppendChecksJson(out, c.checks);
-        out += ",\"governing\":";
-        out += static_cast<int>(i) == r.governing ? "true" : "false";
-        out += ",\"verdict\":";
-        AppendJsonString(out, c.ok() ? (c.passes() ? "pass" : "fail") : "");
-        out += ",\"status\":";
-        AppendJsonString(out, !c.ok() ? "error" : c.passes() ? "ok" : "fail");
-        out += ",\"error\":";
-        if (c.passes())
-            out += "null";
-        else
-            AppendJsonString(out, c.ok() ? c.failures() : c.error);
-        out += '}';
+        out += i > 0 ? "," : "";
+        AppendCaseJson(out, r.cases[i], static_cast<int>(i) == r.governing);
     }
     out += ']';
+}
+
+void AppendCaseJson(std::string& out, const CaseResult& c, bool governing)
+{
+    out += "{\"case\":";
+    AppendJsonString(out, c.name);
+    for (const CaseColumn& col : kCaseColumns) {
+        out += ",\"";
+        out += col.name;
+        out += "\":";
+        AppendJsonNumber(out, c.ok() ? col.value(c) : kNoValue);
+    }
+    out += ",\"slenderness\":";
+    appendSlenderness(out, c.slender);
+    out += ",\"checks\":";
+    AppendChecksJson(out, c.checks);
+    out += ",\"governing\":";
+    out += governing ? "true" : "false";
+    out += ",\"verdict\":";
+    AppendJsonString(out, c.ok() ? (c.passes() ? "pass" : "fail") : "");
+    out += ",\"status\":";
+    AppendJsonString(out, !c.ok() ? "error" : c.passes() ? "ok" : "fail");
+    out += ",\"error\":";
+    if (c.passes())
+        out += "null";
+    else
+        AppendJsonString(out, c.ok() ? c.failures() : c.error);
+    out += '}';
 }
 
 }  // namespace silinder::cli

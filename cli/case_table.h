@@ -19,5 +19,7 @@ void AppendCaseError(std::string& out, std::string_view section, std::string_vie
 
 // The cases of a section as a JSON array.
 void AppendCasesJson(std::string& out, const SectionResult& r);
+// One case's object of that array.
+void AppendCaseJson(std::string& out, const CaseResult& c, bool governing);
 
 }  // namespace silinder::cli

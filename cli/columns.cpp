@@ -277,7 +277,8 @@ void AppendJsonNumbers(std::string& out, std::initializer_list<std::pair<std::st
     }
 }
 
-void AppendJson(std::string& out, const SectionResult& r, std::span<const Carried> carried)
+void AppendJson(std::string& out, const SectionResult& r, std::span<const Carried> carried,
+                const std::function<void(std::string&)>& cases)
 {
     out += '{';
     for (std::size_t i = 0; i < kInputCount; ++i) {
@@ -314,7 +315,9 @@ void AppendJson(std::string& out, const SectionResult& r, std::span<const Carrie
             out += std::to_string(*n);
         else if (const std::string_view* s = std::get_if<std::string_view>(&v))
             AppendJsonString(out, *s);
-        else if (const Nested* n = std::get_if<Nested>(&v))
+        else if (const Nested* n = std::get_if<Nested>(&v); n && n->kind == Nested::cases && cases)
+            cases(out);
+        else if (n)
             appendNested(out, *n, r);
         else
             out += "null";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -57,7 +58,10 @@ struct Carried {
 
 // One JSON object on one line, ended by a line feed: the inputs, the carried
 // columns as strings, then every result column.
-void AppendJson(std::string& out, const SectionResult& r, std::span<const Carried> carried = {});
+// `cases`, where given, writes the array of cases in their place: a section
+// whose cases are too many to keep checks them again as they are written.
+void AppendJson(std::string& out, const SectionResult& r, std::span<const Carried> carried = {},
+                const std::function<void(std::string&)>& cases = nullptr);
 
 // A JSON string; bytes that are not UTF-8 become U+FFFD.
 void AppendJsonString(std::string& out, std::string_view s);

@@ -80,9 +80,12 @@ void runOne(CsvReader& reader, RecordWorker& worker, Output& out, Output& side,
         ++row;
         if (!reader.tooLong() && Trim(*text).empty())
             continue;
-        const Said said = worker.process(
-            {*text, row, reader.unterminated(), reader.tooLong(), rowsDone, [&side] { side.flushIfFull(); }}, out.buf,
-            side.buf);
+        const Said said = worker.process({*text, row, reader.unterminated(), reader.tooLong(), rowsDone,
+                                          [&] {
+                                              out.flushIfFull();
+                                              side.flushIfFull();
+                                          }},
+                                         out.buf, side.buf);
         side.flushIfFull();
         if (!said.text.empty())
             say(said);
@@ -138,12 +141,14 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
                     queue.pop_front();
                 }
                 // Once every block before this one is written, the writer
-                // waits for this one: its second table may go out so far.
+                // waits for this one: its output and second table may go out so far.
                 const auto spill = [&, b = block.get()] {
                     {
                         std::unique_lock lock(mutex);
                         sideWritten.wait(lock, [&] { return sidesWritten == b->sequence; });
                     }
+                    out.write(b->out);
+                    b->out.clear();
                     side.write(b->side);
                     b->side.clear();
                 };

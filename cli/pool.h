@@ -39,13 +39,13 @@ struct RecordJob {
     long long row;
     bool unterminated, tooLong;
     long long record = 0;  // its place among the records: 0, 1, 2, …
-    // Writes out what the record has put in the second table so far, once
-    // every record before it is written, and empties it: a record of a
-    // million cases never holds its whole table.
+    // Writes out what the record has put in the output and the second table
+    // so far, once every record before it is written, and empties them: a
+    // record of a million cases never holds its whole table or JSON row.
     std::function<void()> spill = [] {};
 };
 
-// What a record's second table holds before it is spilled.
+// What a record's output or second table holds before it is spilled.
 inline constexpr std::size_t kSpillBytes = 1 << 20;
 
 // What a record has to say: a message, and the exit status it calls for.

@@ -564,6 +564,23 @@ class LoadCases(unittest.TestCase):
             self.assertEqual([(r["section"], r["case"]) for r in rows], expected)
             sections_out = [dict(zip(csv_rows(outputs[1])[0], r)) for r in csv_rows(outputs[1])[1:]]
             self.assertEqual([int(r["cases"]) for r in sections_out], counts)
+            # JSON keeps no more of them: a section's row lists every case, checked again as it is
+            # written, the same on one worker as on several, as the table has them, the governing one marked.
+            lines = []
+            for jobs in ("1", "4"):
+                res = run("--csv", os.path.join(d, "s.csv"), "--loads", os.path.join(d, "l.csv"), "--json",
+                          "--jobs", jobs)
+                self.assertIn(res.returncode, (0, 3), res.stderr)
+                lines.append(res.stdout)
+            self.assertEqual(lines[0], lines[1])
+            objects = [json.loads(line) for line in lines[1].splitlines()]
+            self.assertEqual([len(o["cases"]) for o in objects], counts)
+            by_case = {(r["section"], r["case"]): r for r in rows}
+            for o, section in zip(objects, [f"P{s}" for s in range(len(counts))]):
+                marked = [c["case"] for c in o["cases"] if c["governing"]]
+                self.assertEqual(marked, [o["governing_case"]])
+                for c in o["cases"][::997]:
+                    self.assertEqual(float(by_case[(section, c["case"])]["ratio"]), c["ratio"])
 
     def test_cases_by_name_and_row_number_and_the_exit_status(self):
         with tempfile.TemporaryDirectory() as d:

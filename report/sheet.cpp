@@ -27,6 +27,9 @@ constexpr double kPageW = 595, kPageH = 842, kMargin = 42;
 constexpr double kWidth = kPageW - 2 * kMargin;
 constexpr double kContentTop = 74, kBottom = kPageH - 36;
 constexpr double kLine = 11;
+// The interaction diagram's height, and the shorter one it takes where that
+// brings a short last page onto the page before.
+constexpr double kDiagramHeight = 400, kShortDiagram = 280;
 constexpr int kPdfResolution = 300;
 // A table split over pages leaves at least this many rows on each.
 constexpr std::size_t kLeastRows = 3;
@@ -771,7 +774,7 @@ void drawHinge(Sheet& s, Canvas& cv, const SheetData& d)
     }
 }
 
-void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
+void drawSheet(Sheet& s, Canvas& cv, const SheetData& d, double diagramHeight)
 {
     const SectionResult& r = d.result;
     s.start();
@@ -940,9 +943,9 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
             s.paragraph(QString::fromStdString(w.rule + ": ") + pretty(w.message), SheetFont(8));
     }
 
-    s.heading(QStringLiteral("Interaction diagram"), 400);
+    s.heading(QStringLiteral("Interaction diagram"), diagramHeight);
     const double top = s.y();
-    s.setY(DrawInteraction(cv, QRectF(kMargin, top, kWidth, 400), d) + 4);
+    s.setY(DrawInteraction(cv, QRectF(kMargin, top, kWidth, diagramHeight), d) + 4);
     std::vector<Row> named;
     for (std::size_t i = 0; i < d.diagram.named.size(); ++i) {
         const DiagramPoint& pt = d.diagram.named[i];
@@ -982,13 +985,24 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d)
 
 std::optional<std::string> RenderPdf(const SheetData& d, std::string& bytes, SheetRecord* record)
 {
-    // Laid out once to count the pages, then drawn.
-    int pages = 0;
-    {
+    // Laid out to count the pages, then drawn. Where the last page holds
+    // less than the shorter diagram saves, the sheet is laid out again with
+    // it, and takes it if that saves the page.
+    const auto layOut = [&](double diagram, double* lastPage) {
         Canvas layout(nullptr, QSizeF(kPageW, kPageH));
         Sheet sheet(layout, nullptr, d, 0);
-        drawSheet(sheet, layout, d);
-        pages = sheet.page();
+        drawSheet(sheet, layout, d, diagram);
+        if (lastPage)
+            *lastPage = sheet.y() - kContentTop;
+        return sheet.page();
+    };
+    double diagram = kDiagramHeight, lastPage = 0;
+    int pages = layOut(diagram, &lastPage);
+    if (pages > 1 && lastPage < 2 * (kDiagramHeight - kShortDiagram)) {
+        if (const int fewer = layOut(kShortDiagram, nullptr); fewer < pages) {
+            diagram = kShortDiagram;
+            pages = fewer;
+        }
     }
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -1006,7 +1020,7 @@ std::optional<std::string> RenderPdf(const SheetData& d, std::string& bytes, She
         p.scale(kPdfResolution / 72.0, kPdfResolution / 72.0);  // points
         Canvas canvas(&p, QSizeF(kPageW, kPageH));
         Sheet sheet(canvas, &writer, d, pages);
-        drawSheet(sheet, canvas, d);
+        drawSheet(sheet, canvas, d, diagram);
         if (!p.end())
             return std::string("the PDF could not be finished");
         canvas.record().pages = sheet.page();

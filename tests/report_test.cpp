@@ -81,9 +81,11 @@ TEST_F(Sheet, PdfTextAndPagesAsAReaderSeesThem)
     SheetData pier = test::SheetOf("pier-60", "pier.txt", pier60(), false, std::nullopt, pierCases());
     pier.identity = {"Tol Cisumdawu", "P12", "A. Wibowo", "R. Santoso", "B"};
     const Case cases[] = {
+        // Two pages: its last block would leave a third nearly empty, and a
+        // shorter interaction diagram brings it onto the second.
         {"example",
          test::SheetOf("P1", "piers.csv", example(), true),
-         3,
+         2,
          {"Hollow circular RC section: P1", "input piers.csv", "242.04", "** Under - Reinforced Section **", "120.687",
           "Interaction diagram", "pure bending", "Bars by depth", "Convention silinder", "143257", "2.38",
           "Nominal strengths under the silinder convention", "residual 0.000", "1, 12"}},

@@ -488,7 +488,7 @@ TEST_F(Window, SaveCalculationSheet)
     info.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), answer, QStringLiteral("-")});
     ASSERT_TRUE(info.waitForFinished(60000));
     const QString text = QString::fromUtf8(info.readAllStandardOutput());
-    for (const char* expected : {"Hollow circular RC section: default", "242.04", kUnder, "120.687", "page 1 of 3",
+    for (const char* expected : {"Hollow circular RC section: default", "242.04", kUnder, "120.687", "page 1 of 2",
                                  "Bars by depth", "residual"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_EQ(file(), kExample);

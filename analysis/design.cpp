@@ -184,7 +184,7 @@ void DesignSection::build(double rotation)
 {
     // Every member from in_ alone; the vectors keep their room.
     const DesignInput& in = in_;
-    fy_ = in.convention->designFy(in.fy);
+    steel_ = ElasticPlasticSteel{.fy = in.convention->designFy(in.fy)};
     beta1_ = Beta1(in.convention->beta1, in.fc);
     bars_.clear();
     trig_.clear();
@@ -193,7 +193,7 @@ void DesignSection::build(double rotation)
     tendons_.clear();
     rotation_ = std::numeric_limits<double>::quiet_NaN();
     Ast_ = 0, Aps_ = 0;
-    Ep_ = 0, fpy_ = 0, pre_ = 0;
+    tendon_ = PrestressingSteel{};
     P0_ = 0, P0Code_ = 0, Pt_ = 0, Mt_ = 0, dt_ = 0;
     // Each ring by the window's rule: an even ring has no bar on the vertical
     // diameter, an odd one a single bar at the top. A ring is symmetric about
@@ -221,14 +221,12 @@ void DesignSection::build(double rotation)
     // PC bars of a spun pile: their own ring, pre-strained, plastic at fpy.
     const std::optional<PrestressResult>& prestress = prestress_ = PrestressOf(in);
     if (prestress) {
-        Ep_ = in.Ep;
-        fpy_ = in.fpy;
-        pre_ = prestress->epsPe + prestress->epsCe;
+        tendon_ = PrestressingSteel{.fpy = in.fpy, .Ep = in.Ep, .pre = prestress->epsPe + prestress->epsCe};
         ring(in.pcN, prestress->area, prestress->barRadius, prestress->radius, kTendonRing);
     }
-    Pt_ = -fy_ * Ast_;
+    Pt_ = -steel_.fy * Ast_;
     if (Aps_ > 0)
-        Pt_ -= fpy_ * Aps_;
+        Pt_ -= tendon_.fpy * Aps_;
     turn(rotation);
     P0_ = at(kInf).P;  // uniform strain: every rotation alike
     if (in.convention->factored()) {
@@ -238,7 +236,7 @@ void DesignSection::build(double rotation)
         P0Code_ = kBlockIntensity * in.fc * (Ag - Ast_) + fyP0 * Ast_;
         // ACI 318-19 22.4.2.3: the PC bars take away (fse − 0.003 Ep) Apd and their concrete.
         if (prestress)
-            P0Code_ -= kBlockIntensity * in.fc * Aps_ + (prestress->fse - kEpsCu * Ep_) * Aps_;
+            P0Code_ -= kBlockIntensity * in.fc * Aps_ + (prestress->fse - kEpsCu * tendon_.Ep) * Aps_;
     } else {
         P0Code_ = P0_;
     }
@@ -261,7 +259,7 @@ void DesignSection::turn(double rotation)
         b.angle = t.angle + rotation;
         b.depth = in_.h / 2 - b.ringRadius * (t.cos * cr - t.sin * sr);
         dt_ = std::max(dt_, b.depth);
-        Mt_ += -(b.ring == kTendonRing ? fpy_ : fy_) * b.area * (in_.h / 2 - b.depth);
+        Mt_ += -(b.ring == kTendonRing ? tendon_.fpy : steel_.fy) * b.area * (in_.h / 2 - b.depth);
     }
     // Bars of one ring at one depth are evaluated once: the window's layout
     // has every bar but the top and bottom one in a mirrored pair.
@@ -348,12 +346,13 @@ SectionState DesignSection::evaluate(double c, double* dPdc, double* dMdc) const
         }
         M -= block * g.area * 2 * g.radius * w * root / (3 * std::numbers::pi);
     };
+    // The laws as locals, which the loops keep at hand.
+    const ElasticPlasticSteel steel = steel_;
+    const PrestressingSteel tendon = tendon_;
     for (const Group& g : groups_) {
         const double eps = uniform ? kEpsCu : kEpsCu * (c - g.depth) / c;  // compression positive
-        const double raw = kEs * eps;
-        const double fs = std::clamp(raw, -fy_, fy_);
-        double F = g.area * fs;
-        if (!uniform && std::fabs(raw) < fy_) {
+        double F = g.area * steel.stress(eps);
+        if (!uniform && steel.elastic(eps)) {
             slope += g.area * elastic * g.depth;
             momentSlope += g.area * elastic * g.depth * (h / 2 - g.depth);
         }
@@ -365,12 +364,10 @@ SectionState DesignSection::evaluate(double c, double* dPdc, double* dMdc) const
     // decompression strain, less the section's compression.
     for (const Group& g : tendons_) {
         const double eps = uniform ? kEpsCu : kEpsCu * (c - g.depth) / c;  // compression positive
-        const double raw = Ep_ * (pre_ - eps);                             // tension positive
-        const double fs = std::clamp(raw, -fpy_, fpy_);
-        double F = -g.area * fs;
-        if (!uniform && std::fabs(raw) < fpy_) {
-            slope += g.area * Ep_ * kEpsCu / (c * c) * g.depth;
-            momentSlope += g.area * Ep_ * kEpsCu / (c * c) * g.depth * (h / 2 - g.depth);
+        double F = g.area * tendon.stress(eps);
+        if (!uniform && tendon.elastic(eps)) {
+            slope += g.area * tendon.Ep * kEpsCu / (c * c) * g.depth;
+            momentSlope += g.area * tendon.Ep * kEpsCu / (c * c) * g.depth * (h / 2 - g.depth);
         }
         displace(g, F);
         P += F;
@@ -852,7 +849,6 @@ std::vector<BarGroup> groupByDepth(const DesignSection& section, const SectionSt
     std::sort(bars.begin(), bars.end(), [](const auto& a, const auto& b) { return a.depth < b.depth; });
     std::vector<BarGroup> groups;
     groups.reserve(bars.size());
-    const double fy = section.fy();
     const DesignInput& in = section.input();
     const Convention::Displaced rule = in.convention->displaced;
     const double block = rule == Convention::Displaced::kept ? 0 : kBlockIntensity * in.fc;
@@ -866,7 +862,7 @@ std::vector<BarGroup> groupByDepth(const DesignSection& section, const SectionSt
                 g.strain = kEpsCu * (b.depth - s.c) / s.c;
             else
                 g.strain = kInf;
-            g.stress = std::clamp(kEs * g.strain, -fy, fy);
+            g.stress = section.steel().stress(g.strain);
             groups.push_back(g);
         }
         BarGroup& g = groups.back();

@@ -71,10 +71,13 @@ public:
     // Pure compression by the code's formula, 0.85·fc·(Ag − Ast) + fy·Ast
     // with fy limited as the code limits it there, N.
     double P0Code() const { return P0Code_; }
-    double depthT() const { return dt_; }  // of the farthest bar, mm
-    double fy() const { return fy_; }      // as design uses it, MPa
+    double depthT() const { return dt_; }    // of the farthest bar, mm
+    double fy() const { return steel_.fy; }  // as design uses it, MPa
+    // The bars' steel, and the PC bars', as the section evaluates them.
+    const ElasticPlasticSteel& steel() const { return steel_; }
+    const PrestressingSteel& tendonSteel() const { return tendon_; }
     // εty: fy/Es, or 0.002 where the section is prestressed (ACI 318-19 21.2.2.2).
-    double epsTy() const { return Aps_ > 0 ? 0.002 : fy_ / kEs; }
+    double epsTy() const { return Aps_ > 0 ? 0.002 : steel_.fy / kEs; }
     double Aps() const { return Aps_; }
     double Ast() const { return Ast_; }
     const DesignInput& input() const { return in_; }
@@ -125,8 +128,8 @@ public:
     const std::vector<Group>& tendons() const { return tendons_; }  // the PC bars by depth
     // The PC bars' strain (tension positive) and stress where the section's
     // compression strain is `eps`: their pre-strain and decompression less it.
-    double tendonStrain(double eps) const { return pre_ - eps; }
-    double tendonStress(double eps) const { return std::clamp(Ep_ * (pre_ - eps), -fpy_, fpy_); }
+    double tendonStrain(double eps) const { return tendon_.pre - eps; }
+    double tendonStress(double eps) const { return tendon_.tension(eps); }
 
 private:
     // The state at depth c, with dP/dc and dM/dc where asked (N/mm, N·mm/mm).
@@ -153,7 +156,7 @@ private:
     void build(double rotation);
 
     DesignInput in_;
-    double fy_;
+    ElasticPlasticSteel steel_;
     double beta1_;
     std::vector<Bar> bars_;
     std::vector<Trig> trig_;
@@ -162,8 +165,8 @@ private:
     double rotation_ = std::numeric_limits<double>::quiet_NaN();  // the one turned to
     double Ast_ = 0;
     std::optional<PrestressResult> prestress_;
-    double Aps_ = 0;                     // the PC bars'
-    double Ep_ = 0, fpy_ = 0, pre_ = 0;  // their modulus, yield and pre-strain with the decompression strain
+    double Aps_ = 0;            // the PC bars'
+    PrestressingSteel tendon_;  // their modulus, yield and pre-strain with the decompression strain
     std::vector<Group> tendons_;
     static constexpr int kTendonRing = 3;
     double P0_ = 0;

@@ -27,10 +27,28 @@ struct StrainPlane {
 };
 
 // Steel that is elastic to fy and plastic beyond, in tension and compression.
+// Its modulus is the codes' Es (20.2.2.2).
 struct ElasticPlasticSteel {
+    static constexpr double Es = kEs;
     double fy = 0;
-    double Es = kEs;
     double stress(double eps) const { return std::clamp(Es * eps, -fy, fy); }
+    // Whether the strain is within the elastic range, where the stress changes with it.
+    bool elastic(double eps) const { return std::fabs(Es * eps) < fy; }
+};
+
+// Prestressing steel, a spun pile's PC bars: pre-strained in tension by
+// `pre` (the effective prestress's strain with the concrete's decompression),
+// regaining the section's compression strain from it, elastic to fpy and
+// plastic beyond.
+struct PrestressingSteel {
+    double fpy = 0;
+    double Ep = 0;
+    double pre = 0;
+    // Its tension at the section's compression strain eps, tension positive as a tendon's is told.
+    double tension(double eps) const { return std::clamp(Ep * (pre - eps), -fpy, fpy); }
+    // Its stress as the other laws give it, compression positive.
+    double stress(double eps) const { return -tension(eps); }
+    bool elastic(double eps) const { return std::fabs(Ep * (pre - eps)) < fpy; }
 };
 
 // Steel with a yield plateau to εsh and strain hardening to fu at εsu, the

@@ -53,7 +53,7 @@ tsan: deps
 	@scripts/deps.sh test
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-fsanitize=thread \
 	  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DSILINDER_GUI=OFF -DSILINDER_TESTS=OFF -DSILINDER_BENCH=OFF
-	cmake --build build-tsan -j $(JOBS) --target silinder-cli
+	cmake --build build-tsan -j $(JOBS) --target silinder-cli silinder-cli-man
 	TSAN_OPTIONS=halt_on_error=1 python3 tests/cli_test.py build-tsan/bin/silinder-cli tests/data
 
 fuzz:
@@ -73,7 +73,7 @@ sheets: all
 # Everything cmake --install installs is built first, the CLI's drawing build among it.
 install: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD) -j $(JOBS) --target silinder silinder-cli silinder-cli-draw
+	cmake --build $(BUILD) -j $(JOBS) --target silinder silinder-cli silinder-cli-draw silinder_docs
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 package: all

@@ -473,7 +473,14 @@ void DrawStrain(Canvas& cv, const QRectF& area, const QRectF& square, const Shee
             return -kEpsCu;
         return kEpsCu * (depth - st.c) / st.c;  // tension positive
     };
-    double lo = -kEpsCu * 1.1, hi = std::max({epsTy, strainAt(in.h), 0.0}) * 1.1;
+    // The scale holds every bar, the PC bars with their pre-strain among them.
+    const std::vector<BarGroup> groups = BarsByDepth(r);
+    double barsHi = 0;
+    for (const BarGroup& g : groups) {
+        if (std::isfinite(g.strain))
+            barsHi = std::max(barsHi, g.strain);
+    }
+    double lo = -kEpsCu * 1.1, hi = std::max({epsTy, strainAt(in.h), barsHi, 0.0}) * 1.1;
     lo = std::min({lo, -epsTy * 1.1, strainAt(in.h) * 1.1});
     if (!std::isfinite(hi) || hi > 0.1)
         hi = 0.1;
@@ -522,21 +529,36 @@ void DrawStrain(Canvas& cv, const QRectF& area, const QRectF& square, const Shee
     cv.line(QLineF(p0, p1));
     cv.line(QLineF(p0, QPointF(x(0), y(0))));
     cv.line(QLineF(p1, QPointF(x(0), y(in.h))));
-    const std::vector<BarGroup> groups = BarsByDepth(r);
     if (painter) {
         painter->setBrush(kBarRed);
         painter->setPen(Qt::NoPen);
     }
     QPointF farthest;
     double deepest = -1;
+    bool tendons = false;
     for (const BarGroup& g : groups) {
         const QPointF q(x(std::min(g.strain, hi)), y(g.depth));
-        cv.circle(q, 1.6 * unit, true);
+        // A PC bar a ring, off the plane by its pre-strain.
+        if (g.prestressing && painter) {
+            painter->setBrush(Qt::NoBrush);
+            painter->setPen(QPen(kBarRed, 0.8 * unit));
+        }
+        cv.circle(q, 1.6 * unit, !g.prestressing);
+        if (g.prestressing && painter) {
+            painter->setBrush(kBarRed);
+            painter->setPen(Qt::NoPen);
+        }
+        tendons = tendons || g.prestressing;
+        // εt is the plane's strain there, not a PC bar's with its pre-strain.
         if (g.depth > deepest)
-            deepest = g.depth, farthest = q;
+            deepest = g.depth, farthest = g.prestressing ? QPointF(x(std::min(strainAt(g.depth), hi)), y(g.depth)) : q;
     }
     if (painter)
         painter->setBrush(Qt::NoBrush);
+    if (tendons && data.result.prestress)
+        caption.add(QStringLiteral("rings: the PC bars, at the plane's strain plus their pre-strain "
+                                   "\u03b5pe + \u03b5ce = %1")
+                        .arg(FixedQ(data.result.prestress->epsPe + data.result.prestress->epsCe, 6)));
     // The stress block: 0.85·fc over the depth a.
     const double bx = area.left() + w + 6 * unit, bw = area.width() - w - 8 * unit;
     if (painter) {

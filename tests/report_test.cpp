@@ -487,6 +487,43 @@ TEST_F(Sheet, EveryCaseIsLabelledOnTheDiagram)
     }
 }
 
+// A spun pile's strain diagram: its PC bars drawn as rings at the plane's
+// strain plus their pre-strain, every one within the diagram's scale, and
+// the legend saying so with the pre-strain's value.
+TEST_F(Sheet, APilesStrainDiagramTellsThePcBarsPreStrain)
+{
+    DesignInput pile;
+    pile.h = 600, pile.t = 100, pile.d1 = 50, pile.nbar = 0, pile.dbar = 0, pile.fy = 400, pile.fc = 52;
+    pile.convention = FindConvention("aci318-19");
+    pile.pcN = 24, pile.pcDiameter = 9.2, pile.sigmaCe = 7.9, pile.N = 800;
+    const SheetData data = test::SheetOf("pile", "pile.txt", pile, false);
+    ASSERT_TRUE(data.result.prestress);
+    const double pre = data.result.prestress->epsPe + data.result.prestress->epsCe;
+    std::string bytes;
+    SheetRecord record;
+    ASSERT_FALSE(RenderPdf(data, bytes, &record));
+    const auto legend = std::find_if(record.texts.begin(), record.texts.end(), [](const SheetRecord::Text& t) {
+        return t.text.startsWith(QStringLiteral("rings: the PC bars, at the plane's strain plus their pre-strain"));
+    });
+    ASSERT_NE(legend, record.texts.end());
+    EXPECT_TRUE(legend->text.contains(QString::number(pre, 'f', 6))) << legend->text.toStdString();
+    // The rings, 24 bars in 12 depths (a pair either side of the vertical axis), inside the diagram.
+    // Each at its own strain: none held at the scale's edge with others.
+    int rings = 0;
+    std::vector<double> xs;
+    for (const SheetRecord::Shape& sh : record.shapes) {
+        if (sh.kind != SheetRecord::Shape::outline || sh.page != legend->page || sh.radius > 3)
+            continue;
+        if (legend->frame.contains(sh.centre)) {
+            ++rings;
+            xs.push_back(sh.centre.x());
+        }
+    }
+    EXPECT_EQ(rings, 12);
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(std::adjacent_find(xs.begin(), xs.end(), [](double a, double b) { return b - a < 0.01; }), xs.end());
+}
+
 TEST_F(Sheet, UtilisationAlongTheRayOfTheDemand)
 {
     SheetData data = test::SheetOf("pier", "p.txt", pier60(), false, 0);

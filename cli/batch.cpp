@@ -138,8 +138,9 @@ private:
         // and so does JSON where the cases are too many to keep, checking
         // them again as it writes them.
         std::span<const LoadCase> folded;
-        SectionResult basis;  // what the cases were checked on, for that second pass
         const auto checkCases = [&](std::span<const LoadCase> cases) {
+            if (cases.empty())
+                return;
             const std::string_view section = name.empty() ? std::string_view(number) : name;
             const bool table = !options_.cases.table.empty();
             if (drawings_ || (options_.json && cases.size() <= kKeptCases)) {
@@ -148,14 +149,16 @@ private:
                     AppendCaseRows(side, section, r);
                 return;
             }
-            basis.ok = r.ok, basis.error = r.error, basis.input = r.input;
+            // What the cases were checked on, for that second pass.
+            if (options_.json)
+                basis_.ok = r.ok, basis_.error = r.error, basis_.input = r.input;
             folded = cases;
             CheckSectionCasesFolded(r, cases, options_.cases.direction, rayRatio(), [&](const CaseResult& c) {
                 if (!table)
                     return;
                 AppendCaseRow(side, section, c);
                 if (side.size() > kSpillBytes)
-                    job.spill();
+                    job.spillNow();
             });
         };
         if (!in.ok()) {
@@ -180,12 +183,12 @@ private:
             writeJsonRow(out, header_, rec, r, carried_, [&](std::string& o) {
                 o += '[';
                 std::size_t i = 0;
-                CheckEachCase(basis, folded, options_.cases.direction, rayRatio(), [&](const CaseResult& c) {
+                CheckEachCase(basis_, folded, options_.cases.direction, rayRatio(), [&](const CaseResult& c) {
                     o += i > 0 ? "," : "";
                     AppendCaseJson(o, c, i == r.foldedGoverning);
                     ++i;
                     if (o.size() > kSpillBytes)
-                        job.spill();
+                        job.spillNow();
                 });
                 o += ']';
             });
@@ -328,6 +331,7 @@ private:
     std::vector<Carried> carried_;
     DesignColumns designColumns_;
     Penampang section_;
+    SectionResult basis_;                 // a section's own, where JSON checks its cases a second time
     mutable std::vector<LoadCase> mine_;  // scratch: the row's own cases, where it has any
 };
 

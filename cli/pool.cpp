@@ -76,16 +76,16 @@ void runOne(CsvReader& reader, RecordWorker& worker, Output& out, Output& side,
             const std::function<void(long long)>& written)
 {
     long long row = 1, rowsDone = 0;
+    const std::function<void()> spill = [&] {
+        out.flushIfFull();
+        side.flushIfFull();
+    };
     while (const auto text = reader.next()) {
         ++row;
         if (!reader.tooLong() && Trim(*text).empty())
             continue;
-        const Said said = worker.process({*text, row, reader.unterminated(), reader.tooLong(), rowsDone,
-                                          [&] {
-                                              out.flushIfFull();
-                                              side.flushIfFull();
-                                          }},
-                                         out.buf, side.buf);
+        const Said said =
+            worker.process({*text, row, reader.unterminated(), reader.tooLong(), rowsDone, &spill}, out.buf, side.buf);
         side.flushIfFull();
         if (!said.text.empty())
             say(said);
@@ -142,7 +142,7 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
                 }
                 // Once every block before this one is written, the writer
                 // waits for this one: its output and second table may go out so far.
-                const auto spill = [&, b = block.get()] {
+                const std::function<void()> spill = [&, b = block.get()] {
                     {
                         std::unique_lock lock(mutex);
                         sideWritten.wait(lock, [&] { return sidesWritten == b->sequence; });
@@ -154,7 +154,7 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
                 };
                 for (const Block::Entry& e : block->entries) {
                     const std::string_view text(block->text.data() + e.begin, e.end - e.begin);
-                    Said said = worker->process({text, e.row, e.unterminated, e.tooLong, e.record, spill}, block->out,
+                    Said said = worker->process({text, e.row, e.unterminated, e.tooLong, e.record, &spill}, block->out,
                                                 block->side);
                     if (!said.text.empty())
                         block->messages.push_back(std::move(said));

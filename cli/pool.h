@@ -42,7 +42,12 @@ struct RecordJob {
     // Writes out what the record has put in the output and the second table
     // so far, once every record before it is written, and empties them: a
     // record of a million cases never holds its whole table or JSON row.
-    std::function<void()> spill = [] {};
+    const std::function<void()>* spill = nullptr;
+    void spillNow() const
+    {
+        if (spill)
+            (*spill)();
+    }
 };
 
 // What a record's output or second table holds before it is spilled.

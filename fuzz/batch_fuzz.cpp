@@ -3,7 +3,9 @@
 // it writes is CSV whose every row keeps its results under the header's names,
 // every number of an ok row a finite one. A line "--loads" splits the input:
 // what follows it is a loads file for the sections before it, whose case
-// table is written too.
+// table is written too. A first line "--design" makes it a design search of
+// two sizes, its rows as wide as their header and ending, checked at most
+// 200 arrangements a row.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -29,6 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string contents = fuzz::Contents(data, size, true);
     std::optional<cli::Loads> loads;
     cli::Options options;
+    if (contents.starts_with("--design\n")) {
+        contents.erase(0, 9);
+        options.run = cli::Run::design;
+        options.search.space.bars = {16, 25};
+        options.search.space.maxChecked = 200;
+    }
     if (const std::size_t at = contents.find("\n--loads\n"); at != std::string::npos) {
         const std::string loadsPath = fuzz::ScratchPath("loads.csv");
         fuzz::WriteFile(loadsPath, contents.substr(at + 9));
@@ -65,9 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::size_t results = 0;
             for (const cli::Column& col : cli::Columns())
                 results += col.inCsv;
+            const bool design = options.run == cli::Run::design;
             while (const auto record = reader.next()) {
                 SplitCsv(*record, sep, fields);
-                if (fields.size() != header.size() || header.size() < results)
+                if (fields.size() != header.size() || (!design && header.size() < results) || fields.size() < 2)
                     std::abort();
                 const std::string& state = fields[fields.size() - 2];
                 if (state != "ok" && state != "fail" && state != "error")
@@ -75,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 // Mn is the first result column; a computed row has a finite
                 // one, and every other number it gives is finite too.
                 const std::size_t mn = header.size() - results;
-                if (state == "ok") {
+                if (state == "ok" && !design) {
                     const auto value = ParseNumber(fields[mn]);
                     if (!value || !std::isfinite(*value))
                         std::abort();

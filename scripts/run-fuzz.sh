@@ -8,7 +8,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-for target in val reader csv analysis batch store hinge project; do
+for target in val reader csv analysis batch store hinge project options; do
   mkdir -p "$work/$target"
   cp -r "$top/fuzz/corpus/$target/." "$work/$target/"
   echo "fuzz: $target for ${seconds}s"

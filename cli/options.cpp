@@ -719,7 +719,7 @@ std::string HelpText()
     text += "\n" + wrapped("Exit status: " + std::string(kExitStatus), 0, kWidth);
     text += "\nexamples:\n";
     for (const Example& e : kExamples)
-        text += "  " + std::string(e.what) + ":\n    " + std::string(e.command) + "\n";
+        text += wrapped(std::string(e.what) + ":", 2, kWidth) + "    " + std::string(e.command) + "\n";
     return text;
 }
 

@@ -182,6 +182,11 @@ std::string DesignFieldText(const DesignInput& in, const DesignField& field)
     }
 }
 
+std::string DesignFieldInputText(const DesignInput& in, const DesignField& field)
+{
+    return field.kind == DesignField::Kind::number ? FileNumberText(in.*field.member) : DesignFieldText(in, field);
+}
+
 bool FieldApplies(const DesignField& field, const DesignInput& in)
 {
     if (field.kind == DesignField::Kind::convention || field.kind == DesignField::Kind::ties)

@@ -239,6 +239,9 @@ std::vector<std::string_view> DesignFieldChoices(const DesignField& field);
 
 // A field's value as text, for reports and JSON: the number, or the name.
 std::string DesignFieldText(const DesignInput& in, const DesignField& field);
+// The same with a number as a file in the default.txt form writes it
+// (200000, not 2e+05): an input as the report and the sheet list it.
+std::string DesignFieldInputText(const DesignInput& in, const DesignField& field);
 
 // Whether a field applies to the section, so that a report lists it: a
 // slender member's inputs where lu is given, a spun pile's where it has PC

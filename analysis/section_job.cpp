@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/design.h"
 #include "analysis/detailing.h"
@@ -48,28 +49,10 @@ SectionResult ComputeSection(Penampang& p, const GivenDesign& design, bool weake
     return r;
 }
 
-void CheckSectionCases(SectionResult& r, std::span<const LoadCase> cases, Direction direction, bool rayRatio)
-{
-    if (cases.empty())
-        return;
-    // Not computed: its cases are said to be unchecked, with the reason, never lost.
-    if (!r.ok) {
-        r.cases = UncheckedCases(cases, r.error);
-        r.governing = GoverningCase(r.cases);
-        return;
-    }
-    r.cases = CheckCases(r.input, cases, direction, rayRatio);
-    r.governing = GoverningCase(r.cases);
-    r.casesWeakest = direction == Direction::weakest;
-    const CaseResult& g = r.cases[static_cast<std::size_t>(r.governing)];
-    if (!g.passes() && r.error.empty())
-        r.error = "case " + g.name + ": " + (g.ok() ? g.failures() : g.error);
-}
-
 void CheckEachCase(const SectionResult& r, std::span<const LoadCase> cases, Direction direction, bool rayRatio,
                    const std::function<void(const CaseResult&)>& each)
 {
-    // Not computed, or refused by the engine: each case says why.
+    // Not computed, or refused by the engine: each case says why, never lost.
     const std::optional<std::string> refused = r.ok ? CheckDesignInput(r.input) : std::optional<std::string>(r.error);
     std::optional<CaseChecker> checker;
     if (!refused)
@@ -80,6 +63,34 @@ void CheckEachCase(const SectionResult& r, std::span<const LoadCase> cases, Dire
         else
             each(checker->check(lc, direction, rayRatio));
     }
+}
+
+namespace {
+
+// The verdict of a computed section's cases, its governing case checked:
+// where that one fails, its failures are the section's error.
+void settleCases(SectionResult& r, Direction direction)
+{
+    if (!r.ok)
+        return;
+    r.casesWeakest = direction == Direction::weakest;
+    const CaseResult& g = r.cases[static_cast<std::size_t>(r.governing)];
+    if (!g.passes() && r.error.empty())
+        r.error = "case " + g.name + ": " + (g.ok() ? g.failures() : g.error);
+}
+
+}  // namespace
+
+void CheckSectionCases(SectionResult& r, std::span<const LoadCase> cases, Direction direction, bool rayRatio)
+{
+    if (cases.empty())
+        return;
+    std::vector<CaseResult> checked;
+    checked.reserve(cases.size());
+    CheckEachCase(r, cases, direction, rayRatio, [&](const CaseResult& c) { checked.push_back(c); });
+    r.cases = std::move(checked);
+    r.governing = GoverningCase(r.cases);
+    settleCases(r, direction);
 }
 
 void CheckSectionCasesFolded(SectionResult& r, std::span<const LoadCase> cases, Direction direction, bool rayRatio,
@@ -102,12 +113,7 @@ void CheckSectionCasesFolded(SectionResult& r, std::span<const LoadCase> cases, 
     r.governing = 0;
     r.foldedCases = cases.size();
     r.foldedGoverning = place;
-    if (!r.ok)
-        return;
-    r.casesWeakest = direction == Direction::weakest;
-    const CaseResult& g = r.cases.front();
-    if (!g.passes() && r.error.empty())
-        r.error = "case " + g.name + ": " + (g.ok() ? g.failures() : g.error);
+    settleCases(r, direction);
 }
 
 }  // namespace silinder

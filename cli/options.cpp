@@ -114,6 +114,10 @@ constexpr Example kExamples[] = {
      "silinder-cli pier.txt --mphi --N 5000 --dtie 16 --s-tie 90 --L 9000"},
 };
 
+// The kinds of run, each by the option that asks for it, as the messages name them.
+constexpr std::pair<Run, std::string_view> kRunNames[] = {
+    {Run::check, "a check"}, {Run::diagram, "--pm"}, {Run::hinge, "--mphi"}, {Run::design, "--design"}};
+
 // The kinds of run an option shapes.
 constexpr unsigned runBit(Run r) { return 1u << static_cast<unsigned>(r); }
 constexpr unsigned kEveryRun = runBit(Run::check) | runBit(Run::diagram) | runBit(Run::hinge) | runBit(Run::design);
@@ -324,7 +328,11 @@ bool drawOption(std::string_view option, std::string_view value, Options& o, con
 
 bool chooseRun(std::string_view option, std::string_view, Options& o, const MessageFn& message)
 {
-    const Run run = option == "--pm" ? Run::diagram : option == "--mphi" ? Run::hinge : Run::design;
+    Run run = Run::check;
+    for (const auto& [kind, name] : kRunNames) {
+        if (name == option)
+            run = kind;
+    }
     if (o.run != Run::check && o.run != run) {
         message("--pm, --mphi and --design each choose what is computed: give one of them");
         return false;
@@ -644,10 +652,8 @@ void forEachEntry(Topic topic, Fn&& fn)
 // The names of the runs an option is for.
 std::string runNames(unsigned runs)
 {
-    constexpr std::pair<Run, std::string_view> kNames[] = {
-        {Run::check, "a check"}, {Run::diagram, "--pm"}, {Run::hinge, "--mphi"}, {Run::design, "--design"}};
     std::vector<std::string_view> names;
-    for (const auto& [run, name] : kNames) {
+    for (const auto& [run, name] : kRunNames) {
         if (runs & runBit(run))
             names.push_back(name);
     }
@@ -659,7 +665,11 @@ std::string runNames(unsigned runs)
 
 std::string runOption(Run run)
 {
-    return run == Run::diagram ? "--pm" : run == Run::hinge ? "--mphi" : run == Run::design ? "--design" : "";
+    for (const auto& [kind, name] : kRunNames) {
+        if (kind == run)
+            return std::string(name);
+    }
+    return {};
 }
 
 // The troff of a text: its backslashes and hyphens escaped, a leading period kept as text.

@@ -49,8 +49,7 @@ void appendInputs(std::string& out, const DesignInput& in)
         // The convention and the ties have their own line below.
         if (!FieldApplies(f, in))
             continue;
-        line(out, f.name, f.kind == DesignField::Kind::number ? FileNumberText(in.*f.member) : DesignFieldText(in, f),
-             f.unit, f.meaning);
+        line(out, f.name, DesignFieldInputText(in, f), f.unit, f.meaning);
     }
     out += "  convention ";
     out += in.convention->name;

@@ -419,26 +419,23 @@ std::vector<Row> inputRows(const SheetData& d)
     // hinge's assumptions, the PC bars), the others where they are given
     // (the pile's prestress block lists the values its steel takes).
     const DesignInput defaults;
-    const auto text = [](const DesignInput& of, const DesignField& f) {
-        return f.kind == DesignField::Kind::number ? FileNumberText(of.*f.member) : DesignFieldText(of, f);
-    };
     for (const DesignField& f : kDesignFields) {
         if (!FieldApplies(f, in))
             continue;
         const bool always = f.group == DesignField::Group::slender || f.group == DesignField::Group::hinge ||
                             f.member == &DesignInput::N || f.member == &DesignInput::coverMin ||
                             f.member == &DesignInput::pcN || f.member == &DesignInput::pcDiameter;
-        if (!always && text(in, f) == text(defaults, f))
+        if (!always && DesignFieldInputText(in, f) == DesignFieldInputText(defaults, f))
             continue;
         // N as the sheet reads its results there: with cases, the governing case's.
         if (f.member == &DesignInput::N) {
             const bool code = in.convention->factored();
-            add(code ? QStringLiteral("Pu") : QStringLiteral("N"), q(text(in, f)), f.unit,
+            add(code ? QStringLiteral("Pu") : QStringLiteral("N"), q(DesignFieldInputText(in, f)), f.unit,
                 code ? "factored axial load at which the results are read, compression positive"
                      : "nominal axial force Pn of the results, compression positive");
             continue;
         }
-        add(q(f.name), q(text(in, f)), f.unit, f.meaning);
+        add(q(f.name), q(DesignFieldInputText(in, f)), f.unit, f.meaning);
     }
     return rows;
 }

@@ -16,8 +16,10 @@ std::optional<std::string> RefusedTarget(const std::string& option, const std::s
     }
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
+    // A drawing may go to standard output; the table of cases may not, the sections' rows do.
     if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        return "cannot write " + path + ": it is not a regular file (give - for standard output)";
+        return "cannot write " + path + ": it is not a regular file" +
+               (option == "--cases" ? std::string(" (give a file)") : std::string(" (give - for standard output)"));
     return std::nullopt;
 }
 

@@ -1447,6 +1447,11 @@ class SheetFiles(unittest.TestCase):
             res = run(self.write("p.txt", "500,60,120,12,19\r\n400,30\r\n"), "--pdf", target)
             self.assertEqual(res.returncode, 2)
             self.assertIn("cannot write " + target + ": it is not a regular file", res.stderr.decode())
+        # The table of cases never goes to standard output: its message does not offer it.
+        res = run(self.write("p.txt", "500,60,120,12,19\r\n400,30\r\n"), "--convention", "aci318-19", "--Mux", "10",
+                  "--cases", "/dev/full")
+        self.assertEqual(res.returncode, 2)
+        self.assertIn("cannot write /dev/full: it is not a regular file (give a file)", res.stderr.decode())
 
     @posix_only
     def test_a_killed_run_leaves_every_sheet_whole(self):

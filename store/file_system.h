@@ -37,10 +37,12 @@ std::string ErrorText(int err);
 OpenedFile OpenForReading(const std::string& path);
 
 // Replaces the file at `path` with `text` so that the old file stays whole
-// when anything fails: the text goes to a hidden temporary file beside it,
-// written by `write`, flushed to the disk, and put in the old one's place in
-// one step. A link is followed to its file where `rules` allow, and only a
-// regular file (or none yet) is replaced; the old file's owner, permissions,
+// when anything fails: the text goes to a temporary file beside it, written
+// by `write`, flushed to the disk, and put in the old one's place in one step.
+// On Linux the temporary has no name until that step (O_TMPFILE), so that a
+// process killed before it leaves nothing; elsewhere it is a hidden file.
+// A link is followed to its file where `rules` allow, and only a regular
+// file (or none yet) is replaced; the old file's owner, permissions,
 // access list and extended attributes stay, and what the file system could
 // not keep is said in `note`. Temporary files that killed saves left behind
 // are removed once they are old. Returns the reason on failure, without the
@@ -60,7 +62,8 @@ std::FILE* ReplacementFile(Replacement& r);
 std::optional<std::string> FinishReplace(std::unique_ptr<Replacement, ReplacementEnd> r, bool written, int err = 0);
 // The first half of FinishReplace, where the file is to take its place
 // later: written to the disk and closed (or removed, and why); FinishReplace
-// then only puts it in place.
+// then only puts it in place. A temporary without a name stays open until
+// then, as closing it would end it.
 std::optional<std::string> SettleReplace(Replacement& r, bool written, int err = 0);
 
 // The identity of the file a path names (links followed), so that two paths

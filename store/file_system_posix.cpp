@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <random>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -159,13 +160,77 @@ std::optional<FileId> IdentifyFile(const std::string& path)
     return FileId{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
 }
 
-// The temporary file of a replacement, open, and the file it replaces.
+// The temporary file of a replacement, open, and the file it replaces. On
+// Linux the temporary has no name while it is written (O_TMPFILE): a process
+// killed before it is put in place leaves nothing behind. It is given a name
+// only to take the old file's place, and keeps its descriptor until then.
 struct Replacement {
     std::string path, temp, dir;
     int fd = -1;
     File file;
-    std::string failed;  // why settling it failed
+    bool anonymous = false;  // an O_TMPFILE not linked yet
+    bool settled = false;    // flushed to the disk; an anonymous one stays open
+    std::string failed;      // why settling it failed
 };
+
+namespace {
+
+std::string randomSuffix()
+{
+    static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::string out(kTempSuffixLength, 'X');
+    for (char& c : out)
+        c = kLetters[random() % kLetters.size()];
+    return out;
+}
+
+// A temporary without a name in `dir`, where the system makes one and can
+// name it later through /proc; −1 where it cannot.
+int openAnonymous([[maybe_unused]] const std::string& dir)
+{
+#ifdef O_TMPFILE
+    const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::stat(("/proc/self/fd/" + std::to_string(fd)).c_str(), &st) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+#else
+    return -1;
+#endif
+}
+
+// Gives the anonymous temporary of `r` a name: the file's own where there is
+// none yet (then it is in place), else a hidden one beside it in r.temp.
+// Returns errno on failure, 0 on success; `inPlace` says which it was.
+int nameAnonymous(Replacement& r, bool& inPlace)
+{
+    const std::string proc = "/proc/self/fd/" + std::to_string(r.fd);
+    inPlace = false;
+    if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, r.path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        inPlace = true;
+        return 0;
+    }
+    if (errno != EEXIST)
+        return errno;
+    const std::string prefix = r.dir + "/" + TempPrefix(FileName(r.path));
+    for (int tries = 0; tries < 100; ++tries) {
+        const std::string temp = prefix + randomSuffix();
+        if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            r.temp = temp;
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
+}  // namespace
 
 std::unique_ptr<Replacement, ReplacementEnd> BeginReplace(const std::string& link, const ReplaceRules& rules,
                                                           std::string& error, std::string* note)
@@ -220,15 +285,21 @@ std::unique_ptr<Replacement, ReplacementEnd> BeginReplace(const std::string& lin
     const std::string dir = parentOf(path);
     const std::string base = FileName(path);
     removeStaleTemps(dir, base);
-    std::string temp = dir + "/" + TempPrefix(base) + std::string(kTempSuffixLength, 'X');
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return fail(ErrorText(errno));
+    std::string temp;
+    int fd = openAnonymous(dir);
+    const bool anonymous = fd >= 0;
+    if (!anonymous) {
+        temp = dir + "/" + TempPrefix(base) + std::string(kTempSuffixLength, 'X');
+        fd = ::mkstemp(temp.data());
+        if (fd < 0)
+            return fail(ErrorText(errno));
+    }
     File f(::fdopen(fd, "wb"));
     if (!f) {
         const int err = errno;
         ::close(fd);
-        ::unlink(temp.c_str());
+        if (!anonymous)
+            ::unlink(temp.c_str());
         return fail(ErrorText(err));
     }
     // The new file keeps the old one's owner, group and permissions; a first
@@ -252,37 +323,54 @@ std::unique_ptr<Replacement, ReplacementEnd> BeginReplace(const std::string& lin
     r->dir = dir;
     r->fd = fd;
     r->file = std::move(f);
+    r->anonymous = anonymous;
     return r;
 }
 
 std::optional<std::string> SettleReplace(Replacement& r, bool written, int err)
 {
+    if (r.settled)
+        return std::nullopt;
     bool ok = written;
     if (ok) {
         errno = 0;
         ok = std::fflush(r.file.get()) == 0 && ::fsync(r.fd) == 0;
         err = errno;
     }
-    if (std::fclose(r.file.release()) != 0 && ok) {
+    // An anonymous temporary closed is gone: it stays open until it is named.
+    if ((!ok || !r.anonymous) && std::fclose(r.file.release()) != 0 && ok) {
         ok = false;
         err = errno;
     }
     if (!ok) {
-        ::unlink(r.temp.c_str());
+        if (r.file)
+            std::fclose(r.file.release());
+        if (!r.temp.empty())
+            ::unlink(r.temp.c_str());
         r.temp.clear();
         r.failed = ErrorText(err != 0 ? err : EIO);
         return r.failed;
     }
+    r.settled = true;
     return std::nullopt;
 }
 
 std::optional<std::string> FinishReplace(std::unique_ptr<Replacement, ReplacementEnd> r, bool written, int err)
 {
-    if (r->file) {
-        if (auto why = SettleReplace(*r, written, err))
-            return why;
-    } else if (!r->failed.empty()) {
+    if (!r->failed.empty())
         return r->failed;
+    if (auto why = SettleReplace(*r, written, err))
+        return why;
+    if (r->anonymous) {
+        bool inPlace = false;
+        const int linkErr = nameAnonymous(*r, inPlace);
+        std::fclose(r->file.release());  // flushed and synced already: the file is whole
+        if (linkErr != 0)
+            return ErrorText(linkErr);
+        if (inPlace) {
+            syncFolder(r->dir);
+            return std::nullopt;
+        }
     }
     if (std::rename(r->temp.c_str(), r->path.c_str()) != 0) {
         const int renameErr = errno;

@@ -20,6 +20,17 @@ import unittest
 CLI = ""
 DATA = ""
 EMULATOR = os.environ.get("SILINDER_EMULATOR", "")
+
+
+def tempfile_unnamed(folder):
+    """Whether the file system of `folder` makes files without a name (O_TMPFILE)."""
+    if not hasattr(os, "O_TMPFILE"):
+        return False
+    try:
+        os.close(os.open(folder, os.O_TMPFILE | os.O_WRONLY, 0o600))
+        return True
+    except OSError:
+        return False
 # What only a POSIX build of the program can be asked: FIFOs, devices, terminals, address-space limits.
 posix_only = unittest.skipIf(EMULATOR, "a POSIX system's files and terminals")
 INPUTS = ["h", "d1", "t", "nbar", "dbar", "fy", "fc"]
@@ -774,16 +785,19 @@ class LoadCases(unittest.TestCase):
                     for k in range(10):
                         f.write(f"S{i},C{k},{500 + 100 * k},{50 + 10 * k},{20 * k}\n")
             proc = subprocess.Popen([*cli(), "--csv", many, "--loads", loads, "--cases", cases, "--jobs", "1"],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            temp = None
-            deadline = time.monotonic() + 60
-            while temp is None and proc.poll() is None and time.monotonic() < deadline:
-                temp = next((n for n in os.listdir(d) if n.startswith(".cases.csv.silinder-")), None)
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            # Killed once its first rows are out: the table is being written then.
+            first = proc.stdout.readline()
             proc.kill()
             proc.wait()
-            self.assertIsNotNone(temp, "the table's temporary file beside it")
+            proc.stdout.close()
+            self.assertTrue(first.startswith(b"name,"), first)
             with open(cases) as f:
                 self.assertEqual(f.read(), "the table of the run before\n")
+            # Where the system makes a file without a name, the temporary is
+            # one: killed, the run leaves nothing beside the table.
+            if sys.platform.startswith("linux") and tempfile_unnamed(d):
+                self.assertEqual(sorted(n for n in os.listdir(d) if n.startswith(".")), [])
             # The next run puts its own in place, whole.
             res = run("--csv", sections, "--loads", self.files(d, self.PASSING)[1], "--cases", cases)
             self.assertEqual(res.returncode, 0, res.stderr)

@@ -4,7 +4,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #endif
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "comma_locale.h"
+#include "store/file_system.h"
 #include "store/input_file.h"
 #include "temp_dir.h"
 
@@ -132,8 +135,9 @@ TEST(StoredFormFault, NamesTheLineThatDiffers)
         SCOPED_TRACE(std::string(c.bytes));
         const std::optional<std::string> fault = StoredFormFault(ReadFields(c.bytes));
         EXPECT_EQ(fault.has_value(), c.fault.has_value()) << fault.value_or("");
-        if (fault && c.fault)
+        if (fault && c.fault) {
             EXPECT_EQ(*fault, *c.fault);
+        }
     }
     Penampang p;
     p.h = 500, p.d1 = 60, p.t = 120, p.nbar = 12, p.dbar = 19, p.fy = 400, p.fc = 30;
@@ -507,6 +511,39 @@ TEST_F(InputFile, SaveRemovesStaleTemporaryFiles)
     EXPECT_TRUE(std::filesystem::exists(other));
     EXPECT_EQ(readFile(path), kExample);
 }
+
+#ifdef __linux__
+// A save whose process ends before it is done, as a killed one does (no
+// destructor, nothing cleaned up), leaves the old file whole and, where the
+// file system makes a file without a name, nothing beside it.
+TEST_F(InputFile, ASaveKilledHalfWayLeavesNothingBeside)
+{
+    writeFile(path, kExample);
+    const int probe = ::open(dir.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "this file system makes no file without a name";
+    ::close(probe);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string error;
+        auto r = os::BeginReplace(path, {}, error);
+        if (r) {
+            std::fputs("500,60,150,12,19\n", os::ReplacementFile(*r));
+            std::fflush(os::ReplacementFile(*r));
+        }
+        ::_exit(r ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(readFile(path), kExample);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"default.txt"});
+}
+#endif
 
 // A project's folder may be named in any language.
 TEST_F(InputFile, NamesBeyondAscii)

@@ -349,8 +349,9 @@ SectionState DesignSection::evaluate(double c, double* dPdc, double* dMdc) const
     // The laws as locals, which the loops keep at hand.
     const ElasticPlasticSteel steel = steel_;
     const PrestressingSteel tendon = tendon_;
+    const StrainPlane plane = StrainPlane::ofDepth(c);
     for (const Group& g : groups_) {
-        const double eps = uniform ? kEpsCu : kEpsCu * (c - g.depth) / c;  // compression positive
+        const double eps = plane.at(g.depth);  // compression positive
         double F = g.area * steel.stress(eps);
         if (!uniform && steel.elastic(eps)) {
             slope += g.area * elastic * g.depth;
@@ -363,7 +364,7 @@ SectionState DesignSection::evaluate(double c, double* dPdc, double* dMdc) const
     // The PC bars: pre-strained in tension, regaining the concrete's
     // decompression strain, less the section's compression.
     for (const Group& g : tendons_) {
-        const double eps = uniform ? kEpsCu : kEpsCu * (c - g.depth) / c;  // compression positive
+        const double eps = plane.at(g.depth);
         double F = g.area * tendon.stress(eps);
         if (!uniform && tendon.elastic(eps)) {
             slope += g.area * tendon.Ep * kEpsCu / (c * c) * g.depth;
@@ -375,7 +376,7 @@ SectionState DesignSection::evaluate(double c, double* dPdc, double* dMdc) const
     }
     s.P = P;
     s.M = M;
-    s.epsT = uniform ? -kEpsCu : kEpsCu * (dt_ - c) / c;
+    s.epsT = plane.tensionAt(dt_);
     if (dPdc)
         *dPdc = slope;
     if (dMdc)
@@ -494,7 +495,7 @@ Reduction DesignSection::reductionAt(double c) const
         return {StrainClass::tensionControlled, conv.phiTension};
     if (c >= depthForStrain(epsTy))
         return {StrainClass::compressionControlled, conv.phiCompression(in_.ties)};
-    const double epsT = kEpsCu * (dt_ - c) / c;
+    const double epsT = StrainPlane::ofDepth(c).tensionAt(dt_);
     return {StrainClass::transition, conv.transitionPhi(in_.ties, epsT, epsTy)};
 }
 
@@ -852,16 +853,12 @@ std::vector<BarGroup> groupByDepth(const DesignSection& section, const SectionSt
     const DesignInput& in = section.input();
     const Convention::Displaced rule = in.convention->displaced;
     const double block = rule == Convention::Displaced::kept ? 0 : kBlockIntensity * in.fc;
+    const StrainPlane plane = StrainPlane::ofDepth(s.c);
     for (const auto& b : bars) {
         if (groups.empty() || std::fabs(b.depth - groups.back().depth) > 1e-9 * h) {
             BarGroup g;
             g.depth = b.depth;
-            if (std::isinf(s.c))
-                g.strain = -kEpsCu;
-            else if (s.c > 0)
-                g.strain = kEpsCu * (b.depth - s.c) / s.c;
-            else
-                g.strain = kInf;
+            g.strain = s.c > 0 ? plane.tensionAt(b.depth) : kInf;  // every bar yields in tension at c = 0
             g.stress = section.steel().stress(g.strain);
             groups.push_back(g);
         }
@@ -886,7 +883,7 @@ std::vector<BarGroup> groupByDepth(const DesignSection& section, const SectionSt
         g.depth = b.depth;
         g.bars = b.count;
         g.area = b.area;
-        const double eps = std::isinf(s.c) ? kEpsCu : s.c > 0 ? kEpsCu * (s.c - b.depth) / s.c : -kInf;
+        const double eps = s.c > 0 ? plane.at(b.depth) : -kInf;
         g.strain = section.tendonStrain(eps);
         g.stress = section.tendonStress(eps);
         g.force = g.stress * g.area;

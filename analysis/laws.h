@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "analysis/material.h"
 
@@ -10,20 +11,37 @@
 // at a strain, compression positive for concrete and for steel alike.
 namespace silinder {
 
-// Strain at a depth below the compression face of a plane section: the
-// plane through the face strain `face` (compression positive) with the
-// neutral axis at depth c, or, for moment–curvature, the strain `face` at the
-// face falling by `curvature` per mm of depth.
+// A plane section's strain, the one description of it every analysis
+// reads: the plane through the face strain `face` (compression positive)
+// with its neutral axis at depth c, as the codes' strength is found
+// (ofDepth, εcu at the face); or, for moment–curvature, the strain `face` at
+// the face falling by `curvature` per mm of depth. Each form computes its
+// strains by its own formula, so that a strength keeps its bits:
+// face (c − depth) / c at a neutral axis, face − curvature depth otherwise.
 struct StrainPlane {
-    double face = kEpsCu;  // strain at the compression face
-    double curvature = 0;  // 1/mm; 0 for uniform strain
+    double face = kEpsCu;                                 // strain at the compression face
+    double curvature = 0;                                 // 1/mm; 0 for uniform strain
+    double c = std::numeric_limits<double>::quiet_NaN();  // the neutral axis it was given by; NaN where by curvature
 
-    // The plane through `face` with its neutral axis at depth c (infinite:
-    // uniform strain).
-    static StrainPlane ofDepth(double c, double face = kEpsCu) { return {face, std::isinf(c) ? 0 : face / c}; }
-    double at(double depth) const { return face - curvature * depth; }
+    // The plane through `face` with its neutral axis at depth c > 0; uniform
+    // strain where c is infinite (a curvature of 0, the face strain throughout).
+    static StrainPlane ofDepth(double c, double face = kEpsCu)
+    {
+        if (std::isinf(c))
+            return {face, 0};
+        return {face, face / c, c};
+    }
+    // The strain at `depth`, compression positive.
+    double at(double depth) const { return std::isnan(c) ? face - curvature * depth : face * (c - depth) / c; }
+    // The same tension positive, computed as such (a strain of zero is +0 either way).
+    double tensionAt(double depth) const { return std::isnan(c) ? curvature * depth - face : face * (depth - c) / c; }
     // Depth of the neutral axis, mm; infinite where the strain is uniform.
-    double neutralAxis() const { return curvature == 0 ? INFINITY : face / curvature; }
+    double neutralAxis() const
+    {
+        if (!std::isnan(c))
+            return c;
+        return curvature == 0 ? INFINITY : face / curvature;
+    }
 };
 
 // Steel that is elastic to fy and plastic beyond, in tension and compression.

@@ -13,6 +13,7 @@
 #include <limits>
 #include <numbers>
 
+#include "analysis/laws.h"
 #include "analysis/material.h"
 #include "analysis/solver.h"
 #include "analysis/tulangan.h"
@@ -468,11 +469,8 @@ void DrawStrain(Canvas& cv, const QRectF& area, const QRectF& square, const Shee
     const auto y = [&](double depth) { return square.top() + (depth - in.h / 2 + s) / (2 * s) * square.height(); };
     const double epsTy = r.properties.epsTy > 0 ? r.properties.epsTy : in.fy / kEs;
     const SectionState& st = r.state;
-    const auto strainAt = [&](double depth) {
-        if (std::isinf(st.c))
-            return -kEpsCu;
-        return kEpsCu * (depth - st.c) / st.c;  // tension positive
-    };
+    const StrainPlane plane = StrainPlane::ofDepth(st.c);
+    const auto strainAt = [&](double depth) { return plane.tensionAt(depth); };
     // The scale holds every bar, the PC bars with their pre-strain among them.
     const std::vector<BarGroup> groups = BarsByDepth(r);
     double barsHi = 0;

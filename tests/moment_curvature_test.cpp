@@ -228,6 +228,37 @@ double areaOf(const DesignInput& in)
 // confinement choices and axial loads from 0 to 0.3 f'ce Ag: the first yield
 // and the ultimate curvature, with their moments, as the polar model finds
 // them, within 1 %.
+// A plane section's strain by similar triangles (worked by hand): εcu =
+// 0.003 at the face, the neutral axis at 300 mm, so 0.003 (300 − d)/300;
+// the same plane given by its curvature 0.003/300 = 1e-5 per mm.
+TEST(StrainPlane, BothFormsGiveThePlanesStrain)
+{
+    const StrainPlane byDepth = StrainPlane::ofDepth(300), byCurvature{0.003, 1e-5};
+    struct Case {
+        double depth, compression;
+    };
+    for (const Case& k : {Case{0, 0.003}, Case{150, 0.0015}, Case{450, -0.0015}, Case{900, -0.006}}) {
+        SCOPED_TRACE(k.depth);
+        for (const StrainPlane& p : {byDepth, byCurvature}) {
+            EXPECT_NEAR(p.at(k.depth), k.compression, 1e-17);
+            EXPECT_NEAR(p.tensionAt(k.depth), -k.compression, 1e-17);
+        }
+    }
+    EXPECT_EQ(byDepth.neutralAxis(), 300);
+    EXPECT_NEAR(byCurvature.neutralAxis(), 300, 1e-10);
+    // At the neutral axis nothing is strained, with no sign either way (a
+    // strain printed as -0 would be a fault of the text).
+    EXPECT_FALSE(std::signbit(byDepth.at(300)));
+    EXPECT_FALSE(std::signbit(byDepth.tensionAt(300)));
+    EXPECT_EQ(byDepth.at(300), 0);
+    // A neutral axis at infinity: the face strain throughout, to the bit.
+    const StrainPlane uniform = StrainPlane::ofDepth(INFINITY);
+    EXPECT_EQ(uniform.at(0), 0.003);
+    EXPECT_EQ(uniform.at(2400), 0.003);
+    EXPECT_EQ(uniform.tensionAt(2400), -0.003);
+    EXPECT_TRUE(std::isinf(uniform.neutralAxis()));
+}
+
 TEST(MomentCurvature, KeyPointsAgreeWithAPolarFibreModel)
 {
     const Pier piers[] = {

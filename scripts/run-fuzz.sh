@@ -8,7 +8,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-for target in val reader csv analysis batch store hinge project options; do
+# The system libraries' caches that live as long as the process (fontconfig's,
+# under the sheet's target) are no leak of ours.
+export LSAN_OPTIONS="suppressions=$top/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+for target in val reader csv analysis batch store hinge project options sheet; do
   mkdir -p "$work/$target"
   cp -r "$top/fuzz/corpus/$target/." "$work/$target/"
   echo "fuzz: $target for ${seconds}s"

@@ -119,14 +119,8 @@ public:
                                     const SectionResult& result, const std::string& where,
                                     const Identity& identity) override
     {
-        SheetData data;
-        data.title = name;
-        data.source = source;
-        data.identity = identity;
-        data.date = today_;
         // With cases the sheet describes the section as the governing one loads it.
-        data.result = AtGoverningCase(result);
-        data.diagram = InteractionDiagram(result.input);
+        const SheetData data = SheetOf(name, source, identity, result, today_);
         // Drawn at once, on the caller's thread.
         struct Drawn {
             std::string bytes;

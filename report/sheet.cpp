@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/load_cases.h"
 #include "analysis/material.h"
 #include "analysis/number_text.h"
 #include "analysis/prestress.h"
@@ -314,6 +315,18 @@ private:
 };
 
 }  // namespace
+
+SheetData SheetOf(std::string title, std::string source, Identity identity, const SectionResult& result, QDate date)
+{
+    SheetData d;
+    d.title = std::move(title);
+    d.source = std::move(source);
+    d.identity = std::move(identity);
+    d.date = date;
+    d.result = AtGoverningCase(result);
+    d.diagram = InteractionDiagram(result.input);
+    return d;
+}
 
 std::pair<QString, bool> SheetVerdict(const SheetData& d)
 {

@@ -43,6 +43,12 @@ struct SheetData {
     QDate date;
 };
 
+// The sheet of a computed section, as every front end makes it: its title
+// block, and the section as its governing case loads it (AtGoverningCase),
+// with its interaction diagram (none where its inputs cannot make one).
+SheetData SheetOf(std::string title, std::string source, Identity identity, const SectionResult& result,
+                  QDate date = {});
+
 // The sheet's verdict in one line ("OK — largest ratio 0.812 (case 2), 5
 // cases"), and whether it passes.
 std::pair<QString, bool> SheetVerdict(const SheetData& data);

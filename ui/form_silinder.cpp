@@ -289,15 +289,10 @@ void FormSilinder::saveSheet()
     }
     // The window's section, as silinder-cli draws it: the window's solution
     // and the same sheet.
-    SheetData data;
-    data.title = input.completeBaseName().toStdString();
-    data.source = inputFile_;
-    data.result = WindowResult(p_, *solution_);
-    const DesignInput in = data.result.input;
-    data.result.warnings = DetailingWarnings(in);
-    data.result.properties = Properties(in);
-    data.diagram = InteractionDiagram(in);
-    if (auto error = WritePdf(path, data))
+    SectionResult result = WindowResult(p_, *solution_);
+    result.warnings = DetailingWarnings(result.input);
+    result.properties = Properties(result.input);
+    if (auto error = WritePdf(path, SheetOf(input.completeBaseName().toStdString(), inputFile_, {}, result)))
         showMessage(QString::fromStdString(*error));
     else
         showMessage(QStringLiteral("Calculation sheet saved as ") + chosen + QLatin1Char('.'),

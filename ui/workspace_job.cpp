@@ -26,11 +26,7 @@ Evaluation Evaluate(const Project& project, const std::string& title)
     // As silinder-cli computes a file it draws a sheet of.
     e.result = ComputeSection(in.p, in.design, true);
     CheckSectionCases(e.result, in.cases, Direction::given, false);
-    e.sheet.title = title;
-    e.sheet.identity = IdentityOf(project);
-    e.sheet.result = AtGoverningCase(e.result);
-    if (e.result.ok)
-        e.sheet.diagram = InteractionDiagram(e.result.input);
+    e.sheet = SheetOf(title, {}, IdentityOf(project), e.result);
     if (e.result.ok && in.design.values.hinge()) {
         const DesignInput section = DesignInputOf(in.p, in.design.values);
         double N = section.N;

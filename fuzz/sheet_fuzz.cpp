@@ -7,6 +7,7 @@
 // "name,Pu,Mux,Muy" (at most 40).
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -99,8 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every text on its page: nothing runs off the paper.
     const QRectF page(QPointF(0, 0), record.page);
     for (const SheetRecord::Text& t : record.texts) {
-        if (!t.box.isEmpty() && !page.adjusted(-0.5, -0.5, 0.5, 0.5).contains(t.box))
+        if (!t.box.isEmpty() && !page.adjusted(-0.5, -0.5, 0.5, 0.5).contains(t.box)) {
+            std::fprintf(stderr, "off page %d at (%g, %g, %g x %g): %s\n", t.page, t.box.x(), t.box.y(), t.box.width(),
+                         t.box.height(), t.text.toUtf8().constData());
             std::abort();
+        }
     }
     return 0;
 }

@@ -229,9 +229,11 @@ private:
     // cell, it is set in a smaller type until it fits, whole on one line.
     static QFont numberFont(const QFont& font, const QString& text, double width)
     {
+        // It may take 2 of its cell's 3 pt margin first, a pixel (the
+        // sheet's type is sized in points as pixels) smaller at a time after.
         QFont f = font;
-        while (TextAdvance(f, text) > width && f.pointSizeF() > 4)
-            f.setPointSizeF(f.pointSizeF() - 0.5);
+        for (int size = f.pixelSize(); TextAdvance(f, text) > width + 2 && size > 4;)
+            f.setPixelSize(--size);
         return f;
     }
 

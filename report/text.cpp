@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "analysis/number_text.h"
@@ -16,6 +17,14 @@ QString FixedQ(double v, int decimals)
 {
     if (!std::isfinite(v))
         return QStringLiteral("-");
+    // Past the integers a double holds exactly, fixed digits are noise that
+    // no cell holds (a load of 4.8e113 kN is 115 of them): four significant
+    // digits and the exponent, as a check's text gives such a number short.
+    if (std::fabs(v) >= 1e16) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 3).ptr;
+        return QString::fromLatin1(text, static_cast<qsizetype>(end - text));
+    }
     return QString::fromStdString(FixedText(v, decimals));
 }
 

@@ -8,7 +8,9 @@
 namespace silinder {
 
 // A number with a fixed count of decimals, the period as separator whatever
-// the locale; "-" where it is not finite, no sign where it rounds to zero.
+// the locale; "-" where it is not finite, no sign where it rounds to zero;
+// from 1e16 up, where a double holds no fraction, four significant digits
+// and the exponent ("4.811e+113").
 QString FixedQ(double v, int decimals);
 
 // The sheet's typeface at a size in the painter's units.

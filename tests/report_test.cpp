@@ -15,6 +15,7 @@
 #include <string>
 
 #include "report/sheet.h"
+#include "report/text.h"
 #include "sheet_data.h"
 #include "temp_dir.h"
 
@@ -70,6 +71,24 @@ protected:
 // properties as numbers, the load cases with the governing one and the
 // verdict, the equilibrium summed back, the bars by the numbers the drawing
 // gives them.
+// A sheet's number: its decimals up to the integers a double holds exactly
+// (2^53 ≈ 9.0e15 and a little more: 1e16 still fixed would show noise), the
+// exponent form beyond, short enough for any cell; no sign on a zero.
+TEST(SheetNumbers, FixedThenShortPastTheDoublesIntegers)
+{
+    struct Case {
+        double v;
+        int decimals;
+        const char* text;
+    };
+    for (const Case& c : {Case{25000, 1, "25000.0"}, Case{-0.0004, 3, "0.000"}, Case{9.9e15, 1, "9900000000000000.0"},
+                          Case{1e16, 1, "1.000e+16"}, Case{-4.8111e113, 1, "-4.811e+113"}, Case{2.5e20, 3, "2.500e+20"},
+                          Case{INFINITY, 1, "-"}, Case{NAN, 2, "-"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FixedQ(c.v, c.decimals).toStdString(), c.text);
+    }
+}
+
 TEST_F(Sheet, PdfTextAndPagesAsAReaderSeesThem)
 {
     struct Case {
@@ -343,6 +362,10 @@ TEST_F(Sheet, NothingOverlapsOrIsCut)
     DesignInput squeezed = ring;
     squeezed.N = 3500, squeezed.lu = 0;
     const std::vector<LoadCase> poleCases = {{"wind", 150, 20, 5, {}}, {"dead", 400, 5, 0, {}}};
+    // Loads no structure has, as a careless file may give them: their numbers
+    // stay whole, each in its cell, on the page.
+    const std::vector<LoadCase> absurd = {
+        {"A", 1000, 300, 0, {}}, {"B", 4.8111e113, 100, 0, {}}, {"C", 100, -4.8111e113, 2.5e20, {}}};
     const std::vector<LoadCase> longNames = {{"ULS-2 1.2D + 1.0E + 0.3 EQ-y, storey 3 transfer girder", 150, 20, 5, {}},
                                              {"SLS-1 1.0D + 1.0L, storey 3 transfer girder", 100, 5, 0, {}}};
     DesignInput pile;  // a 600 mm spun pile of 24 PC bars, its modulus of rupture by the code
@@ -379,6 +402,7 @@ TEST_F(Sheet, NothingOverlapsOrIsCut)
         {"spun pile", test::SheetOf("pile", "pile.txt", pile, false, std::nullopt, poleCases)},
         // A governing case whose name makes the results' heading longer than its line.
         {"long case names", test::SheetOf("pole", "pole.txt", pole, false, std::nullopt, longNames)},
+        {"absurd loads", test::SheetOf("ring", "ring.txt", ring, false, std::nullopt, absurd)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

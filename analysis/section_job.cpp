@@ -12,14 +12,13 @@
 
 namespace silinder {
 
-SectionResult ComputeSection(Penampang& p, const GivenDesign& design, bool weakest)
+namespace {
+
+// The window's result for a section its solver took, with what the engine
+// adds: each path returns the one record, so that it is made in the
+// caller's place and never moved.
+SectionResult windowSection(Penampang& p, const GivenDesign& design, bool weakest, const Solution& s)
 {
-    if (design.forEngine())
-        return Design(DesignInputOf(p, design.values));
-    const Solution s = HitungMn(p);
-    // What the window's solver refuses, the engine may compute (more than 20 bars, say).
-    if (s.status == Solution::Status::rejected)
-        return Design(DesignInputOf(p, design.values));
     SectionResult r = WindowResult(p, s);
     r.input = DesignInputOf(p, design.values);
     const bool wholeCount = std::floor(p.nbar) == p.nbar && p.nbar >= 1;
@@ -31,10 +30,12 @@ SectionResult ComputeSection(Penampang& p, const GivenDesign& design, bool weake
     const DesignInput& in = r.input;
     const SectionProperties props = Properties(in);
     if (auto why = ImpossibleBars(in, props); why && CheckDesignInput(in) == why) {
-        SectionResult none;
-        none.input = in;
-        none.error = *why;
-        return none;
+        // Nothing of the window's result but its input.
+        DesignInput kept = std::move(r.input);
+        r = SectionResult{};
+        r.input = std::move(kept);
+        r.error = *why;
+        return r;
     }
     r.warnings = DetailingWarnings(in, props);
     r.properties = props;
@@ -47,6 +48,19 @@ SectionResult ComputeSection(Penampang& p, const GivenDesign& design, bool weake
         r.weakestSolves = w.solves;
     }
     return r;
+}
+
+}  // namespace
+
+SectionResult ComputeSection(Penampang& p, const GivenDesign& design, bool weakest)
+{
+    if (design.forEngine())
+        return Design(DesignInputOf(p, design.values));
+    const Solution s = HitungMn(p);
+    // What the window's solver refuses, the engine may compute (more than 20 bars, say).
+    if (s.status == Solution::Status::rejected)
+        return Design(DesignInputOf(p, design.values));
+    return windowSection(p, design, weakest, s);
 }
 
 void CheckEachCase(const SectionResult& r, std::span<const LoadCase> cases, Direction direction, bool rayRatio,

@@ -73,9 +73,8 @@ public:
     double P0Code() const { return P0Code_; }
     double depthT() const { return dt_; }    // of the farthest bar, mm
     double fy() const { return steel_.fy; }  // as design uses it, MPa
-    // The bars' steel, and the PC bars', as the section evaluates them.
+    // The bars' steel as the section evaluates it.
     const ElasticPlasticSteel& steel() const { return steel_; }
-    const PrestressingSteel& tendonSteel() const { return tendon_; }
     // εty: fy/Es, or 0.002 where the section is prestressed (ACI 318-19 21.2.2.2).
     double epsTy() const { return Aps_ > 0 ? 0.002 : steel_.fy / kEs; }
     double Aps() const { return Aps_; }

@@ -14,6 +14,10 @@ namespace silinder {
 void AppendShortest(std::string& out, double v);
 std::string ShortestText(double v);
 
+// From here up a double holds no fraction (2^53 is about 9.0e15): fixed
+// digits past it are noise, and a report writes such a number short instead.
+inline constexpr double kFixedDigitsEnd = 1e16;
+
 // v with a fixed number of decimals, the decimal nearest v (ties to even),
 // without a minus sign in front of a value that rounds to zero ("0.00", not
 // "-0.00"); "inf", "-inf" or "nan" where v is not finite: reports and sheets.

@@ -17,7 +17,7 @@ std::string Check::text() const
     const std::string u = unit.empty() ? std::string() : " " + std::string(unit);
     // Past the integers a double holds exactly, fixed digits are noise: 1e+300, not 301 digits.
     const auto number = [&](double v) {
-        return std::fabs(v) >= 1e16 && std::isfinite(v) ? ShortestText(v) : FixedText(v, decimals);
+        return std::fabs(v) >= kFixedDigitsEnd && std::isfinite(v) ? ShortestText(v) : FixedText(v, decimals);
     };
     out += " = " + number(demand) + u + (ok() ? " <= " : " > ");
     out += std::string(rhs.substr(rhs.find_first_not_of(' '))) + " = " + number(capacity) + u;

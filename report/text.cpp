@@ -20,7 +20,7 @@ QString FixedQ(double v, int decimals)
     // Past the integers a double holds exactly, fixed digits are noise that
     // no cell holds (a load of 4.8e113 kN is 115 of them): four significant
     // digits and the exponent, as a check's text gives such a number short.
-    if (std::fabs(v) >= 1e16) {
+    if (std::fabs(v) >= kFixedDigitsEnd) {
         char text[32];
         const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 3).ptr;
         return QString::fromLatin1(text, static_cast<qsizetype>(end - text));

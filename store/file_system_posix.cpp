@@ -338,7 +338,7 @@ std::optional<std::string> SettleReplace(Replacement& r, bool written, int err)
         err = errno;
     }
     // An anonymous temporary closed is gone: it stays open until it is named.
-    if ((!ok || !r.anonymous) && std::fclose(r.file.release()) != 0 && ok) {
+    if (ok && !r.anonymous && std::fclose(r.file.release()) != 0) {
         ok = false;
         err = errno;
     }

@@ -17,7 +17,6 @@
 #include <QGuiApplication>
 
 #include "analysis/design.h"
-#include "analysis/load_cases.h"
 #include "analysis/section_job.h"
 #include "report/canvas.h"
 #include "report/sheet.h"
@@ -83,13 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckSectionCases(r, cases, (choice & 32) ? Direction::weakest : Direction::given, true);
     if (!r.ok)
         return 0;  // a section without results has no sheet
-    SheetData d;
-    d.title = OneLine(line(2));
-    d.source = "fuzz.csv";
-    d.identity = {OneLine(line(3)), OneLine(line(4)), OneLine(line(5)), OneLine(line(6)), OneLine(line(7))};
-    d.date = QDate(2026, 1, 2);
-    d.result = AtGoverningCase(r);
-    d.diagram = InteractionDiagram(in);
+    const SheetData d =
+        SheetOf(OneLine(line(2)), "fuzz.csv",
+                {OneLine(line(3)), OneLine(line(4)), OneLine(line(5)), OneLine(line(6)), OneLine(line(7))}, r,
+                QDate(2026, 1, 2));
 
     std::string bytes;
     SheetRecord record;

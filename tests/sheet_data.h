@@ -19,24 +19,23 @@ namespace silinder::test {
 inline SheetData SheetOf(std::string title, std::string source, const DesignInput& in, bool windowSection,
                          std::optional<double> Mu = std::nullopt, std::span<const LoadCase> cases = {})
 {
-    SheetData d;
-    d.title = std::move(title);
-    d.source = std::move(source);
-    if (Mu)
-        d.demand = Demand{"demand", in.N, *Mu};
+    SectionResult result;
     if (windowSection) {
         Penampang p = WithInputs({in.h, in.d1, in.t, in.nbar, in.dbar, in.fy, in.fc});
-        d.result = WindowResult(p, HitungMn(p));
-        d.result.warnings = DetailingWarnings(in);
-        d.result.properties = Properties(in);
+        result = WindowResult(p, HitungMn(p));
+        result.warnings = DetailingWarnings(in);
+        result.properties = Properties(in);
     } else {
-        d.result = Design(in);
+        result = Design(in);
     }
     if (!cases.empty()) {
-        d.result.cases = CheckCases(d.result.input, cases, Direction::given);
-        d.result.governing = GoverningCase(d.result.cases);
+        result.cases = CheckCases(result.input, cases, Direction::given);
+        result.governing = GoverningCase(result.cases);
     }
-    d.diagram = InteractionDiagram(in);
+    // As every front end makes a sheet of it.
+    SheetData d = silinder::SheetOf(std::move(title), std::move(source), {}, result);
+    if (Mu)
+        d.demand = Demand{"demand", in.N, *Mu};
     return d;
 }
 

@@ -64,7 +64,7 @@ SectionResult ComputeSection(Penampang& p, const GivenDesign& design, bool weake
 }
 
 void CheckEachCase(const SectionResult& r, std::span<const LoadCase> cases, Direction direction, bool rayRatio,
-                   const std::function<void(const CaseResult&)>& each)
+                   const std::function<void(CaseResult&&)>& each)
 {
     // Not computed, or refused by the engine: each case says why, never lost.
     const std::optional<std::string> refused = r.ok ? CheckDesignInput(r.input) : std::optional<std::string>(r.error);
@@ -73,7 +73,7 @@ void CheckEachCase(const SectionResult& r, std::span<const LoadCase> cases, Dire
         checker.emplace(r.input);
     for (const LoadCase& lc : cases) {
         if (refused)
-            each(UncheckedCases(std::span(&lc, 1), *refused).front());
+            each(std::move(UncheckedCases(std::span(&lc, 1), *refused).front()));
         else
             each(checker->check(lc, direction, rayRatio));
     }
@@ -101,7 +101,7 @@ void CheckSectionCases(SectionResult& r, std::span<const LoadCase> cases, Direct
         return;
     std::vector<CaseResult> checked;
     checked.reserve(cases.size());
-    CheckEachCase(r, cases, direction, rayRatio, [&](const CaseResult& c) { checked.push_back(c); });
+    CheckEachCase(r, cases, direction, rayRatio, [&](CaseResult&& c) { checked.push_back(std::move(c)); });
     r.cases = std::move(checked);
     r.governing = GoverningCase(r.cases);
     settleCases(r, direction);
@@ -115,10 +115,10 @@ void CheckSectionCasesFolded(SectionResult& r, std::span<const LoadCase> cases, 
     // The governing case as GoverningCase chooses it: the first of the highest rank.
     CaseResult best;
     std::size_t at = 0, place = 0;
-    CheckEachCase(r, cases, direction, rayRatio, [&](const CaseResult& c) {
+    CheckEachCase(r, cases, direction, rayRatio, [&](CaseResult&& c) {
         each(c);
         if (at == 0 || GovernsOver(c, best)) {
-            best = c;
+            best = std::move(c);
             place = at;
         }
         ++at;

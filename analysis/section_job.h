@@ -32,9 +32,10 @@ void CheckSectionCasesFolded(SectionResult& r, std::span<const LoadCase> cases, 
                              const std::function<void(const CaseResult&)>& each);
 
 // Each case of the section checked as CheckSectionCases checks it, given to
-// `each` in order and kept by none: a second pass over a section whose cases
-// are too many to keep (JSON writes every case after the section's verdict).
+// `each` in order (to keep, if it will) and kept by none: a second pass over
+// a section whose cases are too many to keep (JSON writes every case after
+// the section's verdict).
 void CheckEachCase(const SectionResult& r, std::span<const LoadCase> cases, Direction direction, bool rayRatio,
-                   const std::function<void(const CaseResult&)>& each);
+                   const std::function<void(CaseResult&&)>& each);
 
 }  // namespace silinder

@@ -218,10 +218,11 @@ private:
             mine.push_back(OptionsCase(c, in.design.values.N));
         if (!loads_)
             return mine;
+        // Alone, the loads' cases are returned as they are, merged into `mine` where two keys give some.
+        if (mine.empty())
+            return loads_->casesOf({name, std::to_string(row)}, mine);
         std::vector<LoadCase> merged;
         const std::span<const LoadCase> more = loads_->casesOf({name, std::to_string(row)}, merged);
-        if (mine.empty() && merged.empty())
-            return more;
         mine.insert(mine.end(), more.begin(), more.end());
         return mine;
     }

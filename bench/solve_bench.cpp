@@ -203,7 +203,7 @@ BENCHMARK_CAPTURE(BM_InteractionDiagram, pier_12_8_aci, true, "aci318-19")->Unit
 // Design mode: a 2.4 m pier (wall 400 mm, 50 mm clear cover, ACI 318-19)
 // under 20 combinations, over ten bar sizes, every count from the minimum to
 // the clear-spacing limit, with one ring or with two.
-void BM_DesignSearch(benchmark::State& state, int rings)
+void BM_DesignSearch(benchmark::State& state, int rings, bool mixedSizes)
 {
     silinder::DesignInput in;
     in.h = 2400, in.t = 400, in.d1 = 75, in.nbar = 60, in.dbar = 32, in.fy = 420, in.fc = 35;
@@ -219,6 +219,7 @@ void BM_DesignSearch(benchmark::State& state, int rings)
     space.bars = {16, 19, 22, 25, 29, 32, 36, 40, 43, 50};
     space.cover = 50;
     space.rings = rings;
+    space.mixedSizes = mixedSizes;
     silinder::DesignOutcome o;
     for (auto _ : state) {
         o = silinder::SearchDesign(in, cases, space);
@@ -228,8 +229,9 @@ void BM_DesignSearch(benchmark::State& state, int rings)
     state.counters["checked"] = static_cast<double>(o.checked);
     state.counters["found"] = o.found ? 1 : 0;
 }
-BENCHMARK_CAPTURE(BM_DesignSearch, one_ring, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DesignSearch, two_rings, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DesignSearch, one_ring, 1, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DesignSearch, two_rings, 2, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DesignSearch, two_rings_mixed_sizes, 2, true)->Unit(benchmark::kMillisecond);
 
 // One hinge's curve of 200 steps with its key points: a hollow pier of
 // 1800 mm, 40 bars, one layer of hoops, at 0.1 f'ce Ag; and of two layers.

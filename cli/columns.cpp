@@ -12,28 +12,34 @@
 namespace silinder::cli {
 namespace {
 
+// A quantity's column, under its key.
+constexpr Column of(const Quantity& q, bool inCsv = true, bool inJson = true)
+{
+    return {q.key, nullptr, false, inCsv, inJson, &q};
+}
+
 // What only the window's solver gives; nothing for the design engine's sections.
 Value windowOnly(const SectionResult& r, Value v) { return r.window ? v : Value{}; }
 
 constexpr Column kColumns[] = {
-    {"Mn", [](const SectionResult& r) -> Value { return r.Mn; }},
+    of(quantity::kMn),
     {"kondisi", [](const SectionResult& r) -> Value { return r.kondisi; }},
-    {"c", [](const SectionResult& r) -> Value { return r.state.c; }},
-    {"Cc", [](const SectionResult& r) -> Value { return r.state.Cc; }},
-    {"y0", [](const SectionResult& r) -> Value { return r.state.yc; }},
+    of(quantity::kC),
+    of(quantity::kCc),
+    of(quantity::kY0),
     {"trials", [](const SectionResult& r) -> Value { return windowOnly(r, r.window ? r.window->trials : 0); }},
     {"n_layer", [](const SectionResult& r) -> Value { return windowOnly(r, r.window ? r.window->n_layer : 0); }, false,
      false},
     {"layers", [](const SectionResult&) -> Value { return Nested{Nested::layers}; }, true, false},
-    {"Pn", [](const SectionResult& r) -> Value { return r.Pn; }},
-    {"eps_t", [](const SectionResult& r) -> Value { return r.state.epsT; }},
+    of(quantity::kPn),
+    of(quantity::kEpsT),
     {"class", [](const SectionResult& r) -> Value { return StrainClassName(r.reduction.strainClass); }},
-    {"phi", [](const SectionResult& r) -> Value { return r.reduction.phi; }},
-    {"phiMn", [](const SectionResult& r) -> Value { return r.phiMn; }},
-    {"phiPn_max", [](const SectionResult& r) -> Value { return r.phiPnMax; }},
-    {"Mn_min", [](const SectionResult& r) -> Value { return r.MnMin; }},
-    {"phiMn_min", [](const SectionResult& r) -> Value { return r.phiMnMin; }},
-    {"rotation_min", [](const SectionResult& r) -> Value { return r.rotationMin; }},
+    of(quantity::kPhi),
+    of(quantity::kPhiMn),
+    of(quantity::kPhiPnMax),
+    of(quantity::kMnMin),
+    of(quantity::kPhiMnMin),
+    of(quantity::kRotationMin),
     {"warnings", [](const SectionResult&) -> Value { return Nested{Nested::warnings}; }, true},
     // The load cases: how many, the one that governs and its ratio, and the
     // verdict of every check; in JSON the cases themselves.
@@ -59,13 +65,13 @@ constexpr Column kColumns[] = {
      }},
     {"cases", [](const SectionResult&) -> Value { return Nested{Nested::cases}; }, true, false},
     // A spun pile's cracking and decompression moments at N, and its allowable axial load.
-    {"Mcr", [](const SectionResult& r) -> Value { return r.prestress ? Value{r.prestress->Mcr} : Value{}; }},
-    {"Mdec", [](const SectionResult& r) -> Value { return r.prestress ? Value{r.prestress->Mdec} : Value{}; }},
-    {"N_allow", [](const SectionResult& r) -> Value { return r.prestress ? Value{r.prestress->Nallow} : Value{}; }},
+    of(quantity::kMcr),
+    of(quantity::kMdec),
+    of(quantity::kNallow),
     {"prestress", [](const SectionResult&) -> Value { return Nested{Nested::prestress}; }, false, false},
-    {"P0", [](const SectionResult& r) -> Value { return r.P0; }, false, false},
-    {"Pn_max", [](const SectionResult& r) -> Value { return r.PnMax; }, false, false},
-    {"Pt", [](const SectionResult& r) -> Value { return r.Ptension; }, false, false},
+    of(quantity::kP0, false),
+    of(quantity::kPnMax, false),
+    of(quantity::kPt, false),
     {"checks", [](const SectionResult&) -> Value { return Nested{Nested::checks}; }, false, false},
     {"detailing", [](const SectionResult&) -> Value { return Nested{Nested::detailing}; }, false, false},
     {"bars", [](const SectionResult&) -> Value { return Nested{Nested::bars}; }, true, false},
@@ -85,7 +91,7 @@ Value valueOf(const Column& col, const SectionResult& r)
     // A failed check keeps what was computed, an error has nothing.
     if (!r.ok && !col.onError)
         return std::monostate{};
-    return col.value(r);
+    return col.quantity ? Value{col.quantity->read(r)} : col.value(r);
 }
 
 void appendObject(std::string& out, std::initializer_list<std::pair<std::string_view, double>> fields)
@@ -110,23 +116,13 @@ void appendNested(std::string& out, Nested nested, const SectionResult& r)
             out += "null";
             return;
         }
-        const PrestressResult& p = *r.prestress;
-        appendObject(out, {{"area", p.area},
-                           {"Aps", p.Aps},
-                           {"radius", p.radius},
-                           {"Ec", p.Ec},
-                           {"np", p.np},
-                           {"Atr", p.Atr},
-                           {"Itr", p.Itr},
-                           {"Ztr", p.Ztr},
-                           {"fse", p.fse},
-                           {"sigma_ce", p.sigmaCe},
-                           {"eps_pe", p.epsPe},
-                           {"eps_ce", p.epsCe},
-                           {"fr", p.fr},
-                           {"Mcr", p.Mcr},
-                           {"Mdec", p.Mdec},
-                           {"N_allow", p.Nallow}});
+        out += '{';
+        for (const Quantity* q : PrestressQuantities()) {
+            AppendJsonKey(out, q->key);
+            AppendJsonNumber(out, q->read(r));
+            out += ',';
+        }
+        out.back() = '}';
         return;
     }
     out += '[';

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "analysis/quantities.h"
 #include "analysis/result.h"
 
 namespace silinder::cli {
@@ -22,13 +23,15 @@ struct Nested {
 using Value = std::variant<std::monostate, double, int, std::string_view, Nested>;
 
 // One result column. To add one, add a line to kColumns in columns.cpp: the
-// CSV header, the CSV rows, the JSON keys and the help text follow it.
+// CSV header, the CSV rows, the JSON keys and the help text follow it. A
+// column of a result quantity takes its key and its value from the quantity.
 struct Column {
     std::string_view name;
     Value (*value)(const SectionResult&);
     bool onError = false;  // also written for a section without results
     bool inCsv = true;     // false: JSON only
     bool inJson = true;    // false: CSV only
+    const Quantity* quantity = nullptr;
 };
 
 std::span<const Column> Columns();

@@ -6,6 +6,7 @@
 #include "analysis/material.h"
 #include "analysis/number_text.h"
 #include "analysis/prestress.h"
+#include "analysis/quantities.h"
 #include "analysis/solver.h"
 
 namespace silinder::cli {
@@ -66,9 +67,12 @@ void appendResults(std::string& out, const SectionResult& r)
 {
     out += "  Mn    ";
     column(out, 16, [&](std::string& c) { c += MomentText(r.Mn); });
-    out += r.window                         ? " kN-m nominal moment ("
-           : r.input.convention->factored() ? " kN-m nominal moment about the centre at phi Pn = Pu ("
-                                            : " kN-m nominal moment about the centre at N (";
+    out += ' ';
+    out += quantity::kMn.unit;
+    out += ' ';
+    // The window's own moment is about the compression face, at N = 0.
+    out += r.window ? std::string_view("nominal moment") : quantity::kMn.meaningFor(r);
+    out += " (";
     AppendShortest(out, r.Mn);
     out += ")\n";
     // The window's question, under- or over-reinforced; under a load or a code the strain class answers it.
@@ -77,40 +81,32 @@ void appendResults(std::string& out, const SectionResult& r)
         out += r.kondisi;
         out += '\n';
     }
-    line(out, "c", fixed(r.state.c, 3), "mm", "neutral-axis depth");
-    line(out, "a", fixed(r.state.a, 3), "mm", "stress-block depth");
-    line(out, "Cc", fixed(r.state.Cc / 1000, 3), "kN", "concrete compression");
-    line(out, "y0", fixed(r.state.yc, 3), "mm", "depth of Cc below the compression face");
-    line(out, "eps_t", fixed(r.state.epsT, 6), "", "strain of the farthest bar, tension positive");
+    using namespace quantity;
+    const auto show = [&](const Quantity& q) {
+        line(out, q.symbol, fixed(q.shown(r), q.decimals), q.unit, q.meaningFor(r));
+    };
+    for (const Quantity* q : {&kC, &kA, &kCc, &kY0, &kEpsT})
+        show(*q);
     if (r.reduction.strainClass != StrainClass::none) {
         out += "  class     ";
         out += StrainClassName(r.reduction.strainClass);
         out += '\n';
     }
-    const bool code = r.input.convention->factored();
-    const struct {
-        const char* name;
-        double v;
-        int decimals;
-        const char* unit;
-        const char* meaning;
-    } values[] = {
-        {"Pn", r.Pn, 1, "kN", code ? "nominal axial force where phi Pn = Pu" : "nominal axial force, N"},
-        {"phi", r.reduction.phi, 3, "", "strength reduction factor there"},
-        {"phiMn", r.phiMn, 2, "kN-m", "design moment at phi Pn = Pu"},
-        {"phiPn", r.phiPn, 1, "kN", "design axial strength there, = Pu"},
-        {"Pn,max", r.PnMax, 1, "kN", "axial cap"},
-        {"phiPn,max", r.phiPnMax, 1, "kN", "design axial cap"},
-        {"P0", r.P0, 1, "kN",
-         !code         ? "pure compression"
-         : r.prestress ? "pure compression less the PC bars' (fse - 0.003 Ep) Aps (22.4.2.3)"
-                       : "pure compression, 0.85 fc (Ag - Ast) + fy Ast"},
-        {"Pt", r.Ptension, 1, "kN", "pure tension"},
-    };
-    for (const auto& v : values) {
-        if (!std::isnan(v.v))
-            line(out, v.name, fixed(v.v, v.decimals), v.unit, v.meaning);
+    for (const Quantity* q : {&kPn, &kPhi, &kPhiMn, &kPhiPn, &kPnMax, &kPhiPnMax}) {
+        if (!std::isnan(q->read(r)))
+            show(*q);
     }
+    // A prestressed pile's P0 is less its PC bars' share, by the code's clause.
+    if (!std::isnan(r.P0)) {
+        if (r.input.convention->factored() && r.prestress)
+            line(out, kP0.symbol, fixed(kP0.shown(r), kP0.decimals), kP0.unit,
+                 "pure compression less the PC bars' (fse - 0.003 Ep) Aps (" +
+                     std::string(r.input.convention->clause.P0Prestressed) + ")");
+        else
+            show(kP0);
+    }
+    if (!std::isnan(r.Ptension))
+        show(kPt);
     if (r.window) {
         out += "  trials";
         column(out, 16, [&](std::string& c) { c += std::to_string(r.window->trials); });
@@ -151,25 +147,22 @@ void appendPrestress(std::string& out, const SectionResult& r)
     if (!r.prestress)
         return;
     const PrestressResult& p = *r.prestress;
-    line(out, "Aps", fixed(p.Aps, 1), "mm2",
-         "PC bars, " + fixed(r.input.pcN, 0) + " of " + fixed(p.area, 1) + " mm2 on a circle of " +
-             fixed(2 * p.radius, 0) + " mm");
-    line(out, "np", fixed(p.np, 3), "", "modular ratio Ep/Ec of the transformed section");
+    using namespace quantity;
+    const auto show = [&](const Quantity& q, std::string_view more = {}) {
+        line(out, q.symbol, fixed(q.shown(r), q.decimals), q.unit, std::string(q.meaningFor(r)) + std::string(more));
+    };
+    show(kAps, ", " + fixed(r.input.pcN, 0) + " of " + fixed(p.area, 1) + " mm2 on a circle of " +
+                   fixed(2 * p.radius, 0) + " mm");
+    show(kNp);
     if (r.input.convention->factored())
         line(out, "eps_ty", "0.002", "",
              "of the PC bars, for the strain class and phi (" + std::string(r.input.convention->clause.code) + " " +
                  std::string(r.input.convention->clause.epsTyPrestressed) + ")");
-    line(out, "Atr", fixed(p.Atr, 0), "mm2", "transformed area");
-    line(out, "Itr", fixed(p.Itr / 1e6, 1), "e6 mm4", "transformed second moment");
-    line(out, "fse", fixed(p.fse, 1), "MPa", "PC bars' effective stress");
-    line(out, "sigma_ce", fixed(p.sigmaCe, 3), "MPa", "concrete's effective prestress");
-    line(out, "eps_pe", fixed(p.epsPe, 6), "", "PC bars' pre-strain fse/Ep");
-    line(out, "eps_ce", fixed(p.epsCe, 6), "", "the concrete's strain sigma_ce/Ec, regained at decompression");
-    line(out, "fr", fixed(p.fr, 2), "MPa", "modulus of rupture: " + RuptureSource(r.input));
-    line(out, "Mdec", fixed(p.Mdec, 2), "kN-m", "decompression moment at N, (sigma_ce + N/Atr) Ztr");
-    line(out, "Mcr", fixed(p.Mcr, 2), "kN-m", "cracking moment at N, (fr + sigma_ce + N/Atr) Ztr");
-    line(out, "Mn/Mcr", fixed(r.Mn / p.Mcr, 3), "", "breaking over cracking moment");
-    line(out, "N_allow", fixed(p.Nallow, 1), "kN", std::string(kPileRules.allowable));
+    for (const Quantity* q : {&kAtr, &kItr, &kFse, &kSigmaCe, &kEpsPe, &kEpsCe})
+        show(*q);
+    show(kFr, ": " + RuptureSource(r.input));
+    for (const Quantity* q : {&kMdec, &kMcr, &kMnOverMcr, &kNallow})
+        show(*q);
 }
 
 // The bar layers of the window's solver, or the engine's bars by depth.

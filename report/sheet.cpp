@@ -19,6 +19,7 @@
 #include "analysis/material.h"
 #include "analysis/number_text.h"
 #include "analysis/prestress.h"
+#include "analysis/quantities.h"
 
 namespace silinder {
 namespace {
@@ -49,6 +50,25 @@ QString pretty(std::string_view s)
     t.replace(QStringLiteral(">="), QStringLiteral("\u2265"));
     t.replace(QStringLiteral("phi"), QStringLiteral("\u03c6"));
     t.replace(QStringLiteral("delta"), QStringLiteral("\u03b4"));
+    return t;
+}
+
+// A quantity's ASCII text in the sheet's type: phi Pn as φPn, eps_t as εt,
+// sigma_ce as σce, beta1 as β1, mm2 as mm², e6 as ×10⁶; an underscore left
+// between words is a blank (N_allow).
+QString typeset(std::string_view s)
+{
+    QString t = q(s);
+    t.replace(QStringLiteral("phi "), QStringLiteral("\u03c6"));
+    t.replace(QStringLiteral("phi"), QStringLiteral("\u03c6"));
+    t.replace(QStringLiteral("eps_"), QStringLiteral("\u03b5"));
+    t.replace(QStringLiteral("sigma_"), QStringLiteral("\u03c3"));
+    t.replace(QStringLiteral("beta1"), QStringLiteral("\u03b21"));
+    t.replace(QStringLiteral("mm2"), QStringLiteral("mm\u00b2"));
+    t.replace(QStringLiteral("mm3"), QStringLiteral("mm\u00b3"));
+    t.replace(QStringLiteral("mm4"), QStringLiteral("mm\u2074"));
+    t.replace(QStringLiteral("e6 "), QStringLiteral("\u00d710\u2076 "));
+    t.replace(QLatin1Char('_'), QLatin1Char(' '));
     return t;
 }
 
@@ -520,63 +540,59 @@ std::vector<Row> propertyRows(const SheetData& d)
 
 std::vector<Row> resultRows(const SheetData& d)
 {
+    using namespace quantity;
     const SectionResult& r = d.result;
     const bool code = r.input.convention->factored();
     std::vector<Row> rows;
-    const auto add = [&](const QString& name, const QString& v, const char* unit, const QString& note) {
-        rows.push_back({{name, v, QString::fromUtf8(unit), note}});
+    const auto add = [&](const Quantity& k, const QString& v, const QString& note) {
+        rows.push_back({{typeset(k.symbol), v, typeset(k.unit), note}});
     };
+    const auto show = [&](const Quantity& k) { add(k, FixedQ(k.shown(r), k.decimals), typeset(k.sheetMeaningFor(r))); };
     const auto words = [&](const QString& name, const QString& text) {
         rows.push_back({{name, text}, false, kInk, 1});
     };
     if (r.window) {
         // The window's own numbers, as it shows them.
-        add(QStringLiteral("Mn"), QString::fromStdString(MomentText(r.Mn)), "kN-m",
+        add(kMn, QString::fromStdString(MomentText(r.Mn)),
             QStringLiteral("nominal moment (the window's solver), at N = 0"));
     } else {
-        add(QStringLiteral("Mn"), FixedQ(r.Mn, 2), "kN-m",
-            code ? QStringLiteral("nominal moment about the centre at \u03c6Pn = Pu")
-                 : QStringLiteral("nominal moment about the centre at N"));
+        show(kMn);
     }
     if (code) {
-        add(QStringLiteral("Pn"), FixedQ(r.Pn, 1), "kN", QStringLiteral("nominal axial force where \u03c6Pn = Pu"));
-        add(QStringLiteral("\u03c6"), FixedQ(r.reduction.phi, 3), "",
-            QStringLiteral("strength reduction factor there"));
+        show(kPn);
+        show(kPhi);
         words(QStringLiteral("class"), q(StrainClassName(r.reduction.strainClass)));
-        add(QStringLiteral("\u03c6Pn"), FixedQ(r.phiPn, 1), "kN",
-            QStringLiteral("= Pu, the design axial strength there"));
-        add(QStringLiteral("\u03c6Mn"), FixedQ(r.phiMn, 2), "kN-m", QStringLiteral("design moment at \u03c6Pn = Pu"));
+        show(kPhiPn);
+        show(kPhiMn);
     }
-    add(QStringLiteral("c"), FixedQ(r.state.c, 3), "mm", QStringLiteral("neutral-axis depth"));
-    add(QStringLiteral("a"), FixedQ(r.state.a, 3), "mm", QStringLiteral("stress-block depth, \u03b21 c"));
-    add(QStringLiteral("Cc"), FixedQ(r.state.Cc / 1000, 3), "kN", QStringLiteral("concrete compression"));
-    add(QStringLiteral("y0"), FixedQ(r.state.yc, 3), "mm", QStringLiteral("depth of Cc below the compression face"));
-    add(QStringLiteral("\u03b5t"), FixedQ(r.state.epsT, 6), "",
-        QStringLiteral("strain of the farthest bar, tension positive"));
+    for (const Quantity* k : {&kC, &kA, &kCc, &kY0, &kEpsT})
+        show(*k);
     if (!r.kondisi.empty())
         words(QStringLiteral("condition"), q(r.kondisi));
     if (code) {
-        add(QStringLiteral("\u03c6Pn,max"), FixedQ(r.phiPnMax, 1), "kN", QStringLiteral("design axial cap"));
-        add(QStringLiteral("P0"), FixedQ(r.P0, 1), "kN",
-            r.prestress ? QStringLiteral("pure compression less the PC bars' (fse - 0.003 Ep) Aps (%1 %2)")
-                              .arg(q(r.input.convention->clause.code), q(r.input.convention->clause.P0Prestressed))
-                        : QStringLiteral("pure compression, 0.85 fc (Ag - Ast) + fy Ast"));
+        show(kPhiPnMax);
+        if (r.prestress)
+            add(kP0, FixedQ(kP0.shown(r), kP0.decimals),
+                QStringLiteral("pure compression less the PC bars' (fse - 0.003 Ep) Aps (%1 %2)")
+                    .arg(q(r.input.convention->clause.code), q(r.input.convention->clause.P0Prestressed)));
+        else
+            show(kP0);
     } else {
-        add(QStringLiteral("P0"), FixedQ(d.diagram.named.empty() ? r.P0 : d.diagram.named.front().Pn, 1), "kN",
-            QStringLiteral("pure compression"));
+        // The diagram's own point of pure compression, where it has one.
+        add(kP0, FixedQ(d.diagram.named.empty() ? r.P0 : d.diagram.named.front().Pn, kP0.decimals),
+            typeset(kP0.sheetMeaningFor(r)));
     }
     if (std::isfinite(r.MnMin)) {
-        add(QStringLiteral("Mn,min"), FixedQ(r.MnMin, 2), "kN-m", QStringLiteral("in the weakest direction"));
+        show(kMnMin);
         if (code)
-            add(QStringLiteral("\u03c6Mn,min"), FixedQ(r.phiMnMin, 2), "kN-m",
-                QStringLiteral("in the weakest direction"));
-        add(QStringLiteral("rotation"), FixedQ(r.rotationMin, 3), "deg", QStringLiteral("of the weakest direction"));
+            show(kPhiMnMin);
+        show(kRotationMin);
     }
     if (!r.cases.empty() || !d.demand)
         return rows;
     if (const auto u = Utilisation(d))
-        add(QStringLiteral("utilisation"), FixedQ(*u, 3), "",
-            QStringLiteral("demand over design strength, on its ray"));
+        rows.push_back({{QStringLiteral("utilisation"), FixedQ(*u, 3), QString(),
+                         QStringLiteral("demand over design strength, on its ray")}});
     return rows;
 }
 
@@ -829,29 +845,30 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d, double diagramHeight)
         add(QStringLiteral("fpu, fpy, Ep"),
             QStringLiteral("%1, %2, %3").arg(FixedQ(in.fpu, 0), FixedQ(in.fpy, 0), FixedQ(in.Ep, 0)), "MPa",
             QStringLiteral("elastic, then plastic at fpy"));
-        add(QStringLiteral("\u03c3ce"), FixedQ(p.sigmaCe, 3), "MPa",
-            QStringLiteral("effective prestress in the concrete"));
-        add(QStringLiteral("fse"), FixedQ(p.fse, 1), "MPa",
-            in.fpj > 0 ? QStringLiteral("fpj %1 MPa less %2 %").arg(FixedQ(in.fpj, 1), FixedQ(100 * in.loss, 1))
-                       : QStringLiteral("the bars' effective stress: \u03c3ce (Ag - Aps) / Aps"));
-        add(QStringLiteral("\u03b5pe, \u03b5ce"), QStringLiteral("%1, %2").arg(FixedQ(p.epsPe, 6), FixedQ(p.epsCe, 6)),
-            "", QStringLiteral("pre-strain fse/Ep; the concrete's \u03c3ce/Ec"));
-        add(QStringLiteral("np"), FixedQ(p.np, 3), "", QStringLiteral("modular ratio of the transformed section"));
+        using namespace quantity;
+        const auto show = [&](const Quantity& k, const QString& note) {
+            rows.push_back({{typeset(k.symbol), FixedQ(k.shown(r), k.decimals), typeset(k.unit), note}});
+        };
+        const auto said = [&](const Quantity& k) { show(k, typeset(k.sheetMeaningFor(r))); };
+        said(kSigmaCe);
+        show(kFse, in.fpj > 0 ? QStringLiteral("fpj %1 MPa less %2 %").arg(FixedQ(in.fpj, 1), FixedQ(100 * in.loss, 1))
+                              : QStringLiteral("the bars' effective stress: \u03c3ce (Ag - Aps) / Aps"));
+        add(QStringLiteral("\u03b5pe, \u03b5ce"),
+            QStringLiteral("%1, %2").arg(FixedQ(p.epsPe, kEpsPe.decimals), FixedQ(p.epsCe, kEpsCe.decimals)), "",
+            QStringLiteral("pre-strain fse/Ep; the concrete's \u03c3ce/Ec"));
+        said(kNp);
         if (in.convention->factored())
             add(QStringLiteral("\u03b5ty"), QStringLiteral("0.002"), "",
                 QStringLiteral("of the PC bars, for the strain class and \u03c6 (%1 %2)")
                     .arg(q(in.convention->clause.code), q(in.convention->clause.epsTyPrestressed)));
-        add(QStringLiteral("Atr"), FixedQ(p.Atr, 0), "mm\u00b2", QStringLiteral("transformed area"));
-        add(QStringLiteral("Itr"), FixedQ(p.Itr / 1e6, 1), "\u00d710\u2076 mm\u2074",
-            QStringLiteral("transformed second moment"));
-        add(QStringLiteral("fr"), FixedQ(p.fr, 2), "MPa",
-            QStringLiteral("modulus of rupture: %1").arg(q(RuptureSource(in))));
-        add(QStringLiteral("Mdec"), FixedQ(p.Mdec, 2), "kN-m", QStringLiteral("decompression moment at N"));
-        add(QStringLiteral("Mcr"), FixedQ(p.Mcr, 2), "kN-m",
-            QStringLiteral("cracking moment at N: (fr + \u03c3ce + N/Atr) Ztr"));
+        said(kAtr);
+        said(kItr);
+        show(kFr, typeset(kFr.sheetMeaningFor(r)) + QStringLiteral(": ") + q(RuptureSource(in)));
+        said(kMdec);
+        said(kMcr);
         if (r.ok)
-            add(QStringLiteral("Mn/Mcr"), FixedQ(r.Mn / p.Mcr, 3), "", QStringLiteral("breaking over cracking moment"));
-        add(QStringLiteral("N allow"), FixedQ(p.Nallow, 1), "kN", q(kPileRules.allowable));
+            said(kMnOverMcr);
+        said(kNallow);
         s.table({{70, false}, {125, true}, {60, false}, {256, false}},
                 {QStringLiteral("quantity"), QStringLiteral("value"), QStringLiteral("unit"), QString()}, rows,
                 QStringLiteral("Prestressed spun pile, continued"));

@@ -199,6 +199,12 @@ TEST_F(Workspace_, ATypedPierWithPastedCasesShowsTheCliNumbers)
     const QString checks = get<QPlainTextEdit>("checks")->toPlainText();
     EXPECT_TRUE(checks.contains(QStringLiteral("Ag = 2513274 mm2"))) << checks.toStdString();
     EXPECT_TRUE(checks.contains(QStringLiteral("(ACI 318-19 10.6.1.1)"))) << checks.toStdString();
+    // The governing case's strengths, named and rounded as the text report gives them.
+    EXPECT_TRUE(checks.contains(QStringLiteral("  phi = %1, phiMn = %2 kN-m, phiPn,max = ")
+                                    .arg(fixedOf(g[QStringLiteral("phi")], 3), fixedOf(g[QStringLiteral("phiMn")], 2))))
+        << checks.toStdString();
+    EXPECT_TRUE(checks.contains(QStringLiteral("  Mn = %1 kN-m, c = ").arg(fixedOf(g[QStringLiteral("Mn")], 2))))
+        << checks.toStdString();
     // The copy is tab-separated cells, the results' header first.
     trigger("copyResults");
     const QString copied = QGuiApplication::clipboard()->text();

@@ -50,6 +50,7 @@
 #include "analysis/convention.h"
 #include "analysis/hinge_text.h"
 #include "analysis/number_text.h"
+#include "analysis/quantities.h"
 #include "report/canvas.h"
 #include "report/sheet.h"
 #include "store/csv.h"
@@ -1150,11 +1151,17 @@ void Workspace::showEvaluation(const Evaluation& e, long long edit)
     const SectionResult& at = shown_->sheet.result;
     if (e.computed() && at.ok) {
         checks << tr("At the governing case, or at Pu = 0 without one:");
-        checks << QStringLiteral("  Mn = %1 kN-m, c = %2 mm, eps_t = %3")
-                      .arg(fixed(at.Mn, 2), fixed(at.state.c, 3), fixed(at.state.epsT, 6));
+        // Each "symbol = value unit", as the text report names and rounds it.
+        const auto said = [&](std::initializer_list<const Quantity*> list) {
+            QStringList parts;
+            for (const Quantity* k : list)
+                parts << q(k->symbol) + QStringLiteral(" = ") + fixed(k->shown(at), k->decimals) +
+                             (k->unit.empty() ? QString() : QStringLiteral(" ") + q(k->unit));
+            return QStringLiteral("  ") + parts.join(QStringLiteral(", "));
+        };
+        checks << said({&quantity::kMn, &quantity::kC, &quantity::kEpsT});
         if (code)
-            checks << QStringLiteral("  phi = %1, phiMn = %2 kN-m, phiPn,max = %3 kN")
-                          .arg(fixed(at.reduction.phi, 3), fixed(at.phiMn, 2), fixed(at.phiPnMax, 1));
+            checks << said({&quantity::kPhi, &quantity::kPhiMn, &quantity::kPhiPnMax});
         const SectionProperties& pr = at.properties;
         checks << QString() << tr("Properties:");
         checks << QStringLiteral("  Ag = %1 mm2, Ig = %2 x10^6 mm4, r = %3 mm")

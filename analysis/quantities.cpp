@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#include "analysis/quantities.h"
+
+namespace silinder {
+
+std::string_view Quantity::meaningFor(const SectionResult& r) const
+{
+    return nominal.empty() || r.input.convention->factored() ? meaning : nominal;
+}
+
+std::string_view Quantity::sheetMeaningFor(const SectionResult& r) const
+{
+    return sheet.empty() ? meaningFor(r) : sheet;
+}
+
+std::span<const Quantity* const> PrestressQuantities()
+{
+    using namespace quantity;
+    static constexpr const Quantity* kAll[] = {&kPcArea, &kAps,     &kPcRadius, &kEc,    &kNp, &kAtr, &kItr,  &kZtr,
+                                               &kFse,    &kSigmaCe, &kEpsPe,    &kEpsCe, &kFr, &kMcr, &kMdec, &kNallow};
+    return kAll;
+}
+
+}  // namespace silinder

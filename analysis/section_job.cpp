@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "analysis/section_job.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "analysis/design.h"
 #include "analysis/detailing.h"
+#include "analysis/number_text.h"
 #include "analysis/solver.h"
 
 namespace silinder {
@@ -128,6 +130,62 @@ void CheckSectionCasesFolded(SectionResult& r, std::span<const LoadCase> cases, 
     r.foldedCases = cases.size();
     r.foldedGoverning = place;
     settleCases(r, direction);
+}
+
+SectionResult RunCheck(Penampang& p, const GivenDesign& design, std::span<const LoadCase> cases, const CheckRun& run)
+{
+    SectionResult r = ComputeSection(p, design, run.weakest);
+    CheckSectionCases(r, cases, run.direction, run.rayRatio);
+    return r;
+}
+
+std::string DesignMessage(const DesignOutcome& o)
+{
+    if (!o.error.empty())
+        return o.error;
+    if (o.found)
+        return {};
+    std::string s = o.why;
+    if (o.nearest) {
+        s += "; nearest " + ArrangementText(o.nearest->a, true) + ", ratio " + FixedText(o.nearest->ratio, 3);
+        if (!o.nearest->bound.empty())
+            s += ": " + o.nearest->bound;
+    }
+    return s;
+}
+
+DesignRun RunDesign(const DesignInput& section, std::span<const LoadCase> cases, const DesignSpace& space,
+                    Direction direction, bool chosen)
+{
+    DesignRun run;
+    run.outcome = SearchDesign(section, cases, space);
+    const DesignOutcome& o = run.outcome;
+    SectionResult& r = run.result;
+    if (!chosen)
+        return run;
+    if (!o.found) {
+        r.input = section;
+        r.cases = UncheckedCases(cases, "no design: " + DesignMessage(o));
+        r.governing = GoverningCase(r.cases);
+        return run;
+    }
+    r = Design(WithArrangement(section, o.chosen.front().a), {.weakest = true});
+    if (!r.ok)
+        return run;
+    r.cases = CheckCases(r.input, cases, direction);
+    r.governing = GoverningCase(r.cases);
+    r.casesWeakest = direction == Direction::weakest;
+    DesignSummary summary;
+    summary.space = SpaceText(section, space);
+    summary.given = GivenBarsText(section);
+    summary.arrangements = o.arrangements;
+    summary.checked = o.checked;
+    const bool walls = std::any_of(o.chosen.begin(), o.chosen.end(),
+                                   [&](const Candidate& c) { return c.a.t != o.chosen.front().a.t; });
+    for (const Candidate& c : o.chosen)
+        summary.choices.push_back({ArrangementText(c.a, walls), c.a.Ast, c.a.rho, c.ratio, c.governing, c.passes});
+    r.design = std::move(summary);
+    return run;
 }
 
 }  // namespace silinder

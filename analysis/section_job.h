@@ -5,6 +5,7 @@
 #include <span>
 
 #include "analysis/design_input.h"
+#include "analysis/design_search.h"
 #include "analysis/load_cases.h"
 #include "analysis/penampang.h"
 #include "analysis/result.h"
@@ -17,6 +18,36 @@ namespace silinder {
 // every other section goes to the design engine. `p` holds the seven inputs
 // and receives the window's results.
 SectionResult ComputeSection(Penampang& p, const GivenDesign& design, bool weakest);
+
+// How a check runs: with the weakest direction beside the section's own
+// (the sheets draw it), its cases against their own direction or the weakest,
+// and whether the ray's ratio is wanted (the case table and JSON print it).
+struct CheckRun {
+    bool weakest = false;
+    Direction direction = Direction::given;
+    bool rayRatio = false;
+};
+
+// The check of one section as silinder-cli's files and batch rows and the
+// workspace run it: computed as ComputeSection computes it, then its cases
+// checked into it as CheckSectionCases checks them.
+SectionResult RunCheck(Penampang& p, const GivenDesign& design, std::span<const LoadCase> cases, const CheckRun& run);
+
+// A design as every front end runs it: the search over `space`, then, where
+// `chosen` asks, the chosen arrangement computed as the check computes it,
+// its weakest direction and every case checked in `direction`, with the
+// search's summary: what its sheet and its case rows show. Where nothing was
+// chosen, the result holds the cases unchecked, each saying why.
+struct DesignRun {
+    DesignOutcome outcome;
+    SectionResult result;
+};
+DesignRun RunDesign(const DesignInput& section, std::span<const LoadCase> cases, const DesignSpace& space,
+                    Direction direction, bool chosen);
+
+// What a search found, in one line for a message: why nothing was chosen,
+// with the arrangement that came nearest; empty where it chose one.
+std::string DesignMessage(const DesignOutcome& o);
 
 // Checks the load cases of a computed section into its result: every case,
 // the governing one, and where one fails, its failed checks as the result's

@@ -129,45 +129,47 @@ private:
             break;
         }
 
-        // Computed in place where the row can be: no result moved.
-        SectionResult r = in.ok() ? ComputeSection(p, in.design, options_.weakest || drawings_) : SectionResult{};
         const std::string number = std::to_string(job.row);
         const std::string_view name = rowName(header_, rec);
-        // The row's cases, and their rows in the case table. Only JSON and the
-        // sheets print every case: the others keep the governing one alone,
-        // and so does JSON where the cases are too many to keep, checking
-        // them again as it writes them.
+        // The row's cases. Only JSON and the sheets print every case: the
+        // others keep the governing one alone, and so does JSON where the
+        // cases are too many to keep, checking them again as it writes them.
+        const std::span<const LoadCase> cases = casesOf(in, name, job.row, mine_);
+        const bool keep = drawings_ || (options_.json && cases.size() <= kKeptCases);
+        const CheckRun run{.weakest = options_.weakest || drawings_ != nullptr,
+                           .direction = options_.cases.direction,
+                           .rayRatio = rayRatio()};
+        // Computed in place where the row can be: no result moved.
+        SectionResult r = !in.ok() ? SectionResult{}
+                          : keep   ? RunCheck(p, in.design, cases, run)
+                                   : ComputeSection(p, in.design, run.weakest);
+        const std::string_view section = name.empty() ? std::string_view(number) : name;
+        const bool table = !options_.cases.table.empty();
+        if (!in.ok()) {
+            r.input = DesignInputOf(p, in.design.values);
+            r.error = in.error;
+        }
+        // The cases of a row that could not be computed are unchecked, and say why.
         std::span<const LoadCase> folded;
-        const auto checkCases = [&](std::span<const LoadCase> cases) {
-            if (cases.empty())
-                return;
-            const std::string_view section = name.empty() ? std::string_view(number) : name;
-            const bool table = !options_.cases.table.empty();
-            if (drawings_ || (options_.json && cases.size() <= kKeptCases)) {
-                CheckSectionCases(r, cases, options_.cases.direction, rayRatio());
-                if (table)
-                    AppendCaseRows(side, section, r);
-                return;
-            }
+        if (!cases.empty() && keep) {
+            if (!in.ok())
+                CheckSectionCases(r, cases, run.direction, run.rayRatio);
+            if (table)
+                AppendCaseRows(side, section, r);
+        } else if (!cases.empty()) {
             // What the cases were checked on, for that second pass.
             if (options_.json)
                 basis_.ok = r.ok, basis_.error = r.error, basis_.input = r.input;
             folded = cases;
-            CheckSectionCasesFolded(r, cases, options_.cases.direction, rayRatio(), [&](const CaseResult& c) {
+            CheckSectionCasesFolded(r, cases, run.direction, run.rayRatio, [&](const CaseResult& c) {
                 if (!table)
                     return;
                 AppendCaseRow(side, section, c);
                 if (side.size() > kSpillBytes)
                     job.spillNow();
             });
-        };
-        if (!in.ok()) {
-            r.input = DesignInputOf(p, in.design.values);
-            r.error = in.error;
-            // The cases the loads file gives the row are unchecked, and say why.
-            checkCases(casesOf(in, name, job.row, mine_));
-        } else {
-            checkCases(casesOf(in, name, job.row, mine_));
+        }
+        if (in.ok()) {
             if (!r.passes()) {
                 r.error = RowText(job.row) + ": " + r.error;
             }
@@ -242,21 +244,23 @@ private:
         }
         const DesignInput section = DesignInputOf(p, in.design.values);
         const std::span<const LoadCase> cases = casesOf(in, name, row, mine_);
-        DesignOutcome o = SearchDesign(section, cases, options_.search.space);
+        // The chosen section once, for both its case rows and its sheet.
+        const bool table = !options_.cases.table.empty();
+        DesignRun run =
+            RunDesign(section, cases, options_.search.space, options_.cases.direction, table || drawings_ != nullptr);
+        DesignOutcome& o = run.outcome;
+        if (table)
+            AppendCaseRows(side, key, run.result);
         if (!o.error.empty())
             o.error = RowText(row) + ": " + o.error;
         AppendDesignRows(out, key, section, o, designColumns_, rec.fields, sep);
-        if (!options_.cases.table.empty())
-            AppendCaseRows(side, key,
-                           DesignedCases(section, o, cases, options_.cases.direction, options_.search.space));
         if (!o.found) {
             // An error names its row already.
             return o.error.empty() ? Said{RowText(row) + ": " + DesignMessage(o), kExitChecks}
                                    : Said{o.error, kExitFailed};
         }
         if (drawings_) {
-            const SectionResult r = DesignedResult(section, o, cases, options_.cases.direction, options_.search.space);
-            if (auto error = drawings_->draw(record_, sheetName(header_, rec, row), name_, r, RowText(row),
+            if (auto error = drawings_->draw(record_, sheetName(header_, rec, row), name_, run.result, RowText(row),
                                              identityOf(header_, rec)))
                 return {RowText(row) + ": " + *error, kExitFailed};
         }

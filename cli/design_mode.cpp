@@ -107,21 +107,6 @@ std::string DesignCsvHeader(const DesignColumns& columns, char separator)
     return out;
 }
 
-std::string DesignMessage(const DesignOutcome& o)
-{
-    if (!o.error.empty())
-        return o.error;
-    if (o.found)
-        return {};
-    std::string s = o.why;
-    if (o.nearest) {
-        s += "; nearest " + ArrangementText(o.nearest->a, true) + ", ratio " + FixedText(o.nearest->ratio, 3);
-        if (!o.nearest->bound.empty())
-            s += ": " + o.nearest->bound;
-    }
-    return s;
-}
-
 void AppendDesignRows(std::string& out, std::string_view name, const DesignInput& section, const DesignOutcome& o,
                       const DesignColumns& columns, const std::vector<std::string_view>& fields, char separator)
 {
@@ -193,43 +178,6 @@ void AppendDesignReport(std::string& out, std::string_view title, const DesignIn
         out += line;
     }
     out += '\n';
-}
-
-SectionResult DesignedResult(const DesignInput& section, const DesignOutcome& o, std::span<const LoadCase> cases,
-                             Direction direction, const DesignSpace& space)
-{
-    SectionResult r;
-    if (!o.found)
-        return r;
-    r = Design(WithArrangement(section, o.chosen.front().a), {.weakest = true});
-    if (!r.ok)
-        return r;
-    r.cases = CheckCases(r.input, cases, direction);
-    r.governing = GoverningCase(r.cases);
-    r.casesWeakest = direction == Direction::weakest;
-    DesignSummary summary;
-    summary.space = SpaceText(section, space);
-    summary.given = GivenBarsText(section);
-    summary.arrangements = o.arrangements;
-    summary.checked = o.checked;
-    const bool walls = std::any_of(o.chosen.begin(), o.chosen.end(),
-                                   [&](const Candidate& c) { return c.a.t != o.chosen.front().a.t; });
-    for (const Candidate& c : o.chosen)
-        summary.choices.push_back({ArrangementText(c.a, walls), c.a.Ast, c.a.rho, c.ratio, c.governing, c.passes});
-    r.design = std::move(summary);
-    return r;
-}
-
-SectionResult DesignedCases(const DesignInput& section, const DesignOutcome& o, std::span<const LoadCase> cases,
-                            Direction direction, const DesignSpace& space)
-{
-    if (o.found)
-        return DesignedResult(section, o, cases, direction, space);
-    SectionResult r;
-    r.input = section;
-    r.cases = UncheckedCases(cases, "no design: " + DesignMessage(o));
-    r.governing = GoverningCase(r.cases);
-    return r;
 }
 
 DesignProgress::DesignProgress(std::string name, bool enabled)

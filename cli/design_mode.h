@@ -11,6 +11,7 @@
 
 #include "analysis/design_search.h"
 #include "analysis/result.h"
+#include "analysis/section_job.h"
 #include "cli/cells.h"
 
 // Design mode: the lightest arrangement of bars for each section, written as
@@ -41,20 +42,6 @@ void AppendDesignRows(std::string& out, std::string_view name, const DesignInput
 
 // The text report of one section's search.
 void AppendDesignReport(std::string& out, std::string_view title, const DesignInput& section, const DesignOutcome& o);
-
-// The chosen arrangement computed as the check computes it, every case
-// checked, with the search's summary: what its sheet shows.
-SectionResult DesignedResult(const DesignInput& section, const DesignOutcome& o, std::span<const LoadCase> cases,
-                             Direction direction, const DesignSpace& space);
-
-// The cases as the case table gives them: the chosen arrangement's, each
-// checked, or where nothing was chosen each an error that says why.
-SectionResult DesignedCases(const DesignInput& section, const DesignOutcome& o, std::span<const LoadCase> cases,
-                            Direction direction, const DesignSpace& space);
-
-// One line that says what the search found, for standard error; empty when
-// the chosen arrangement passes.
-std::string DesignMessage(const DesignOutcome& o);
 
 // A progress line for one long search on standard error, where `enabled`:
 // after a second, five times a second, the arrangements checked of the

@@ -166,18 +166,21 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
             mine = casesOf(std::move(mine));
             DesignProgress progress(file, options.progress && StandardErrorIsTerminal());
             space.proceed = progress.proceed();
-            const DesignOutcome o = SearchDesign(section, mine, space);
+            // The chosen section once, for both its case rows and its sheet.
+            const bool table = !options.cases.table.empty();
+            const DesignRun run = RunDesign(section, mine, space, options.cases.direction, table || drawings);
+            const DesignOutcome& o = run.outcome;
             space.proceed = nullptr;
             progress.clear();
             AppendDesignReport(out.buf, file, section, o);
-            if (!options.cases.table.empty())
-                AppendCaseRows(cases.buf, file, DesignedCases(section, o, mine, options.cases.direction, space));
+            if (table)
+                AppendCaseRows(cases.buf, file, run.result);
             cases.flushIfFull();
             if (!o.found)
                 fail(file + ": " + DesignMessage(o), o.error.empty() ? kExitChecks : kExitFailed);
             else if (drawings) {
-                const SectionResult r = DesignedResult(section, o, mine, options.cases.direction, space);
-                if (auto error = drawings->draw(turn.record, FileNameFor(stemOf(file)), file, r, file, identity))
+                if (auto error =
+                        drawings->draw(turn.record, FileNameFor(stemOf(file)), file, run.result, file, identity))
                     fail(*error);
             }
             drawings ? out.sync() : out.flushIfFull();
@@ -185,14 +188,16 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
         }
         SectionResult r;
         if (read.ok()) {
-            r = ComputeSection(p, design, options.weakest || drawings);
             std::vector<LoadCase> mine;
             const CaseOptions& c = options.cases;
             if (c.anyMoment())
-                mine.push_back(OptionsCase(c, r.input.N));
+                mine.push_back(OptionsCase(c, design.values.N));
             mine = casesOf(std::move(mine));
             // Only the case table and JSON print the ray's ratio.
-            CheckSectionCases(r, mine, c.direction, options.json || !c.table.empty());
+            r = RunCheck(p, design, mine,
+                         {.weakest = options.weakest || drawings != nullptr,
+                          .direction = c.direction,
+                          .rayRatio = options.json || !c.table.empty()});
             if (!c.table.empty())
                 AppendCaseRows(cases.buf, file, r);
             cases.flushIfFull();

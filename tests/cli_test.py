@@ -907,6 +907,15 @@ class DesignMode(unittest.TestCase):
             with open(table, newline="") as f:
                 checked = list(csv.DictReader(f))
             self.assertEqual([(c["section"], c["verdict"]) for c in checked], [("P1", "pass")])
+            # A search that cannot run leaves its case unchecked, saying why once: the
+            # case row names its section, so its reason repeats no row number.
+            res = run("--csv", "--design", "--t", "500", "--cases", table, *case, stdin=section.format(fc=35))
+            self.assertEqual(res.returncode, 1)
+            with open(table, newline="") as f:
+                unchecked = list(csv.DictReader(f))
+            self.assertEqual([(c["section"], c["status"], c["error"]) for c in unchecked],
+                             [("P1", "error", "the section cannot be checked: no design: wall thicknesses run from "
+                                              "above 0 to h/2 = 400 mm, not 500")])
 
     def test_nothing_passes_says_what_bound_it(self):
         res = run("--csv", "--design", "--cover", "40", "--bars", "16,19", "--Mu", "5000", "--N", "1000",

@@ -51,6 +51,7 @@
 #include "analysis/hinge_text.h"
 #include "analysis/number_text.h"
 #include "analysis/quantities.h"
+#include "analysis/section_job.h"
 #include "report/canvas.h"
 #include "report/sheet.h"
 #include "store/csv.h"
@@ -661,7 +662,8 @@ void Workspace::design()
         return !cancel_;
     };
     designPool_.start([this, section, cases = std::move(in.cases), space, walls] {
-        auto o = std::make_shared<DesignOutcome>(SearchDesign(section, cases, space));
+        // The choices alone: using one computes it again as every check is.
+        auto o = std::make_shared<DesignOutcome>(RunDesign(section, cases, space, Direction::given, false).outcome);
         QMetaObject::invokeMethod(
             this, [this, o, walls] { showDesign(*o, walls); }, Qt::QueuedConnection);
     });

@@ -24,8 +24,7 @@ Evaluation Evaluate(const Project& project, const std::string& title)
     if (!e.faults.empty())
         return e;
     // As silinder-cli computes a file it draws a sheet of.
-    e.result = ComputeSection(in.p, in.design, true);
-    CheckSectionCases(e.result, in.cases, Direction::given, false);
+    e.result = RunCheck(in.p, in.design, in.cases, {.weakest = true});
     e.sheet = SheetOf(title, {}, IdentityOf(project), e.result);
     if (e.result.ok && in.design.values.hinge()) {
         const DesignInput section = DesignInputOf(in.p, in.design.values);

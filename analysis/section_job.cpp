@@ -188,4 +188,12 @@ DesignRun RunDesign(const DesignInput& section, std::span<const LoadCase> cases,
     return run;
 }
 
+Drawable DrawableOf(const SectionResult& r)
+{
+    Drawable d;
+    d.result = AtGoverningCase(r);
+    d.diagram = InteractionDiagram(r.input);
+    return d;
+}
+
 }  // namespace silinder

@@ -4,6 +4,7 @@
 #include <functional>
 #include <span>
 
+#include "analysis/design.h"
 #include "analysis/design_input.h"
 #include "analysis/design_search.h"
 #include "analysis/load_cases.h"
@@ -68,5 +69,14 @@ void CheckSectionCasesFolded(SectionResult& r, std::span<const LoadCase> cases, 
 // the section's verdict).
 void CheckEachCase(const SectionResult& r, std::span<const LoadCase> cases, Direction direction, bool rayRatio,
                    const std::function<void(CaseResult&&)>& each);
+
+// What a sheet or a drawing shows of a computed section, computed before it
+// is drawn: the section as its governing case loads it (AtGoverningCase),
+// and its interaction diagram (none where its inputs cannot make one).
+struct Drawable {
+    SectionResult result;
+    Diagram diagram;
+};
+Drawable DrawableOf(const SectionResult& r);
 
 }  // namespace silinder

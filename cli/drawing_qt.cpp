@@ -120,7 +120,7 @@ public:
                                     const Identity& identity) override
     {
         // With cases the sheet describes the section as the governing one loads it.
-        const SheetData data = SheetOf(name, source, identity, result, today_);
+        const SheetData data = SheetOf(name, source, identity, DrawableOf(result), today_);
         // Drawn at once, on the caller's thread.
         struct Drawn {
             std::string bytes;

@@ -84,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;  // a section without results has no sheet
     const SheetData d =
         SheetOf(OneLine(line(2)), "fuzz.csv",
-                {OneLine(line(3)), OneLine(line(4)), OneLine(line(5)), OneLine(line(6)), OneLine(line(7))}, r,
-                QDate(2026, 1, 2));
+                {OneLine(line(3)), OneLine(line(4)), OneLine(line(5)), OneLine(line(6)), OneLine(line(7))},
+                DrawableOf(r), QDate(2026, 1, 2));
 
     std::string bytes;
     SheetRecord record;

@@ -75,6 +75,17 @@ double niceStep(double span, int ticks)
     return 10 * mag;
 }
 
+// At most so many ticks on an axis: a span no number holds (a load of
+// 1e308 kN grown by a margin) would otherwise tick for ever.
+constexpr int kMostTicks = 100;
+
+// A scale's end grown by a margin, or kept where the margin would overflow.
+double grown(double v, double factor)
+{
+    const double g = v * factor;
+    return std::isfinite(g) ? g : v;
+}
+
 // Labels that could not be placed on a drawing, listed in its caption.
 class Caption {
 public:
@@ -498,7 +509,7 @@ void DrawStrain(Canvas& cv, const QRectF& area, const QRectF& square, const Shee
     const double axisY = y(in.h) + 4 * unit;
     cv.line(QLineF(QPointF(plot.left(), axisY), QPointF(plot.right(), axisY)));
     const double step = niceStep(hi - lo, 4);
-    for (double e = std::ceil(lo / step) * step; e <= hi + step * 1e-9; e += step) {
+    for (double e = std::ceil(lo / step) * step, n = 0; e <= hi + step * 1e-9 && n < kMostTicks; e += step, ++n) {
         const double v = std::fabs(e) < step * 1e-6 ? 0 : e;
         cv.line(QLineF(QPointF(x(v), axisY), QPointF(x(v), axisY + 2 * unit)));
         const QString t = FixedQ(v * 1000, step * 1000 >= 1 ? 0 : 1);
@@ -663,9 +674,9 @@ InteractionScale InteractionScaleOf(const QRectF& area, const SheetData& data)
         pMin = std::min(pMin, data.demand->Pu);
     }
     InteractionScale scale;
-    scale.mMax = std::max(mMax * 1.1, 1e-9);
-    scale.pLo = pMin * 1.1;
-    scale.pHi = pMax * 1.08;
+    scale.mMax = std::max(grown(mMax, 1.1), 1e-9);
+    scale.pLo = grown(pMin, 1.1);
+    scale.pHi = grown(pMax, 1.08);
     scale.plot =
         QRectF(area.left() + 48 * unit, area.top() + 4 * unit, area.width() - 56 * unit, area.height() - 37 * unit);
     return scale;
@@ -698,7 +709,7 @@ double DrawInteraction(Canvas& cv, const QRectF& area, const SheetData& data)
     }
     // The grid with nice steps, kN and kN-m, its labels outside the frame.
     const double mStep = niceStep(mMax, 6), pStep = niceStep(pHi - pLo, 8);
-    for (double m = 0; m <= mMax; m += mStep) {
+    for (double m = 0, n = 0; m <= mMax && n < kMostTicks; m += mStep, ++n) {
         if (painter) {
             painter->setPen(QPen(kGrid, 0.4 * unit));
             painter->drawLine(at(m, pLo), at(m, pHi));
@@ -708,7 +719,7 @@ double DrawInteraction(Canvas& cv, const QRectF& area, const SheetData& data)
         cv.place({QRectF(at(m, pLo).x() - size.width() / 2, plot.bottom() + 2 * unit, size.width(), size.height())},
                  kLeft, t, font);
     }
-    for (double p = std::ceil(pLo / pStep) * pStep; p <= pHi; p += pStep) {
+    for (double p = std::ceil(pLo / pStep) * pStep, n = 0; p <= pHi && n < kMostTicks; p += pStep, ++n) {
         if (painter) {
             painter->setPen(QPen(std::fabs(p) < pStep / 2 ? kInk : kGrid, 0.4 * unit));
             painter->drawLine(at(0, p), at(mMax, p));
@@ -888,7 +899,7 @@ void DrawMomentCurvature(Canvas& cv, const QRectF& area, const SheetData& data)
     double mMax = h.Mp / 1e6;
     for (const CurvatureStep& s : h.curve)
         mMax = std::max(mMax, s.M / 1e6);
-    mMax = std::max(mMax * 1.12, 1e-9);
+    mMax = std::max(grown(mMax, 1.12), 1e-9);
     const QRectF plot(area.left() + 48 * unit, area.top() + 4 * unit, area.width() - 56 * unit,
                       area.height() - 45 * unit);
     const auto at = [&](double phi, double M) {
@@ -899,7 +910,7 @@ void DrawMomentCurvature(Canvas& cv, const QRectF& area, const SheetData& data)
         painter->setRenderHint(QPainter::Antialiasing);
     }
     const double xStep = niceStep(phiMax, 6), yStep = niceStep(mMax, 6);
-    for (double x = 0; x <= phiMax; x += xStep) {
+    for (double x = 0, n = 0; x <= phiMax && n < kMostTicks; x += xStep, ++n) {
         if (painter) {
             painter->setPen(QPen(kGrid, 0.4 * unit));
             painter->drawLine(at(x, 0), at(x, mMax));
@@ -909,7 +920,7 @@ void DrawMomentCurvature(Canvas& cv, const QRectF& area, const SheetData& data)
         cv.place({QRectF(at(x, 0).x() - size.width() / 2, plot.bottom() + 2 * unit, size.width(), size.height())},
                  kLeft, t, font);
     }
-    for (double y = 0; y <= mMax; y += yStep) {
+    for (double y = 0, n = 0; y <= mMax && n < kMostTicks; y += yStep, ++n) {
         if (painter) {
             painter->setPen(QPen(kGrid, 0.4 * unit));
             painter->drawLine(at(0, y), at(phiMax, y));

@@ -338,15 +338,15 @@ private:
 
 }  // namespace
 
-SheetData SheetOf(std::string title, std::string source, Identity identity, const SectionResult& result, QDate date)
+SheetData SheetOf(std::string title, std::string source, Identity identity, Drawable drawn, QDate date)
 {
     SheetData d;
     d.title = std::move(title);
     d.source = std::move(source);
     d.identity = std::move(identity);
     d.date = date;
-    d.result = AtGoverningCase(result);
-    d.diagram = InteractionDiagram(result.input);
+    d.result = std::move(drawn.result);
+    d.diagram = std::move(drawn.diagram);
     return d;
 }
 

@@ -13,6 +13,7 @@
 #include "analysis/penampang.h"
 #include "analysis/prestress.h"
 #include "analysis/result.h"
+#include "analysis/section_job.h"
 #include "report/canvas.h"
 #include "store/input_file.h"
 
@@ -44,10 +45,9 @@ struct SheetData {
 };
 
 // The sheet of a computed section, as every front end makes it: its title
-// block, and the section as its governing case loads it (AtGoverningCase),
-// with its interaction diagram (none where its inputs cannot make one).
-SheetData SheetOf(std::string title, std::string source, Identity identity, const SectionResult& result,
-                  QDate date = {});
+// block and what DrawableOf computed of it, the section as its governing
+// case loads it with its interaction diagram.
+SheetData SheetOf(std::string title, std::string source, Identity identity, Drawable drawn, QDate date = {});
 
 // The sheet's verdict in one line ("OK — largest ratio 0.812 (case 2), 5
 // cases"), and whether it passes.

@@ -366,6 +366,9 @@ TEST_F(Sheet, NothingOverlapsOrIsCut)
     // stay whole, each in its cell, on the page.
     const std::vector<LoadCase> absurd = {
         {"A", 1000, 300, 0, {}}, {"B", 4.8111e113, 100, 0, {}}, {"C", 100, -4.8111e113, 2.5e20, {}}};
+    // A moment no number grown by the diagram's margin holds (found by the
+    // sheet's fuzz target): the diagram's axes once ticked for ever.
+    const std::vector<LoadCase> endless = {{"P2", 0, 200, 1.7e308, {}}, {"3", 0, 0, 0, {}}};
     const std::vector<LoadCase> longNames = {{"ULS-2 1.2D + 1.0E + 0.3 EQ-y, storey 3 transfer girder", 150, 20, 5, {}},
                                              {"SLS-1 1.0D + 1.0L, storey 3 transfer girder", 100, 5, 0, {}}};
     DesignInput pile;  // a 600 mm spun pile of 24 PC bars, its modulus of rupture by the code
@@ -403,6 +406,7 @@ TEST_F(Sheet, NothingOverlapsOrIsCut)
         // A governing case whose name makes the results' heading longer than its line.
         {"long case names", test::SheetOf("pole", "pole.txt", pole, false, std::nullopt, longNames)},
         {"absurd loads", test::SheetOf("ring", "ring.txt", ring, false, std::nullopt, absurd)},
+        {"a moment of 1.7e308 kN-m", test::SheetOf("ring", "ring.txt", ring, false, std::nullopt, endless)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

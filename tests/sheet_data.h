@@ -33,7 +33,7 @@ inline SheetData SheetOf(std::string title, std::string source, const DesignInpu
         result.governing = GoverningCase(result.cases);
     }
     // As every front end makes a sheet of it.
-    SheetData d = silinder::SheetOf(std::move(title), std::move(source), {}, result);
+    SheetData d = silinder::SheetOf(std::move(title), std::move(source), {}, DrawableOf(result));
     if (Mu)
         d.demand = Demand{"demand", in.N, *Mu};
     return d;

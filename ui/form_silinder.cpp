@@ -292,7 +292,8 @@ void FormSilinder::saveSheet()
     SectionResult result = WindowResult(p_, *solution_);
     result.warnings = DetailingWarnings(result.input);
     result.properties = Properties(result.input);
-    if (auto error = WritePdf(path, SheetOf(input.completeBaseName().toStdString(), inputFile_, {}, result)))
+    if (auto error =
+            WritePdf(path, SheetOf(input.completeBaseName().toStdString(), inputFile_, {}, DrawableOf(result))))
         showMessage(QString::fromStdString(*error));
     else
         showMessage(QStringLiteral("Calculation sheet saved as ") + chosen + QLatin1Char('.'),

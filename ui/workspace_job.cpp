@@ -25,7 +25,7 @@ Evaluation Evaluate(const Project& project, const std::string& title)
         return e;
     // As silinder-cli computes a file it draws a sheet of.
     e.result = RunCheck(in.p, in.design, in.cases, {.weakest = true});
-    e.sheet = SheetOf(title, {}, IdentityOf(project), e.result);
+    e.sheet = SheetOf(title, {}, IdentityOf(project), DrawableOf(e.result));
     if (e.result.ok && in.design.values.hinge()) {
         const DesignInput section = DesignInputOf(in.p, in.design.values);
         double N = section.N;

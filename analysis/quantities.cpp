@@ -21,4 +21,13 @@ std::span<const Quantity* const> PrestressQuantities()
     return kAll;
 }
 
+std::span<const CaseQuantity* const> CaseQuantities()
+{
+    using namespace quantity;
+    static constexpr const CaseQuantity* kAll[] = {
+        &kCasePu,       &kCaseMux,    &kCaseMuy, &kCaseMu,  &kCaseDirection, &kCaseKluR,  &kCaseDelta,   &kCaseMc,
+        &kCasePhiPnMax, &kCasePhiPnt, &kCaseMn,  &kCasePhi, &kCasePhiMn,     &kCaseRatio, &kCaseRayRatio};
+    return kAll;
+}
+
 }  // namespace silinder

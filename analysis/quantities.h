@@ -265,4 +265,44 @@ inline constexpr Quantity kNallow{.key = "N_allow",
 // A spun pile's prestress as JSON gives it, key by key.
 std::span<const Quantity* const> PrestressQuantities();
 
+// One quantity of a load case's check, declared once as a Quantity is: the
+// case table's column and JSON key, its symbol and unit, the decimals the
+// text report, the sheet and the workspace show, and how it is read.
+struct CaseQuantity {
+    std::string_view key;
+    std::string_view symbol;
+    std::string_view unit;
+    int decimals = 0;
+    double (*read)(const CaseResult&) = nullptr;
+};
+
+namespace quantity {
+
+inline constexpr CaseQuantity kCasePu{"Pu", "Pu", "kN", 1, [](const CaseResult& c) { return c.Pu; }};
+inline constexpr CaseQuantity kCaseMux{"Mux", "Mux", "kN-m", 1, [](const CaseResult& c) { return c.Mux; }};
+inline constexpr CaseQuantity kCaseMuy{"Muy", "Muy", "kN-m", 1, [](const CaseResult& c) { return c.Muy; }};
+inline constexpr CaseQuantity kCaseMu{"Mu", "Mu", "kN-m", 1, [](const CaseResult& c) { return c.Mu; }};
+inline constexpr CaseQuantity kCaseDirection{"direction", "direction", "deg", 1,
+                                             [](const CaseResult& c) { return c.direction; }};
+// A slender member's; nothing where slenderness was not checked.
+inline constexpr CaseQuantity kCaseKluR{
+    "klu_r", "k lu/r", "", 1, [](const CaseResult& c) { return c.slender.checked ? c.slender.kluR : kNoValue; }};
+inline constexpr CaseQuantity kCaseDelta{
+    "delta", "delta", "", 3, [](const CaseResult& c) { return c.slender.checked ? c.slender.delta : kNoValue; }};
+inline constexpr CaseQuantity kCaseMc{"Mc", "Mc", "kN-m", 1, [](const CaseResult& c) { return c.Mc; }};
+inline constexpr CaseQuantity kCasePhiPnMax{"phiPn_max", "phiPn,max", "kN", 1,
+                                            [](const CaseResult& c) { return c.phiPnMax; }};
+inline constexpr CaseQuantity kCasePhiPnt{"phiPnt", "phiPnt", "kN", 1, [](const CaseResult& c) { return c.phiPnt; }};
+inline constexpr CaseQuantity kCaseMn{"Mn", "Mn", "kN-m", 2, [](const CaseResult& c) { return c.Mn; }};
+inline constexpr CaseQuantity kCasePhi{"phi", "phi", "", 3, [](const CaseResult& c) { return c.reduction.phi; }};
+inline constexpr CaseQuantity kCasePhiMn{"phiMn", "phiMn", "kN-m", 1, [](const CaseResult& c) { return c.phiMn; }};
+inline constexpr CaseQuantity kCaseRatio{"ratio", "ratio", "", 3, [](const CaseResult& c) { return c.ratio; }};
+inline constexpr CaseQuantity kCaseRayRatio{"ray_ratio", "ray ratio", "", 3,
+                                            [](const CaseResult& c) { return c.rayRatio; }};
+
+}  // namespace quantity
+
+// A case's quantities in the case table's and JSON's order.
+std::span<const CaseQuantity* const> CaseQuantities();
+
 }  // namespace silinder

@@ -4,37 +4,12 @@
 #include <cmath>
 
 #include "analysis/number_text.h"
+#include "analysis/quantities.h"
 #include "cli/columns.h"
 #include "store/csv.h"
 
 namespace silinder::cli {
 namespace {
-
-// One column of the table: its name and how it reads a case.
-struct CaseColumn {
-    std::string_view name;
-    double (*value)(const CaseResult&);
-};
-
-// clang-format off
-constexpr CaseColumn kCaseColumns[] = {
-    {"Pu", [](const CaseResult& c) { return c.Pu; }},
-    {"Mux", [](const CaseResult& c) { return c.Mux; }},
-    {"Muy", [](const CaseResult& c) { return c.Muy; }},
-    {"Mu", [](const CaseResult& c) { return c.Mu; }},
-    {"direction", [](const CaseResult& c) { return c.direction; }},
-    {"klu_r", [](const CaseResult& c) { return c.slender.checked ? c.slender.kluR : kNoValue; }},
-    {"delta", [](const CaseResult& c) { return c.slender.checked ? c.slender.delta : kNoValue; }},
-    {"Mc", [](const CaseResult& c) { return c.Mc; }},
-    {"phiPn_max", [](const CaseResult& c) { return c.phiPnMax; }},
-    {"phiPnt", [](const CaseResult& c) { return c.phiPnt; }},
-    {"Mn", [](const CaseResult& c) { return c.Mn; }},
-    {"phi", [](const CaseResult& c) { return c.reduction.phi; }},
-    {"phiMn", [](const CaseResult& c) { return c.phiMn; }},
-    {"ratio", [](const CaseResult& c) { return c.ratio; }},
-    {"ray_ratio", [](const CaseResult& c) { return c.rayRatio; }},
-};
-// clang-format on
 
 void number(std::string& out, double v)
 {
@@ -73,9 +48,9 @@ void appendSlenderness(std::string& out, const Slenderness& s)
 std::string CaseTableHeader()
 {
     std::string out = "section,case";
-    for (const CaseColumn& c : kCaseColumns) {
+    for (const CaseQuantity* q : CaseQuantities()) {
         out += ',';
-        out += c.name;
+        out += q->key;
     }
     out += ",verdict,status,error\n";
     return out;
@@ -92,10 +67,10 @@ void AppendCaseRow(std::string& out, std::string_view section, const CaseResult&
     AppendCsvField(out, section);
     out += ',';
     AppendCsvField(out, c.name);
-    for (const CaseColumn& col : kCaseColumns) {
+    for (const CaseQuantity* q : CaseQuantities()) {
         out += ',';
         if (c.ok())
-            number(out, col.value(c));
+            number(out, q->read(c));
     }
     out += ',';
     out += c.ok() ? (c.passes() ? "pass" : "fail") : "";
@@ -112,7 +87,7 @@ void AppendCaseError(std::string& out, std::string_view section, std::string_vie
     AppendCsvField(out, section);
     out += ',';
     AppendCsvField(out, name);
-    out.append(std::size(kCaseColumns) + 1, ',');
+    out.append(CaseQuantities().size() + 1, ',');
     out += ",error,";
     AppendCsvField(out, error);
     out += '\n';
@@ -132,11 +107,11 @@ void AppendCaseJson(std::string& out, const CaseResult& c, bool governing)
 {
     out += "{\"case\":";
     AppendJsonString(out, c.name);
-    for (const CaseColumn& col : kCaseColumns) {
+    for (const CaseQuantity* q : CaseQuantities()) {
         out += ",\"";
-        out += col.name;
+        out += q->key;
         out += "\":";
-        AppendJsonNumber(out, c.ok() ? col.value(c) : kNoValue);
+        AppendJsonNumber(out, c.ok() ? q->read(c) : kNoValue);
     }
     out += ",\"slenderness\":";
     appendSlenderness(out, c.slender);

@@ -236,18 +236,15 @@ void appendCases(std::string& out, const SectionResult& r)
             out += "  error: " + c.error + '\n';
             continue;
         }
-        const auto cell = [&](double v, int decimals, std::size_t width) {
-            column(out, width, [&](std::string& t) { t += fixed(v, decimals); });
-        };
-        cell(c.Pu, 1, 9);
-        cell(c.Mux, 1, 10);
-        cell(c.Muy, 1, 10);
-        cell(c.Mu, 1, 10);
-        cell(c.direction, 1, 11);
-        cell(c.slender.checked ? c.slender.delta : 1.0, 3, 8);
-        cell(c.Mc, 1, 10);
-        cell(c.phiMn, 1, 10);
-        cell(c.ratio, 3, 8);
+        using namespace quantity;
+        static constexpr std::pair<const CaseQuantity*, std::size_t> kCells[] = {
+            {&kCasePu, 9},    {&kCaseMux, 10}, {&kCaseMuy, 10},   {&kCaseMu, 10},  {&kCaseDirection, 11},
+            {&kCaseDelta, 8}, {&kCaseMc, 10},  {&kCasePhiMn, 10}, {&kCaseRatio, 8}};
+        for (const auto& [k, width] : kCells) {
+            // A member whose slenderness was not checked is not magnified: delta 1.
+            const double v = k == &kCaseDelta && !c.slender.checked ? 1.0 : k->read(c);
+            column(out, width, [&](std::string& t) { t += fixed(v, k->decimals); });
+        }
         out += c.passes() ? "  pass\n" : "  FAIL: " + c.failures() + '\n';
     }
     const CaseResult& g = r.cases[static_cast<std::size_t>(r.governing)];

@@ -614,9 +614,11 @@ std::vector<Row> caseRows(const SectionResult& r)
             continue;
         }
         const Slenderness& s = c.slender;
-        row.cells << FixedQ(c.Pu, 1) << FixedQ(c.Mux, 1) << FixedQ(c.Muy, 1) << FixedQ(c.Mu, 1)
-                  << (s.checked && !s.neglected ? FixedQ(s.delta, 3) : QStringLiteral("1")) << FixedQ(c.Mc, 1)
-                  << FixedQ(c.phiMn, 1) << FixedQ(c.ratio, 3);
+        using namespace quantity;
+        const auto cell = [&](const CaseQuantity& k) { return FixedQ(k.read(c), k.decimals); };
+        row.cells << cell(kCasePu) << cell(kCaseMux) << cell(kCaseMuy) << cell(kCaseMu)
+                  << (s.checked && !s.neglected ? cell(kCaseDelta) : QStringLiteral("1")) << cell(kCaseMc)
+                  << cell(kCasePhiMn) << cell(kCaseRatio);
         if (c.passes()) {
             row.cells << QStringLiteral("pass");
         } else {

@@ -1131,8 +1131,12 @@ void Workspace::showEvaluation(const Evaluation& e, long long edit)
             verdictText = QStringLiteral("pass");
         else
             verdictText = QStringLiteral("FAIL: ") + q(c.failures());
-        const QStringList cells{q(c.name),      fixed(c.Pu, 1),    fixed(c.Mu, 1),    fixed(c.slender.delta, 3),
-                                fixed(c.Mc, 1), fixed(c.phiMn, 1), fixed(c.ratio, 3), verdictText};
+        using namespace quantity;
+        const auto cell = [&](const CaseQuantity& k) { return fixed(k.read(c), k.decimals); };
+        // A member whose slenderness was not checked is not magnified: delta 1.
+        const QStringList cells{
+            q(c.name),     cell(kCasePu),    cell(kCaseMu),    fixed(c.slender.delta, kCaseDelta.decimals),
+            cell(kCaseMc), cell(kCasePhiMn), cell(kCaseRatio), verdictText};
         for (int col = 0; col < cells.size(); ++col) {
             auto* item = new QTableWidgetItem(cells[col]);
             if (col > 0 && col < 7)

@@ -605,12 +605,17 @@ std::string filled(std::string text)
         return text;
     std::string json = InputList() + ",...";
     for (const Column& col : Columns()) {
-        if (col.inJson)
-            json += "," + std::string(col.name);
+        if (col.inJson) {
+            json += ',';
+            json += col.name;
+        }
     }
     std::string fields;
-    for (const DesignField& f : kDesignFields)
-        fields += (fields.empty() ? "" : ",") + std::string(f.name);
+    for (const DesignField& f : kDesignFields) {
+        if (!fields.empty())
+            fields += ',';
+        fields += f.name;
+    }
     fill("{inputs}", listed(InputList()));
     fill("{csv}", listed(CsvResultHeader()));
     fill("{json}", listed(json));

@@ -269,6 +269,10 @@ std::optional<std::string> CheckDesignInput(const DesignInput& in)
         return "beta_dns is " + number(in.betaDns) + ": the sustained share of the load lies from 0 to 1";
     if (auto error = checkPrestress(in))
         return error;
+    // Concrete of no strength and no steel that yields: every force is zero,
+    // so no neutral axis is found, and a moment of 0 would pass as a result.
+    if (in.fc == 0 && !(in.fy > 0 && in.nbar + in.nbar2 > 0) && !in.prestressed())
+        return "fc is 0 and no bar has fy > 0: the section carries no force, so it has no strength to compute";
     if (auto error = checkHinge(in))
         return error;
     if (auto error = CheckMagnitudes(in))

@@ -358,6 +358,11 @@ TEST(Design, BadInputIsRefusedWithTheRule)
          "dbar2 is 1e+200: the inner ring's steel area is beyond the range of numbers"},
         {[](DesignInput& in) { in.fc = 1e305; }, "fc is 1e+305: the concrete's force is beyond the range of numbers"},
         {[](DesignInput& in) { in.fy = 1e305; }, "fy is 1e+305: the steel's force is beyond the range of numbers"},
+        // No force anywhere (found by the batch's fuzz target): before, Mn = 0 at c = inf passed as a result.
+        {[](DesignInput& in) { in.fc = 0, in.fy = 0; },
+         "fc is 0 and no bar has fy > 0: the section carries no force, so it has no strength to compute"},
+        {[](DesignInput& in) { in.fc = 0, in.fy = -0.0; },
+         "fc is 0 and no bar has fy > 0: the section carries no force, so it has no strength to compute"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -366,6 +371,12 @@ TEST(Design, BadInputIsRefusedWithTheRule)
         const SectionResult r = Design(in);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, c.message);
+    }
+    // Steel alone, or concrete alone, still carries force and is computed.
+    for (const auto& [fc, fy] : {std::pair{0.0, 420.0}, std::pair{30.0, 420.0}}) {
+        DesignInput in = base;
+        in.fc = fc, in.fy = fy;
+        EXPECT_TRUE(Design(in).ok) << fc << ", " << fy;
     }
 }
 

@@ -19,7 +19,7 @@
 namespace silinder {
 namespace {
 
-const double kInf = std::numeric_limits<double>::infinity();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct ValCase {
     std::string_view text;

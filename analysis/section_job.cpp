@@ -188,6 +188,15 @@ DesignRun RunDesign(const DesignInput& section, std::span<const LoadCase> cases,
     return run;
 }
 
+DiagramRun RunDiagram(const DesignInput& in)
+{
+    DiagramRun run;
+    run.error = CheckDesignInput(in);
+    if (!run.error)
+        run.diagram = InteractionDiagram(in);
+    return run;
+}
+
 Drawable DrawableOf(const SectionResult& r)
 {
     Drawable d;

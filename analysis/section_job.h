@@ -2,7 +2,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "analysis/design.h"
 #include "analysis/design_input.h"
@@ -69,6 +71,15 @@ void CheckSectionCasesFolded(SectionResult& r, std::span<const LoadCase> cases, 
 // the section's verdict).
 void CheckEachCase(const SectionResult& r, std::span<const LoadCase> cases, Direction direction, bool rayRatio,
                    const std::function<void(CaseResult&&)>& each);
+
+// An interaction diagram as every front end runs it: the section's inputs
+// checked, then its curve and named points; the reason where the inputs
+// cannot make one.
+struct DiagramRun {
+    std::optional<std::string> error;
+    Diagram diagram;
+};
+DiagramRun RunDiagram(const DesignInput& in);
 
 // What a sheet or a drawing shows of a computed section, computed before it
 // is drawn: the section as its governing case loads it (AtGoverningCase),

@@ -272,11 +272,12 @@ private:
         if (!in.ok())
             return {in.error, kExitFailed};
         const DesignInput design = DesignInputOf(p, in.design.values);
-        if (auto error = CheckDesignInput(design))
-            return {RowText(row) + ": " + *error, kExitFailed};
+        const DiagramRun run = RunDiagram(design);
+        if (run.error)
+            return {RowText(row) + ": " + *run.error, kExitFailed};
         // Named by the row's name or id column, else by its number.
         const std::string_view name = rowName(header_, rec);
-        AppendDiagram(out, name.empty() ? std::to_string(row) : std::string(name), design, options_.json);
+        AppendDiagram(out, name.empty() ? std::to_string(row) : std::string(name), design, run.diagram, options_.json);
         return {};
     }
 

@@ -12,9 +12,8 @@ namespace silinder::cli {
 
 std::string DiagramCsvHeader() { return "section,point,c,eps_t,Pn,Mn,phi,phiPn,phiMn\n"; }
 
-void AppendDiagram(std::string& out, std::string_view section, const DesignInput& in, bool json)
+void AppendDiagram(std::string& out, std::string_view section, const DesignInput& in, const Diagram& d, bool json)
 {
-    const Diagram d = InteractionDiagram(in);
     const auto number = [&](double v) {
         if (json)
             AppendJsonNumber(out, v);

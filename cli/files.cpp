@@ -115,12 +115,13 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
         };
         if (options.run == Run::diagram) {
             const DesignInput in = DesignInputOf(p, design.values);
-            if (!read.ok())
+            if (!read.ok()) {
                 fail(read.messageFor(file));
-            else if (auto error = CheckDesignInput(in))
-                fail(file + ": " + *error);
-            else
-                AppendDiagram(out.buf, file, in, options.json);
+            } else if (const DiagramRun run = RunDiagram(in); run.error) {
+                fail(file + ": " + *run.error);
+            } else {
+                AppendDiagram(out.buf, file, in, run.diagram, options.json);
+            }
             out.flushIfFull();
             continue;
         }

@@ -14,7 +14,11 @@ std::string Check::text() const
     const std::size_t op = what.find("<=");
     const std::string_view lhs = what.substr(0, op), rhs = what.substr(op + 2);
     std::string out(lhs.substr(0, lhs.find_last_not_of(' ') + 1));
-    const std::string u = unit.empty() ? std::string() : " " + std::string(unit);
+    std::string u;
+    if (!unit.empty()) {
+        u = ' ';
+        u += unit;
+    }
     // Past the integers a double holds exactly, fixed digits are noise: 1e+300, not 301 digits.
     const auto number = [&](double v) {
         return std::fabs(v) >= kFixedDigitsEnd && std::isfinite(v) ? ShortestText(v) : FixedText(v, decimals);

@@ -363,8 +363,9 @@ TEST(DetailingChecks, EachShallJustInsideAndJustOutside)
             const SectionResult r = Design(in, {.weakest = false});
             ASSERT_TRUE(r.ok) << r.error;
             EXPECT_EQ(r.passes(), c.holds) << r.error;
-            if (!c.holds)
+            if (!c.holds) {
                 EXPECT_NE(r.error.find(it->text()), std::string::npos) << r.error;
+            }
         }
     }
     // A pile prestressed to 1.55 MPa or more has no least ratio to meet.

@@ -293,10 +293,12 @@ TEST(DesignSearch, OfTheSameSteelTheSimplerArrangement)
         const Arrangement &a = one.chosen[i - 1].a, &b = one.chosen[i].a;
         SCOPED_TRACE(i);
         EXPECT_LE(a.Ast, b.Ast * (1 + 1e-12));
-        if (std::fabs(a.Ast - b.Ast) < 1e-9 * a.Ast)
+        if (std::fabs(a.Ast - b.Ast) < 1e-9 * a.Ast) {
             EXPECT_LE(a.n2 > 0, b.n2 > 0);  // a two-ring one never before a one-ring one of its steel
-        if (b.n2 > 0)
+        }
+        if (b.n2 > 0) {
             EXPECT_EQ(b.dbar2, b.dbar);  // one size in both rings
+        }
     }
     space.mixedSizes = true;
     const DesignOutcome mixed = SearchDesign(wall(1200, 250), cases, space);

@@ -225,8 +225,9 @@ TEST(ProjectFile, BrokenFilesSayWhatIsWrong)
         const ProjectRead r = ParseProject(c.bytes);
         EXPECT_EQ(r.unreadable, c.unreadable);
         ASSERT_FALSE(r.problems.empty());
-        if (!c.problem.empty())
+        if (!c.problem.empty()) {
             EXPECT_EQ(r.problems.front(), c.problem);
+        }
         EXPECT_EQ(r.project.section[0] == "2400", c.keepsTheSection);
     }
     // A wrong type is kept as its text and named where the inputs are read.
@@ -270,8 +271,9 @@ TEST(ProjectFile, OnlyARegularFileIsRead)
         const ProjectRead r = ReadProject(path);
         EXPECT_TRUE(r.unreadable);
         ASSERT_EQ(r.problems.size(), 1u);
-        if (!c.problem.empty())
+        if (!c.problem.empty()) {
             EXPECT_EQ(r.problems[0], c.problem);
+        }
         std::filesystem::remove(path);
     }
     // A link to a project reads the project.

@@ -504,13 +504,14 @@ TEST_F(Sheet, EveryCaseIsLabelledOnTheDiagram)
                 caption = t.text;
         }
         const int missing = static_cast<int>(r.cases.size()) - labelled;
-        if (c.all)
+        if (c.all) {
             EXPECT_EQ(missing, 0);
-        if (missing > 0)
+        }
+        if (missing > 0) {
             EXPECT_TRUE(caption.contains(
                 QStringLiteral("; %1 %2 unlabelled").arg(missing).arg(missing == 1 ? "case" : "cases")))
                 << caption.toStdString();
-        else
+        } else
             EXPECT_FALSE(caption.contains(QStringLiteral("unlabelled"))) << caption.toStdString();
     }
 }

@@ -226,6 +226,12 @@ std::optional<std::string> CheckDesignInput(const DesignInput& in)
     }
     if (auto error = CheckRing(in.h, in.t))
         return error;
+    // The ring's areas are differences of squares of h: a wall thinner than
+    // a millionth of h keeps under 1e-9 of its area's digits (found by the
+    // batch's fuzz target, where h = 4e23 mm made Ag exactly 0).
+    if (in.t < in.h * 1e-6)
+        return "t is " + number(in.t) + ": the wall must be at least a millionth of h = " + number(in.h) +
+               " thick, or its area is lost to rounding";
     if (auto error = CheckStrengths(in.fc, in.fy))
         return error;
     if (!whole(in.pcN) || in.pcN < 0 || in.pcN > kMaxRingBars)

@@ -358,6 +358,9 @@ TEST(Design, BadInputIsRefusedWithTheRule)
          "dbar2 is 1e+200: the inner ring's steel area is beyond the range of numbers"},
         {[](DesignInput& in) { in.fc = 1e305; }, "fc is 1e+305: the concrete's force is beyond the range of numbers"},
         {[](DesignInput& in) { in.fy = 1e305; }, "fy is 1e+305: the steel's force is beyond the range of numbers"},
+        // A wall whose area the squares of h round away (found by the batch's fuzz target).
+        {[](DesignInput& in) { in.h = 4e23, in.t = 80; },
+         "t is 80: the wall must be at least a millionth of h = 4e+23 thick, or its area is lost to rounding"},
         // No force anywhere (found by the batch's fuzz target): before, Mn = 0 at c = inf passed as a result.
         {[](DesignInput& in) { in.fc = 0, in.fy = 0; },
          "fc is 0 and no bar has fy > 0: the section carries no force, so it has no strength to compute"},

@@ -506,7 +506,9 @@ TEST(MomentCurvature, RefusedInputsNameTheRule)
 }
 
 // Found by the fuzz target: a ring of 5e12 mm, whose forces round coarser
-// than any plane balances, ends with its reason, not a curve.
+// than any plane balances, ends with its reason, not a curve. Its wall of
+// 200 mm is under a millionth of h, so the reason is now the input's:
+// before that rule it was that no limit was reached.
 TEST(MomentCurvature, AnImmenseRingEndsWithItsReason)
 {
     DesignInput in;
@@ -514,7 +516,7 @@ TEST(MomentCurvature, AnImmenseRingEndsWithItsReason)
     in.sTie = 4.778309726736481e-299, in.L = 9000;
     const MomentCurvatureResult r = MomentCurvature(in, 0, 40);
     ASSERT_TRUE(r.error);
-    EXPECT_NE(r.error->find("no limit was reached"), std::string::npos) << *r.error;
+    EXPECT_NE(r.error->find("t is 200: the wall must be at least a millionth of h"), std::string::npos) << *r.error;
 }
 
 }  // namespace

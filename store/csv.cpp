@@ -132,6 +132,31 @@ void SplitCsv(std::string_view record, char separator, std::vector<std::string>&
     fields.assign(split.fields.begin(), split.fields.end());
 }
 
+bool LeavesQuoteOpen(std::string_view record, char separator)
+{
+    // As SplitCsv reads it: a quote opens a field only at the field's start,
+    // and two quotes inside it are one.
+    for (std::size_t i = 0;;) {
+        if (i < record.size() && record[i] == '"') {
+            for (std::size_t from = i + 1;;) {
+                const std::size_t quote = record.find('"', from);
+                if (quote == std::string_view::npos)
+                    return true;
+                if (quote + 1 < record.size() && record[quote + 1] == '"') {
+                    from = quote + 2;
+                    continue;
+                }
+                i = quote + 1;
+                break;
+            }
+        }
+        const std::size_t end = record.find(separator, i);
+        if (end == std::string_view::npos)
+            return false;
+        i = end + 1;
+    }
+}
+
 bool NeedsQuotes(std::string_view field, char separator)
 {
     // One vectorised search a character: most fields hold none of them.

@@ -74,6 +74,8 @@ inline void SplitCsv(std::string_view record, std::vector<std::string>& fields) 
 // A field as CSV writes it: quoted when it holds the separator, a quote or a line end.
 void AppendCsvField(std::string& out, std::string_view field, char separator = ',');
 bool NeedsQuotes(std::string_view field, char separator);
+// Whether a quoted field of the record, split at `separator`, is never closed.
+bool LeavesQuoteOpen(std::string_view record, char separator);
 // Text inside a quoted field: every quote doubled.
 void AppendQuotedText(std::string& out, std::string_view text);
 

@@ -1695,6 +1695,11 @@ class Reproducers(unittest.TestCase):
         cases = [
             ("an unclosed quote in the header", ["--csv", "-"], 'h,d1,t,nbar,dbar,fy,fc,"note\n500,60,120,12,19,400,30,x\n',
              "the header line opens a quote that is never closed"),
+            # Found by the batch's fuzz target: the quote opens only under the header's own separator,
+            # and the header, written back, then swallowed the rows.
+            ("an unclosed quote in a header of semicolons", ["--csv", "-"],
+             'h;d1;t;nbar;dbar;fy;fc;"note\n500;60;120;12;19;400;30;x\n',
+             "the header line opens a quote that is never closed"),
             ("one file for two outputs", ["p.txt", "--pdf", "X.out", "--svg", "X.out"], None,
              "--pdf X.out and --svg X.out name one file"),
             ("one file through another path", ["p.txt", "--pdf", "X.out", "--svg", "./X.out"], None,

@@ -42,15 +42,19 @@ const QColor kPass(0, 110, 0);
 
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
+// An ASCII text with each of `rules` (from, to in UTF-8) put in, in order.
+QString substituted(std::string_view s, std::initializer_list<std::pair<const char*, const char*>> rules)
+{
+    QString t = q(s);
+    for (const auto& [from, to] : rules)
+        t.replace(QString::fromUtf8(from), QString::fromUtf8(to));
+    return t;
+}
+
 // A check's or a message's text as the sheet prints it: ≤, φ, −.
 QString pretty(std::string_view s)
 {
-    QString t = q(s);
-    t.replace(QStringLiteral("<="), QStringLiteral("\u2264"));
-    t.replace(QStringLiteral(">="), QStringLiteral("\u2265"));
-    t.replace(QStringLiteral("phi"), QStringLiteral("\u03c6"));
-    t.replace(QStringLiteral("delta"), QStringLiteral("\u03b4"));
-    return t;
+    return substituted(s, {{"<=", "\u2264"}, {">=", "\u2265"}, {"phi", "\u03c6"}, {"delta", "\u03b4"}});
 }
 
 // A quantity's ASCII text in the sheet's type: phi Pn as φPn, eps_t as εt,
@@ -58,18 +62,16 @@ QString pretty(std::string_view s)
 // between words is a blank (N_allow).
 QString typeset(std::string_view s)
 {
-    QString t = q(s);
-    t.replace(QStringLiteral("phi "), QStringLiteral("\u03c6"));
-    t.replace(QStringLiteral("phi"), QStringLiteral("\u03c6"));
-    t.replace(QStringLiteral("eps_"), QStringLiteral("\u03b5"));
-    t.replace(QStringLiteral("sigma_"), QStringLiteral("\u03c3"));
-    t.replace(QStringLiteral("beta1"), QStringLiteral("\u03b21"));
-    t.replace(QStringLiteral("mm2"), QStringLiteral("mm\u00b2"));
-    t.replace(QStringLiteral("mm3"), QStringLiteral("mm\u00b3"));
-    t.replace(QStringLiteral("mm4"), QStringLiteral("mm\u2074"));
-    t.replace(QStringLiteral("e6 "), QStringLiteral("\u00d710\u2076 "));
-    t.replace(QLatin1Char('_'), QLatin1Char(' '));
-    return t;
+    return substituted(s, {{"phi ", "\u03c6"},
+                           {"phi", "\u03c6"},
+                           {"eps_", "\u03b5"},
+                           {"sigma_", "\u03c3"},
+                           {"beta1", "\u03b21"},
+                           {"mm2", "mm\u00b2"},
+                           {"mm3", "mm\u00b3"},
+                           {"mm4", "mm\u2074"},
+                           {"e6 ", "\u00d710\u2076 "},
+                           {"_", " "}});
 }
 
 // A document's title, "silinder: P1", on one line: control characters,

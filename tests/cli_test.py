@@ -1496,21 +1496,27 @@ class SheetFiles(unittest.TestCase):
                     self.assertTrue(self.complete_pdf(self.path("sheets", name)), name)
         # Each sheet's row is out as soon as the sheet is: a killed run loses none of them (but the
         # one that may be between its sheet and its row at the kill).
-        written = 0
-        for delay in [0.4, 0.8]:
-            folder = self.path(f"killed-{delay}")
+        # The run is killed once it has made a given number of sheets, not after a given time: a slow
+        # machine (or the sanitizers) may not have made one in a second.
+        def finished(folder):
+            return [n for n in os.listdir(folder) if not n.startswith(".")] if os.path.isdir(folder) else []
+        for made in [1, 5]:
+            folder = self.path(f"killed-{made}")
             with open(folder + ".csv", "wb") as rows_out:
                 proc = subprocess.Popen([*cli(), "--csv", csv_path, "--pdf", folder + "/"], stdout=rows_out,
                                         stderr=subprocess.DEVNULL)
-                time.sleep(delay)
+                deadline = time.monotonic() + 120
+                while len(finished(folder)) < made and proc.poll() is None and time.monotonic() < deadline:
+                    time.sleep(0.005)
                 proc.send_signal(signal.SIGKILL)
                 proc.wait()
-            sheets = [n for n in os.listdir(folder) if not n.startswith(".")] if os.path.isdir(folder) else []
+            sheets = finished(folder)
             with open(folder + ".csv", "rb") as f:
                 rows_written = max(len(f.read().splitlines()) - 1, 0)
-            self.assertGreaterEqual(rows_written, len(sheets) - 1, delay)
-            written += len(sheets)
-        self.assertGreater(written, 0)
+            self.assertGreaterEqual(len(sheets), made)
+            self.assertGreaterEqual(rows_written, len(sheets) - 1, made)
+            for name in sheets:
+                self.assertTrue(self.complete_pdf(os.path.join(folder, name)), name)
 
     @posix_only
     def test_never_over_an_input(self):

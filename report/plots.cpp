@@ -652,9 +652,10 @@ std::optional<double> Utilisation(const SheetData& data)
     return std::nullopt;
 }
 
-InteractionScale InteractionScaleOf(const QRectF& area, const SheetData& data)
+InteractionScale InteractionScaleOf(const QRectF& area, const SheetData& data, double unit)
 {
-    const double unit = area.height() / 300;
+    if (unit <= 0)
+        unit = area.height() / 300;
     double mMax = 0, pMin = 0, pMax = 0;
     for (const DiagramPoint& p : data.diagram.curve) {
         mMax = std::max(mMax, p.Mn);
@@ -682,14 +683,15 @@ InteractionScale InteractionScaleOf(const QRectF& area, const SheetData& data)
     return scale;
 }
 
-double DrawInteraction(Canvas& cv, const QRectF& area, const SheetData& data)
+double DrawInteraction(Canvas& cv, const QRectF& area, const SheetData& data, double unit)
 {
     const Diagram& d = data.diagram;
     if (d.curve.empty())
         return area.bottom();
     cv.setFrame(area);
     QPainter* painter = cv.painter();
-    const double unit = area.height() / 300;
+    if (unit <= 0)
+        unit = area.height() / 300;
     const QFont font = SheetFont(7 * unit);
     const bool code = data.result.input.convention->factored();
     const std::vector<CaseResult>& cases = data.result.cases;
@@ -699,7 +701,7 @@ double DrawInteraction(Canvas& cv, const QRectF& area, const SheetData& data)
         if (c.ok() && std::isfinite(c.Mc) && std::isfinite(c.Pu))
             shown.push_back(&c);
     }
-    const InteractionScale scale = InteractionScaleOf(area, data);
+    const InteractionScale scale = InteractionScaleOf(area, data, unit);
     const QRectF plot = scale.plot;
     const double mMax = scale.mMax, pLo = scale.pLo, pHi = scale.pHi;
     const auto at = [&](double m, double p) { return scale.at(m, p); };

@@ -27,11 +27,14 @@ namespace {
 // The sheet is laid out in points on A4, 595 × 842.
 constexpr double kPageW = 595, kPageH = 842, kMargin = 42;
 constexpr double kWidth = kPageW - 2 * kMargin;
-constexpr double kContentTop = 74, kBottom = kPageH - 36;
-constexpr double kLine = 11;
+constexpr double kContentTop = 74, kBottom = kPageH - 30;
+constexpr double kLine = 10;
 // The interaction diagram's height, and the shorter one it takes where that
 // brings a short last page onto the page before.
 constexpr double kDiagramHeight = 400, kShortDiagram = 280;
+// The least height the diagram takes to stay on the page it would leave.
+constexpr double kLeastDiagram = 230;
+constexpr double kDrawingHeight = 250;
 constexpr int kPdfResolution = 300;
 // A table split over pages leaves at least this many rows on each.
 constexpr std::size_t kLeastRows = 3;
@@ -156,8 +159,9 @@ public:
         y_ += height + 2;
     }
 
-    // Text wrapped to the width of the page.
-    void paragraph(const QString& text, const QFont& font, const QColor& colour = kInk)
+    // Text wrapped to the width of the page; a list's lines (checks, warnings)
+    // follow each other closer than paragraphs do.
+    void paragraph(const QString& text, const QFont& font, const QColor& colour = kInk, double after = 3)
     {
         const QRectF room(kMargin, 0, kWidth, 1e6);
         const double height = TextBox(font, room, Qt::AlignLeft | Qt::TextWordWrap, text).height() + 1;
@@ -165,7 +169,12 @@ public:
         cv_.setFrame(QRectF(kMargin, y_, kWidth, height + 1));
         cv_.text(QRectF(kMargin, y_, kWidth, height), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text, font,
                  colour);
-        y_ += height + 3;
+        y_ += height + after;
+    }
+
+    void listLine(const QString& text, const QFont& font, const QColor& colour = kInk)
+    {
+        paragraph(text, font, colour, 1);
     }
 
     // A table under its header row, split over pages where it must be, the
@@ -225,6 +234,7 @@ public:
 
     void space(double h) { y_ += h; }
     double y() const { return y_; }
+    double roomLeft() const { return kBottom - y_; }
     void setY(double y) { y_ = y; }
 
 private:
@@ -411,27 +421,25 @@ std::pair<QString, bool> SheetVerdict(const SheetData& d)
 
 namespace {
 
+// Who and what the sheet is of, in two columns of four: the element and its
+// people on the left, the revision, date, input and program on the right.
 std::vector<Row> identityRows(const SheetData& d)
 {
     const Identity& id = d.identity;
+    const auto value = [](const std::string& v) { return v.empty() ? QStringLiteral("-") : q(v); };
+    const std::pair<QString, QString> left[] = {
+        {QStringLiteral("project"), value(id.project)},
+        {QStringLiteral("element"), value(id.element.empty() ? d.title : id.element)},
+        {QStringLiteral("engineer"), value(id.engineer)},
+        {QStringLiteral("checker"), value(id.checker)}};
+    const std::pair<QString, QString> right[] = {
+        {QStringLiteral("revision"), value(id.revision)},
+        {QStringLiteral("date"), (d.date.isValid() ? d.date : QDate::currentDate()).toString(Qt::ISODate)},
+        {QStringLiteral("input"), QString::fromStdString(d.source)},
+        {QStringLiteral("program"), QStringLiteral("silinder %1").arg(QStringLiteral(SILINDER_VERSION))}};
     std::vector<Row> rows;
-    const auto add = [&](const char* what, const std::string& value) {
-        rows.push_back({{QString::fromUtf8(what), value.empty() ? QStringLiteral("-") : q(value)}, false, kInk, 1});
-    };
-    add("project", id.project);
-    add("element", id.element.empty() ? d.title : id.element);
-    add("engineer", id.engineer);
-    add("checker", id.checker);
-    add("revision", id.revision);
-    rows.push_back({{QStringLiteral("date"), (d.date.isValid() ? d.date : QDate::currentDate()).toString(Qt::ISODate)},
-                    false,
-                    kInk,
-                    1});
-    rows.push_back({{QStringLiteral("input"), QString::fromStdString(d.source)}, false, kInk, 1});
-    rows.push_back({{QStringLiteral("program"), QStringLiteral("silinder %1").arg(QStringLiteral(SILINDER_VERSION))},
-                    false,
-                    kInk,
-                    1});
+    for (std::size_t i = 0; i < std::size(left); ++i)
+        rows.push_back({{left[i].first, left[i].second, right[i].first, right[i].second}});
     return rows;
 }
 
@@ -802,16 +810,25 @@ void drawHinge(Sheet& s, Canvas& cv, const SheetData& d)
                              FixedQ(v->Vs, 1), FixedQ(v->phiVn, 1)),
                     SheetFont(8));
         for (const Check& k : v->checks)
-            s.paragraph(pretty(k.text()), SheetFont(8, !k.ok()), k.ok() ? kInk : kFail);
+            s.listLine(pretty(k.text()), SheetFont(8, !k.ok()), k.ok() ? kInk : kFail);
     }
 }
 
-void drawSheet(Sheet& s, Canvas& cv, const SheetData& d, double diagramHeight)
+// How tall the interaction diagram is drawn: its height, or the room left on
+// its page where that is at least kLeastDiagram (up to its height).
+struct DiagramFit {
+    double height = kDiagramHeight;
+    bool fill = false;
+    double* leftBehind = nullptr;  // the room the diagram left on the page before, if it began one
+};
+
+void drawSheet(Sheet& s, Canvas& cv, const SheetData& d, DiagramFit fit)
 {
     const SectionResult& r = d.result;
     s.start();
     s.heading(QStringLiteral("Identification"));
-    s.table({{70, false}, {441, false}}, {}, identityRows(d), QStringLiteral("Identification, continued"));
+    s.table({{60, false}, {195, false}, {60, false}, {196, false}}, {}, identityRows(d),
+            QStringLiteral("Identification, continued"));
     const auto [verdictText, good] = SheetVerdict(d);
     s.paragraph(verdictText, SheetFont(10, true), good ? kPass : kFail);
 
@@ -878,8 +895,8 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d, double diagramHeight)
                 QStringLiteral("Prestressed spun pile, continued"));
     }
 
-    s.heading(QStringLiteral("Section, strain and stress block"), 290);
-    const QRectF drawing(kMargin, s.y(), kWidth, 290);
+    s.heading(QStringLiteral("Section, strain and stress block"), kDrawingHeight);
+    const QRectF drawing(kMargin, s.y(), kWidth, kDrawingHeight);
     const QRectF left(drawing.left(), drawing.top(), 330, drawing.height());
     DrawSection(cv, left, d);
     DrawStrain(cv, QRectF(left.right() + 8, drawing.top(), drawing.width() - left.width() - 8, drawing.height()),
@@ -903,12 +920,12 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d, double diagramHeight)
         s.heading(g ? QStringLiteral("Checks at the Pu of %1").arg(at) : QStringLiteral("Checks at the results' Pu"),
                   kLine);
         for (const Check& c : r.checks)
-            s.paragraph(pretty(c.text()), SheetFont(8, !c.ok()), c.ok() ? kInk : kFail);
+            s.listLine(pretty(c.text()), SheetFont(8, !c.ok()), c.ok() ? kInk : kFail);
     }
     if (!r.detailing.empty()) {
         s.heading(QStringLiteral("Detailing: the code's limits"), kLine);
         for (const Check& c : r.detailing)
-            s.paragraph(pretty(c.text()), SheetFont(8, !c.ok()), c.ok() ? kInk : kFail);
+            s.listLine(pretty(c.text()), SheetFont(8, !c.ok()), c.ok() ? kInk : kFail);
     }
     if (!r.cases.empty()) {
         s.heading(
@@ -934,11 +951,11 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d, double diagramHeight)
         const CaseResult& g = r.cases[static_cast<std::size_t>(r.governing)];
         s.heading(QStringLiteral("Governing case %1").arg(q(g.name)), kLine);
         for (const QString& line : governingLines(r))
-            s.paragraph(line, SheetFont(8), line.contains(QStringLiteral(" > ")) ? kFail : kInk);
+            s.listLine(line, SheetFont(8), line.contains(QStringLiteral(" > ")) ? kFail : kInk);
         if (const std::vector<QString> others = slenderLines(r); !others.empty()) {
             s.heading(QStringLiteral("The other slender cases' magnification"), kLine);
             for (const QString& line : others)
-                s.paragraph(line, SheetFont(8));
+                s.listLine(line, SheetFont(8));
         }
     }
     if (r.design) {
@@ -973,12 +990,21 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d, double diagramHeight)
     if (!r.warnings.empty()) {
         s.heading(QStringLiteral("Warnings"), kLine);
         for (const Warning& w : r.warnings)
-            s.paragraph(QString::fromStdString(w.rule + ": ") + pretty(w.message), SheetFont(8));
+            s.listLine(QString::fromStdString(w.rule + ": ") + pretty(w.message), SheetFont(8));
     }
 
+    // The heading (4 + 16) and the 4 after the diagram.
+    const double room = s.roomLeft() - 24;
+    double diagramHeight = fit.height;
+    if (fit.fill && room >= kLeastDiagram)
+        diagramHeight = std::min(room, kDiagramHeight);
+    if (fit.leftBehind)
+        *fit.leftBehind = room < diagramHeight ? room : 0;
     s.heading(QStringLiteral("Interaction diagram"), diagramHeight);
     const double top = s.y();
-    s.setY(DrawInteraction(cv, QRectF(kMargin, top, kWidth, diagramHeight), d) + 4);
+    // A shorter diagram keeps the type of one 300 pt high: never under 7 pt.
+    s.setY(DrawInteraction(cv, QRectF(kMargin, top, kWidth, diagramHeight), d, std::max(diagramHeight, 300.0) / 300) +
+           4);
     std::vector<Row> named;
     for (std::size_t i = 0; i < d.diagram.named.size(); ++i) {
         const DiagramPoint& pt = d.diagram.named[i];
@@ -1011,7 +1037,7 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d, double diagramHeight)
         barRows(d, groups), QStringLiteral("Bars by depth, continued"));
     s.heading(QStringLiteral("Equilibrium"), 2 * kLine);
     for (const QString& line : equilibrium(d, groups))
-        s.paragraph(line, SheetFont(8));
+        s.listLine(line, SheetFont(8));
 }
 
 }  // namespace
@@ -1020,20 +1046,31 @@ std::optional<std::string> RenderPdf(const SheetData& d, std::string& bytes, She
 {
     // Laid out to count the pages, then drawn. Where the last page holds
     // less than the shorter diagram saves, the sheet is laid out again with
-    // it, and takes it if that saves the page.
-    const auto layOut = [&](double diagram, double* lastPage) {
+    // it; where the diagram began a page and left room on the one before, it
+    // is laid out again with the diagram in that room. Either is taken only
+    // if it saves a page.
+    const auto layOut = [&](DiagramFit fit, double* lastPage) {
         Canvas layout(nullptr, QSizeF(kPageW, kPageH));
         Sheet sheet(layout, nullptr, d, 0);
-        drawSheet(sheet, layout, d, diagram);
+        drawSheet(sheet, layout, d, fit);
         if (lastPage)
             *lastPage = sheet.y() - kContentTop;
         return sheet.page();
     };
-    double diagram = kDiagramHeight, lastPage = 0;
+    double lastPage = 0, leftBehind = 0;
+    DiagramFit diagram{.leftBehind = &leftBehind};
     int pages = layOut(diagram, &lastPage);
+    diagram.leftBehind = nullptr;
+    const DiagramFit shorter{.height = kShortDiagram}, filling{.fill = true};
+    if (pages > 1 && leftBehind >= kLeastDiagram) {
+        if (const int fewer = layOut(filling, nullptr); fewer < pages) {
+            diagram = filling;
+            pages = fewer;
+        }
+    }
     if (pages > 1 && lastPage < 2 * (kDiagramHeight - kShortDiagram)) {
-        if (const int fewer = layOut(kShortDiagram, nullptr); fewer < pages) {
-            diagram = kShortDiagram;
+        if (const int fewer = layOut(shorter, nullptr); fewer < pages) {
+            diagram = shorter;
             pages = fewer;
         }
     }

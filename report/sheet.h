@@ -76,12 +76,14 @@ struct InteractionScale {
         return {plot.left() + m / mMax * plot.width(), plot.bottom() - (p - pLo) / (pHi - pLo) * plot.height()};
     }
 };
-InteractionScale InteractionScaleOf(const QRectF& area, const SheetData& data);
+// Its type and margins scale with `unit` (7 × unit pt type), by default a
+// 300th of the area's height.
+InteractionScale InteractionScaleOf(const QRectF& area, const SheetData& data, double unit = 0);
 
 // The interaction diagram, nominal and design, with the named points and
 // every load case, the governing one labelled.
 // The bottom of what it drew: below `area` where its caption needs more lines.
-double DrawInteraction(Canvas& canvas, const QRectF& area, const SheetData& data);
+double DrawInteraction(Canvas& canvas, const QRectF& area, const SheetData& data, double unit = 0);
 
 // The hinge's moment–curvature curve with the idealised curve over it and
 // its key points, each named with the limit reached there.

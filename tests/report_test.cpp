@@ -108,9 +108,10 @@ TEST_F(Sheet, PdfTextAndPagesAsAReaderSeesThem)
          {"Hollow circular RC section: P1", "input piers.csv", "242.04", "** Under - Reinforced Section **", "120.687",
           "Interaction diagram", "pure bending", "Bars by depth", "Convention silinder", "143257", "2.38",
           "Nominal strengths under the silinder convention", "residual 0.000", "1, 12"}},
+        // Three pages: the diagram takes the room the load cases leave on the second.
         {"60-bar pier with cases",
          pier,
-         4,
+         3,
          {"Hollow circular RC section: P12",
           "project Tol Cisumdawu",
           "engineer A. Wibowo",
@@ -148,7 +149,7 @@ TEST_F(Sheet, PdfTextAndPagesAsAReaderSeesThem)
 
 // The drawing on page 1, rendered at 72 dpi (a pixel a point): the bars red
 // and to scale, the neutral axis at c below the compression face. The
-// section's square in its 330 × 290 pt drawing holds 1.2 h.
+// section's square in its 330 × 250 pt drawing holds 1.2 h.
 TEST_F(Sheet, PdfDrawingToScale)
 {
     const SheetData data = test::SheetOf("P1", "p.txt", example(), true);
@@ -170,16 +171,20 @@ TEST_F(Sheet, PdfDrawingToScale)
     }
     // Bars at 15°, 45° and 75° on a 190 mm circle, 9.5 mm in radius: they span
     // 2 × (190 sin 75° + 9.5) across and 2 × (190 cos 15° + 9.5) down.
-    const double pt = SectionSquare(QRectF(0, 0, 330, 290)).width() / (1.2 * 500);  // per mm
+    const double pt = SectionSquare(QRectF(0, 0, 330, 250)).width() / (1.2 * 500);  // per mm
     const double span = 2 * (190 * std::sin(75 * 3.141592653589793 / 180) + 9.5) * pt;
     EXPECT_NEAR(right - left + 1, span, 3);
     EXPECT_NEAR(bottom - top + 1, span, 3);
     // The neutral axis: green, c = 120.7 mm below the face, which lies 250 mm above the centre.
     const double centreY = (top + bottom) / 2.0, centreX = (left + right) / 2.0;
-    int greenRow = -1;
-    for (int y = static_cast<int>(centreY - 140); y < centreY && greenRow < 0; ++y) {
-        if (isGreen(page.pixelColor(static_cast<int>(centreX - 20), y)))
-            greenRow = y;
+    // The line is dashed: its row is the one with the most green across the bars' span.
+    int greenRow = -1, most = 10;
+    for (int y = static_cast<int>(centreY - 140); y < centreY; ++y) {
+        int green = 0;
+        for (int x = left; x <= right; ++x)
+            green += isGreen(page.pixelColor(x, y)) ? 1 : 0;
+        if (green > most)
+            greenRow = y, most = green;
     }
     ASSERT_GE(greenRow, 0);
     EXPECT_NEAR(greenRow, centreY + (-250 + data.result.state.c) * pt, 2);
@@ -235,6 +240,69 @@ TEST_F(Sheet, PngSectionToScale)
                                            static_cast<int>(cy - 190 * px * std::cos(a)))))
             << deg;
     }
+}
+
+// Pages left short: a page that ends with room for what the next page
+// begins with, as the sheet keeps blocks together: a heading with what
+// follows it, a drawing whole, else at least five lines; for a table carried
+// over, its "continued" heading, its header row and three rows. The sheet's
+// blocks begin at 74 pt, below the page's header, and end by 812 pt; its
+// table rows are 10 pt.
+std::vector<std::string> shortPageFaults(const SheetRecord& r)
+{
+    constexpr double kBottom = 812, kTop = 70, kRow = 10;
+    std::vector<std::string> faults;
+    const auto textsIn = [&](int page, const QRectF& frame) {
+        std::vector<const SheetRecord::Text*> in;
+        for (const SheetRecord::Text& t : r.texts) {
+            if (t.page == page && t.frame == frame)
+                in.push_back(&t);
+        }
+        return in;
+    };
+    // A table's texts sit in rows: each centred in a 10 pt line from the frame's top.
+    const auto isTable = [&](int page, const QRectF& frame) {
+        const auto in = textsIn(page, frame);
+        return in.size() >= 3 && std::all_of(in.begin(), in.end(), [&](const SheetRecord::Text* t) {
+                   const double off = std::fmod(t->box.center().y() - frame.top(), kRow);
+                   return off > 2 && off < 8;
+               });
+    };
+    for (int page = 1; page < r.pages; ++page) {
+        double end = kTop;
+        std::vector<QRectF> next;  // the next page's frames, from the top
+        for (const SheetRecord::Text& t : r.texts) {
+            if (t.frame.top() < kTop)
+                continue;
+            if (t.page == page)
+                end = std::max(end, t.frame.bottom());
+            else if (t.page == page + 1 && std::find(next.begin(), next.end(), t.frame) == next.end())
+                next.push_back(t.frame);
+        }
+        std::sort(next.begin(), next.end(), [](const QRectF& a, const QRectF& b) { return a.top() < b.top(); });
+        if (next.size() < 2)
+            continue;
+        const QString first = textsIn(page + 1, next[0]).front()->text;
+        const double after = next[1].bottom() - next[0].bottom();
+        double rest = 0;  // all the next page holds under its first frame
+        for (const QRectF& f : next)
+            rest = std::max(rest, f.bottom() - next[0].bottom());
+        // A drawing is one block; of tables and paragraphs five lines.
+        const bool drawing = after > 6 * kRow && !isTable(page + 1, next[1]);
+        const double needed =
+            next[0].height() + 4 +
+            (first.endsWith(QStringLiteral(", continued")) ? 4 * kRow : (drawing ? after : std::min(rest, 5 * kRow)));
+        if (kBottom - end >= needed + 4)
+            faults.push_back(
+                QStringLiteral("page %1 ends at %2 pt, with room for the %3 pt that begin page %4 (\"%5\")")
+                    .arg(page)
+                    .arg(end)
+                    .arg(needed)
+                    .arg(page + 1)
+                    .arg(first)
+                    .toStdString());
+    }
+    return faults;
 }
 
 // What is wrong with a layout: a text outside its page or its frame, two
@@ -416,6 +484,8 @@ TEST_F(Sheet, NothingOverlapsOrIsCut)
         EXPECT_GT(record.texts.size(), 100u);
         for (const std::string& fault : layoutFaults(record))
             ADD_FAILURE() << fault;
+        for (const std::string& fault : shortPageFaults(record))
+            ADD_FAILURE() << fault;
         const std::string pdf = dir.file(std::string(c.what) + ".pdf");
         ASSERT_FALSE(WritePdf(pdf, c.data));
         const std::string html = dir.file(std::string(c.what) + ".html");
@@ -451,6 +521,19 @@ TEST_F(Sheet, NothingOverlapsOrIsCut)
     bad.texts.push_back({1, QRectF(40, 12, 50, 10), QRectF(0, 0, 595, 842), QStringLiteral("two")});
     bad.texts.push_back({1, QRectF(580, 10, 50, 10), QRectF(0, 0, 595, 842), QStringLiteral("off")});
     EXPECT_EQ(layoutFaults(bad).size(), 3u);
+    // And a page left short: page 1 ends at 300 pt, page 2 begins with a
+    // heading and a table of three rows that would have fitted under it; at
+    // 780 pt they would not have.
+    for (const double end : {300.0, 780.0}) {
+        SheetRecord shortPage;
+        shortPage.pages = 2;
+        shortPage.texts.push_back({1, QRectF(42, end - 10, 50, 8), QRectF(42, end - 10, 511, 10), QStringLiteral("x")});
+        shortPage.texts.push_back({2, QRectF(42, 78, 80, 14), QRectF(42, 78, 511, 16), QStringLiteral("Heading")});
+        for (int i = 0; i < 3; ++i)
+            shortPage.texts.push_back(
+                {2, QRectF(45, 96.5 + 10 * i, 30, 7), QRectF(42, 96, 511, 31), QStringLiteral("row %1").arg(i)});
+        EXPECT_EQ(shortPageFaults(shortPage).size(), end < 700 ? 1u : 0u) << end;
+    }
 }
 
 // Every case drawn on the interaction diagram is labelled there: by its

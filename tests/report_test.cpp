@@ -176,7 +176,7 @@ TEST_F(Sheet, PdfDrawingToScale)
     EXPECT_NEAR(right - left + 1, span, 3);
     EXPECT_NEAR(bottom - top + 1, span, 3);
     // The neutral axis: green, c = 120.7 mm below the face, which lies 250 mm above the centre.
-    const double centreY = (top + bottom) / 2.0, centreX = (left + right) / 2.0;
+    const double centreY = (top + bottom) / 2.0;
     // The line is dashed: its row is the one with the most green across the bars' span.
     int greenRow = -1, most = 10;
     for (int y = static_cast<int>(centreY - 140); y < centreY; ++y) {

@@ -240,21 +240,46 @@ std::string CsvResultHeader(char separator)
 
 void AppendCsvResult(std::string& out, const SectionResult& r, char separator)
 {
+    // Most of a row's columns are empty: their separators are written
+    // together, before the next value.
+    std::size_t separators = 0;
+    const auto field = [&] {
+        out.append(separators, separator);
+        separators = 0;
+    };
     for (const Column& col : kColumns) {
         if (!col.inCsv)
             continue;
-        out += separator;
-        const Value v = valueOf(col, r);
+        ++separators;
+        if (!r.ok && !col.onError)
+            continue;
+        if (col.quantity) {
+            if (const double d = col.quantity->read(r); !std::isnan(d)) {
+                field();
+                AppendShortest(out, d);
+            }
+            continue;
+        }
+        const Value v = col.value(r);
         if (const double* d = std::get_if<double>(&v)) {
-            if (!std::isnan(*d))
+            if (!std::isnan(*d)) {
+                field();
                 AppendShortest(out, *d);
+            }
         } else if (std::holds_alternative<Nested>(v)) {
-            appendWarnings(out, r.warnings, separator);  // the one nested column in CSV
-        } else if (const int* n = std::get_if<int>(&v))
+            if (!r.warnings.empty()) {
+                field();
+                appendWarnings(out, r.warnings, separator);  // the one nested column in CSV
+            }
+        } else if (const int* n = std::get_if<int>(&v)) {
+            field();
             out += std::to_string(*n);
-        else if (const std::string_view* s = std::get_if<std::string_view>(&v))
+        } else if (const std::string_view* s = std::get_if<std::string_view>(&v)) {
+            field();
             AppendCsvField(out, *s, separator);
+        }
     }
+    field();
 }
 
 void AppendJsonKey(std::string& out, std::string_view key)

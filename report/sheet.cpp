@@ -34,7 +34,8 @@ constexpr double kLine = 10;
 constexpr double kDiagramHeight = 400, kShortDiagram = 280;
 // The least height the diagram takes to stay on the page it would leave.
 constexpr double kLeastDiagram = 230;
-constexpr double kDrawingHeight = 250;
+// The section's drawing, and the least height it takes to stay on its page.
+constexpr double kDrawingHeight = 290, kLeastDrawing = 250;
 constexpr int kPdfResolution = 300;
 // A table split over pages leaves at least this many rows on each.
 constexpr std::size_t kLeastRows = 3;
@@ -814,13 +815,24 @@ void drawHinge(Sheet& s, Canvas& cv, const SheetData& d)
     }
 }
 
-// How tall the interaction diagram is drawn: its height, or the room left on
-// its page where that is at least kLeastDiagram (up to its height).
+// How tall the section's drawing and the interaction diagram are drawn: their
+// heights, or with `fill` the room left on their page where that is at least
+// their least height (up to their heights).
 struct DiagramFit {
     double height = kDiagramHeight;
     bool fill = false;
-    double* leftBehind = nullptr;  // the room the diagram left on the page before, if it began one
+    bool* couldFill = nullptr;  // set where either began a page with its least height left on the one before
 };
+
+// The height a block of `height` (at least `least`) takes with `after` below
+// it, under a heading, in the room `s` has left.
+double fitted(const Sheet& s, const DiagramFit& fit, double height, double least, double after)
+{
+    const double room = s.roomLeft() - 20 - after;  // the heading's 4 + 16
+    if (fit.couldFill && room < height && room >= least)
+        *fit.couldFill = true;
+    return fit.fill && room >= least ? std::min(room, height) : height;
+}
 
 void drawSheet(Sheet& s, Canvas& cv, const SheetData& d, DiagramFit fit)
 {
@@ -895,8 +907,9 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d, DiagramFit fit)
                 QStringLiteral("Prestressed spun pile, continued"));
     }
 
-    s.heading(QStringLiteral("Section, strain and stress block"), kDrawingHeight);
-    const QRectF drawing(kMargin, s.y(), kWidth, kDrawingHeight);
+    const double drawingHeight = fitted(s, fit, kDrawingHeight, kLeastDrawing, 6);
+    s.heading(QStringLiteral("Section, strain and stress block"), drawingHeight);
+    const QRectF drawing(kMargin, s.y(), kWidth, drawingHeight);
     const QRectF left(drawing.left(), drawing.top(), 330, drawing.height());
     DrawSection(cv, left, d);
     DrawStrain(cv, QRectF(left.right() + 8, drawing.top(), drawing.width() - left.width() - 8, drawing.height()),
@@ -993,13 +1006,7 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d, DiagramFit fit)
             s.listLine(QString::fromStdString(w.rule + ": ") + pretty(w.message), SheetFont(8));
     }
 
-    // The heading (4 + 16) and the 4 after the diagram.
-    const double room = s.roomLeft() - 24;
-    double diagramHeight = fit.height;
-    if (fit.fill && room >= kLeastDiagram)
-        diagramHeight = std::min(room, kDiagramHeight);
-    if (fit.leftBehind)
-        *fit.leftBehind = room < diagramHeight ? room : 0;
+    const double diagramHeight = fitted(s, fit, fit.height, std::min(kLeastDiagram, fit.height), 4);
     s.heading(QStringLiteral("Interaction diagram"), diagramHeight);
     const double top = s.y();
     // A shorter diagram keeps the type of one 300 pt high: never under 7 pt.
@@ -1044,11 +1051,11 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d, DiagramFit fit)
 
 std::optional<std::string> RenderPdf(const SheetData& d, std::string& bytes, SheetRecord* record)
 {
-    // Laid out to count the pages, then drawn. Where the last page holds
-    // less than the shorter diagram saves, the sheet is laid out again with
-    // it; where the diagram began a page and left room on the one before, it
-    // is laid out again with the diagram in that room. Either is taken only
-    // if it saves a page.
+    // Laid out to count the pages, then drawn. Where the section's drawing
+    // or the diagram began a page and left room on the one before, the sheet
+    // is laid out again with each in the room its page leaves; where the
+    // last page holds less than the shorter diagram saves, again with it.
+    // Either is taken only if it saves a page.
     const auto layOut = [&](DiagramFit fit, double* lastPage) {
         Canvas layout(nullptr, QSizeF(kPageW, kPageH));
         Sheet sheet(layout, nullptr, d, 0);
@@ -1057,12 +1064,13 @@ std::optional<std::string> RenderPdf(const SheetData& d, std::string& bytes, She
             *lastPage = sheet.y() - kContentTop;
         return sheet.page();
     };
-    double lastPage = 0, leftBehind = 0;
-    DiagramFit diagram{.leftBehind = &leftBehind};
+    double lastPage = 0;
+    bool couldFill = false;
+    DiagramFit diagram{.couldFill = &couldFill};
     int pages = layOut(diagram, &lastPage);
-    diagram.leftBehind = nullptr;
+    diagram.couldFill = nullptr;
     const DiagramFit shorter{.height = kShortDiagram}, filling{.fill = true};
-    if (pages > 1 && leftBehind >= kLeastDiagram) {
+    if (pages > 1 && couldFill) {
         if (const int fewer = layOut(filling, nullptr); fewer < pages) {
             diagram = filling;
             pages = fewer;

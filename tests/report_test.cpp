@@ -149,7 +149,7 @@ TEST_F(Sheet, PdfTextAndPagesAsAReaderSeesThem)
 
 // The drawing on page 1, rendered at 72 dpi (a pixel a point): the bars red
 // and to scale, the neutral axis at c below the compression face. The
-// section's square in its 330 × 250 pt drawing holds 1.2 h.
+// section's square in its 330 × 290 pt drawing holds 1.2 h.
 TEST_F(Sheet, PdfDrawingToScale)
 {
     const SheetData data = test::SheetOf("P1", "p.txt", example(), true);
@@ -171,7 +171,7 @@ TEST_F(Sheet, PdfDrawingToScale)
     }
     // Bars at 15°, 45° and 75° on a 190 mm circle, 9.5 mm in radius: they span
     // 2 × (190 sin 75° + 9.5) across and 2 × (190 cos 15° + 9.5) down.
-    const double pt = SectionSquare(QRectF(0, 0, 330, 250)).width() / (1.2 * 500);  // per mm
+    const double pt = SectionSquare(QRectF(0, 0, 330, 290)).width() / (1.2 * 500);  // per mm
     const double span = 2 * (190 * std::sin(75 * 3.141592653589793 / 180) + 9.5) * pt;
     EXPECT_NEAR(right - left + 1, span, 3);
     EXPECT_NEAR(bottom - top + 1, span, 3);

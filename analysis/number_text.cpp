@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -22,12 +23,22 @@ constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252
                           "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                           "8081828384858687888990919293949596979899";
 
-// Two decimal digits of n < 100 just before `end`.
+// Two decimal digits of n < 100 just before `end`, in one store.
 char* pairBefore(char* end, std::uint32_t n)
 {
-    *--end = kPairs[n * 2 + 1];
-    *--end = kPairs[n * 2];
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * n, 2);
     return end;
+}
+
+// Exactly eight digits of n < 10^8, zeros in front, just before `end`.
+void eightBefore(char* end, std::uint32_t n)
+{
+    const std::uint32_t high = n / 10000, low = n % 10000;
+    std::memcpy(end - 8, kPairs + 2 * (high / 100), 2);
+    std::memcpy(end - 6, kPairs + 2 * (high % 100), 2);
+    std::memcpy(end - 4, kPairs + 2 * (low / 100), 2);
+    std::memcpy(end - 2, kPairs + 2 * (low % 100), 2);
 }
 
 // The decimal digits of n, the most significant first, just before `end`;
@@ -36,14 +47,9 @@ char* pairBefore(char* end, std::uint32_t n)
 char* digitsBefore(char* end, std::uint64_t n)
 {
     while (n >= 100000000) {
-        auto low = static_cast<std::uint32_t>(n % 100000000);
+        eightBefore(end, static_cast<std::uint32_t>(n % 100000000));
+        end -= 8;
         n /= 100000000;
-        const std::uint32_t high = low / 10000;
-        low %= 10000;
-        end = pairBefore(end, low % 100);
-        end = pairBefore(end, low / 100);
-        end = pairBefore(end, high % 100);
-        end = pairBefore(end, high / 100);
     }
     auto m = static_cast<std::uint32_t>(n);
     while (m >= 100) {

@@ -98,8 +98,12 @@ struct Walk {
     }
     void warn(std::string rule, std::string message)
     {
-        if (warnings)
-            warnings->push_back({std::move(rule), std::move(message)});
+        if (!warnings)
+            return;
+        // Room for a few at the first: a section seldom has more.
+        if (warnings->empty())
+            warnings->reserve(4);
+        warnings->push_back({std::move(rule), std::move(message)});
     }
     void run();
     void materialChecks()
@@ -132,10 +136,15 @@ void Walk::run()
                            "s,min <= s of the inner ring"}};
     // Clear cover is to the ties or spiral where their diameter is given.
     const auto coverShort = [&](const Ring& r, const char* face, double clear) {
-        const std::string measured = rules.tie > 0 ? words(" (to the ties, ", number(rules.tie, 1), " mm)")
-                                                   : std::string(" (to the longitudinal bars)");
-        warn("cover", words("clear cover of the ", r.name, " to the ", face, " face is ", number(clear - rules.tie, 1),
-                            " mm", measured, ", under ", number(in.coverMin, 1), " mm", cite(conv, conv.clause.cover)));
+        const auto said = [&](const auto&... measured) {
+            warn("cover", words("clear cover of the ", r.name, " to the ", face, " face is ",
+                                number(clear - rules.tie, 1), " mm", measured..., ", under ", number(in.coverMin, 1),
+                                " mm", cite(conv, conv.clause.cover)));
+        };
+        if (rules.tie > 0)
+            said(" (to the ties, ", number(rules.tie, 1), " mm)");
+        else
+            said(" (to the longitudinal bars)");
     };
     for (int k = 0; k < count; ++k) {
         const Ring& r = rings[k];

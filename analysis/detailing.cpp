@@ -137,9 +137,9 @@ void Walk::run()
     // Clear cover is to the ties or spiral where their diameter is given.
     const auto coverShort = [&](const Ring& r, const char* face, double clear) {
         const auto said = [&](const auto&... measured) {
-            warn("cover", words("clear cover of the ", r.name, " to the ", face, " face is ",
-                                number(clear - rules.tie, 1), " mm", measured..., ", under ", number(in.coverMin, 1),
-                                " mm", cite(conv, conv.clause.cover)));
+            warn("cover",
+                 words("clear cover of the ", r.name, " to the ", face, " face is ", number(clear - rules.tie, 1),
+                       " mm", measured..., ", under ", number(in.coverMin, 1), " mm", cite(conv, conv.clause.cover)));
         };
         if (rules.tie > 0)
             said(" (to the ties, ", number(rules.tie, 1), " mm)");

@@ -35,7 +35,7 @@ std::string Check::text() const
     return out;
 }
 
-bool SectionResult::passes() const
+bool SectionResult::passesEveryCheck() const
 {
     const auto holds = [](const Check& c) { return c.ok(); };
     return ok && std::all_of(checks.begin(), checks.end(), holds) &&

@@ -203,9 +203,18 @@ struct SectionResult {
     std::optional<WindowSolve> window;
 
     // Computed, and every check passed.
-    bool passes() const;
+    bool passes() const
+    {
+        // A row of the window's solver has no check: only whether it was computed.
+        if (checks.empty() && detailing.empty() && cases.empty())
+            return ok;
+        return passesEveryCheck();
+    }
     // Computed, and every load case could be checked.
     bool complete() const;
+
+private:
+    bool passesEveryCheck() const;
 };
 
 struct Solution;

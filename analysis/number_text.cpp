@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string_view>
 
+// Dragonbox's whole table of powers of ten (about 10 KB) spares every
+// number the work of recovering its power from the compressed table. This is
+// the only file that reads {fmt}.
+#define FMT_USE_FULL_CACHE_DRAGONBOX 1
 #include <fmt/format.h>
 
 namespace silinder {

@@ -95,7 +95,12 @@ void appendScaled(std::string& out, bool negative, std::uint64_t n, int decimals
 void AppendShortest(std::string& out, double v)
 {
     char buf[32];
-    if (!std::isfinite(v) || v == 0) {
+    // Zero, a common value (no axial load), with its sign.
+    if (v == 0) {
+        out += std::signbit(v) ? "-0" : "0";
+        return;
+    }
+    if (!std::isfinite(v)) {
         out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
         return;
     }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "cli/columns.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <iterator>
 
 #include "analysis/number_text.h"
 #include "analysis/solver.h"
@@ -84,6 +87,19 @@ constexpr Column kColumns[] = {
      },
      true},
 };
+
+// The columns a CSV row has, in order.
+constexpr std::size_t kCsvCount = static_cast<std::size_t>(
+    std::count_if(std::begin(kColumns), std::end(kColumns), [](const Column& c) { return c.inCsv; }));
+constexpr auto kCsvColumns = [] {
+    std::array<const Column*, kCsvCount> columns{};
+    std::size_t k = 0;
+    for (const Column& c : kColumns) {
+        if (c.inCsv)
+            columns[k++] = &c;
+    }
+    return columns;
+}();
 
 // What a column shows for the row: nothing for a result the row does not have.
 Value valueOf(const Column& col, const SectionResult& r)
@@ -247,9 +263,8 @@ void AppendCsvResult(std::string& out, const SectionResult& r, char separator)
         out.append(separators, separator);
         separators = 0;
     };
-    for (const Column& col : kColumns) {
-        if (!col.inCsv)
-            continue;
+    for (const Column* column : kCsvColumns) {
+        const Column& col = *column;
         ++separators;
         if (!r.ok && !col.onError)
             continue;

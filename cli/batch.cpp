@@ -129,8 +129,9 @@ private:
             break;
         }
 
-        const std::string number = std::to_string(job.row);
         const std::string_view name = rowName(header_, rec);
+        // The row's number names it where no name or id column does.
+        const std::string number = name.empty() ? std::to_string(job.row) : std::string();
         // The row's cases. Only JSON and the sheets print every case: the
         // others keep the governing one alone, and so does JSON where the
         // cases are too many to keep, checking them again as it writes them.

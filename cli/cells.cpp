@@ -219,9 +219,10 @@ RowInputs ReadRow(const CsvHeader& header, const Record& rec, long long row, con
         if (header.column[k] >= rec.fields.size())
             return fail(RowText(row) + ": no value for " + std::string(column));
         const std::string_view cell = rec.fields[header.column[k]];
-        if (Trim(cell).empty())
-            return fail(RowText(row) + ", " + std::string(column) + ": the cell is empty");
+        // A blank cell is no number: it is told apart only where none was read.
         const std::optional<double> value = ParseNumber(cell, decimal);
+        if (!value && Trim(cell).empty())
+            return fail(RowText(row) + ", " + std::string(column) + ": the cell is empty");
         if (!value)
             return fail(RowText(row) + ", " + std::string(column) + ": " + NotANumber(cell, decimal));
         InputValue(p, k) = *value;

@@ -60,14 +60,16 @@ std::optional<HeaderLine> ReadHeaderLine(CsvReader& reader, const std::string& n
     if (header.text.rfind("\xEF\xBB\xBF", 0) == 0)
         header.text.erase(0, 3);
     header.separator = DetectSeparator(header.text);
+    CsvFields split;
+    SplitCsv(header.text, header.separator, split);
     // The line was read before its separator was known: a quote that opens
     // a field only under its own separator is caught here.
-    if (LeavesQuoteOpen(header.text, header.separator)) {
+    if (split.open) {
         message(name + ": the header line opens a quote that is never closed, so it runs to the end of the input");
         return std::nullopt;
     }
     reader.setSeparator(header.separator);
-    SplitCsv(header.text, header.separator, header.names);
+    header.names.assign(split.fields.begin(), split.fields.end());
     for (std::string& n : header.names) {
         n = std::string(Trim(n));
         header.keys.push_back(MatchName(n));

@@ -84,6 +84,7 @@ void SplitCsv(std::string_view record, char separator, CsvFields& out)
 {
     out.fields.clear();
     out.unquoted.clear();
+    out.open = false;
     // Never more than the record: the views into it stay valid.
     out.unquoted.reserve(record.size());
     const auto until = [&](std::size_t from, char ch) {
@@ -106,7 +107,8 @@ void SplitCsv(std::string_view record, char separator, CsvFields& out)
                     from = quote + 2;
                     continue;
                 }
-                end = quote < record.size() ? until(quote + 1, separator) : record.size();
+                out.open = quote >= record.size();
+                end = out.open ? record.size() : until(quote + 1, separator);
                 if (quote < record.size())
                     out.unquoted.append(record.substr(quote + 1, end - quote - 1));
                 break;
@@ -130,31 +132,6 @@ void SplitCsv(std::string_view record, char separator, std::vector<std::string>&
     CsvFields split;
     SplitCsv(record, separator, split);
     fields.assign(split.fields.begin(), split.fields.end());
-}
-
-bool LeavesQuoteOpen(std::string_view record, char separator)
-{
-    // As SplitCsv reads it: a quote opens a field only at the field's start,
-    // and two quotes inside it are one.
-    for (std::size_t i = 0;;) {
-        if (i < record.size() && record[i] == '"') {
-            for (std::size_t from = i + 1;;) {
-                const std::size_t quote = record.find('"', from);
-                if (quote == std::string_view::npos)
-                    return true;
-                if (quote + 1 < record.size() && record[quote + 1] == '"') {
-                    from = quote + 2;
-                    continue;
-                }
-                i = quote + 1;
-                break;
-            }
-        }
-        const std::size_t end = record.find(separator, i);
-        if (end == std::string_view::npos)
-            return false;
-        i = end + 1;
-    }
 }
 
 bool NeedsQuotes(std::string_view field, char separator)

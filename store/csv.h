@@ -62,6 +62,7 @@ private:
 struct CsvFields {
     std::vector<std::string_view> fields;  // into the record or into `unquoted`
     std::string unquoted;                  // quoted fields with their quotes undone
+    bool open = false;                     // the last field's quote is never closed
 };
 
 // The fields of one record by the same rules, quotes removed and doubled
@@ -74,8 +75,6 @@ inline void SplitCsv(std::string_view record, std::vector<std::string>& fields) 
 // A field as CSV writes it: quoted when it holds the separator, a quote or a line end.
 void AppendCsvField(std::string& out, std::string_view field, char separator = ',');
 bool NeedsQuotes(std::string_view field, char separator);
-// Whether a quoted field of the record, split at `separator`, is never closed.
-bool LeavesQuoteOpen(std::string_view record, char separator);
 // Text inside a quoted field: every quote doubled.
 void AppendQuotedText(std::string& out, std::string_view text);
 

@@ -32,8 +32,10 @@ constexpr double kLine = 10;
 // The interaction diagram's height, and the shorter one it takes where that
 // brings a short last page onto the page before.
 constexpr double kDiagramHeight = 400, kShortDiagram = 280;
-// The least height the diagram takes to stay on the page it would leave.
-constexpr double kLeastDiagram = 230;
+// The least height the diagram takes to stay on the page it would leave, and
+// the height below which it keeps its type (7 pt, as DrawInteraction sets a
+// diagram of that height).
+constexpr double kLeastDiagram = 230, kTypeDiagram = 300;
 // The section's drawing, and the least height it takes to stay on its page.
 constexpr double kDrawingHeight = 290, kLeastDrawing = 250;
 constexpr int kPdfResolution = 300;
@@ -815,18 +817,18 @@ void drawHinge(Sheet& s, Canvas& cv, const SheetData& d)
     }
 }
 
-// How tall the section's drawing and the interaction diagram are drawn: their
-// heights, or with `fill` the room left on their page where that is at least
-// their least height (up to their heights).
-struct DiagramFit {
-    double height = kDiagramHeight;
+// How tall the section's drawing and the interaction diagram are drawn: the
+// drawing's height and the diagram's, or with `fill` the room left on their
+// page where that is at least their least height (up to those heights).
+struct BlockFit {
+    double diagram = kDiagramHeight;
     bool fill = false;
     bool* couldFill = nullptr;  // set where either began a page with its least height left on the one before
 };
 
 // The height a block of `height` (at least `least`) takes with `after` below
 // it, under a heading, in the room `s` has left.
-double fitted(const Sheet& s, const DiagramFit& fit, double height, double least, double after)
+double fitted(const Sheet& s, const BlockFit& fit, double height, double least, double after)
 {
     const double room = s.roomLeft() - 20 - after;  // the heading's 4 + 16
     if (fit.couldFill && room < height && room >= least)
@@ -834,7 +836,7 @@ double fitted(const Sheet& s, const DiagramFit& fit, double height, double least
     return fit.fill && room >= least ? std::min(room, height) : height;
 }
 
-void drawSheet(Sheet& s, Canvas& cv, const SheetData& d, DiagramFit fit)
+void drawSheet(Sheet& s, Canvas& cv, const SheetData& d, BlockFit fit)
 {
     const SectionResult& r = d.result;
     s.start();
@@ -1006,12 +1008,12 @@ void drawSheet(Sheet& s, Canvas& cv, const SheetData& d, DiagramFit fit)
             s.listLine(QString::fromStdString(w.rule + ": ") + pretty(w.message), SheetFont(8));
     }
 
-    const double diagramHeight = fitted(s, fit, fit.height, std::min(kLeastDiagram, fit.height), 4);
+    const double diagramHeight = fitted(s, fit, fit.diagram, std::min(kLeastDiagram, fit.diagram), 4);
     s.heading(QStringLiteral("Interaction diagram"), diagramHeight);
     const double top = s.y();
-    // A shorter diagram keeps the type of one 300 pt high: never under 7 pt.
-    s.setY(DrawInteraction(cv, QRectF(kMargin, top, kWidth, diagramHeight), d, std::max(diagramHeight, 300.0) / 300) +
-           4);
+    // A shorter diagram keeps the type of one kTypeDiagram high: never under 7 pt.
+    const double unit = std::max(diagramHeight, kTypeDiagram) / kTypeDiagram;
+    s.setY(DrawInteraction(cv, QRectF(kMargin, top, kWidth, diagramHeight), d, unit) + 4);
     std::vector<Row> named;
     for (std::size_t i = 0; i < d.diagram.named.size(); ++i) {
         const DiagramPoint& pt = d.diagram.named[i];
@@ -1056,7 +1058,7 @@ std::optional<std::string> RenderPdf(const SheetData& d, std::string& bytes, She
     // is laid out again with each in the room its page leaves; where the
     // last page holds less than the shorter diagram saves, again with it.
     // Either is taken only if it saves a page.
-    const auto layOut = [&](DiagramFit fit, double* lastPage) {
+    const auto layOut = [&](BlockFit fit, double* lastPage) {
         Canvas layout(nullptr, QSizeF(kPageW, kPageH));
         Sheet sheet(layout, nullptr, d, 0);
         drawSheet(sheet, layout, d, fit);
@@ -1066,19 +1068,19 @@ std::optional<std::string> RenderPdf(const SheetData& d, std::string& bytes, She
     };
     double lastPage = 0;
     bool couldFill = false;
-    DiagramFit diagram{.couldFill = &couldFill};
-    int pages = layOut(diagram, &lastPage);
-    diagram.couldFill = nullptr;
-    const DiagramFit shorter{.height = kShortDiagram}, filling{.fill = true};
+    BlockFit fit{.couldFill = &couldFill};
+    int pages = layOut(fit, &lastPage);
+    fit.couldFill = nullptr;
+    const BlockFit shorter{.diagram = kShortDiagram}, filling{.fill = true};
     if (pages > 1 && couldFill) {
         if (const int fewer = layOut(filling, nullptr); fewer < pages) {
-            diagram = filling;
+            fit = filling;
             pages = fewer;
         }
     }
     if (pages > 1 && lastPage < 2 * (kDiagramHeight - kShortDiagram)) {
         if (const int fewer = layOut(shorter, nullptr); fewer < pages) {
-            diagram = shorter;
+            fit = shorter;
             pages = fewer;
         }
     }
@@ -1098,7 +1100,7 @@ std::optional<std::string> RenderPdf(const SheetData& d, std::string& bytes, She
         p.scale(kPdfResolution / 72.0, kPdfResolution / 72.0);  // points
         Canvas canvas(&p, QSizeF(kPageW, kPageH));
         Sheet sheet(canvas, &writer, d, pages);
-        drawSheet(sheet, canvas, d, diagram);
+        drawSheet(sheet, canvas, d, fit);
         if (!p.end())
             return std::string("the PDF could not be finished");
         canvas.record().pages = sheet.page();

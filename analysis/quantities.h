@@ -289,6 +289,11 @@ inline constexpr CaseQuantity kCaseKluR{
     "klu_r", "k lu/r", "", 1, [](const CaseResult& c) { return c.slender.checked ? c.slender.kluR : kNoValue; }};
 inline constexpr CaseQuantity kCaseDelta{
     "delta", "delta", "", 3, [](const CaseResult& c) { return c.slender.checked ? c.slender.delta : kNoValue; }};
+// The magnifier the case's moment takes, as the reports show it: 1 where
+// slenderness was not checked or is neglected (the case table leaves delta
+// empty where it was not checked).
+inline constexpr CaseQuantity kCaseMagnifier{"delta", "delta", "", kCaseDelta.decimals,
+                                             [](const CaseResult& c) { return c.slender.delta; }};
 inline constexpr CaseQuantity kCaseMc{"Mc", "Mc", "kN-m", 1, [](const CaseResult& c) { return c.Mc; }};
 inline constexpr CaseQuantity kCasePhiPnMax{"phiPn_max", "phiPn,max", "kN", 1,
                                             [](const CaseResult& c) { return c.phiPnMax; }};

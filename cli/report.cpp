@@ -238,14 +238,12 @@ void appendCases(std::string& out, const SectionResult& r)
         }
         using namespace quantity;
         static constexpr std::pair<const CaseQuantity*, std::size_t> kCells[] = {
-            {&kCasePu, 9},    {&kCaseMux, 10}, {&kCaseMuy, 10},   {&kCaseMu, 10},  {&kCaseDirection, 11},
-            {&kCaseDelta, 8}, {&kCaseMc, 10},  {&kCasePhiMn, 10}, {&kCaseRatio, 8}};
-        for (const auto& cell : kCells) {
-            const CaseQuantity& k = *cell.first;
-            // A member whose slenderness was not checked is not magnified: delta 1.
-            const double v = &k == &kCaseDelta && !c.slender.checked ? 1.0 : k.read(c);
-            const int decimals = k.decimals;
-            column(out, cell.second, [&](std::string& t) { t += fixed(v, decimals); });
+            {&kCasePu, 9},        {&kCaseMux, 10}, {&kCaseMuy, 10},   {&kCaseMu, 10},  {&kCaseDirection, 11},
+            {&kCaseMagnifier, 8}, {&kCaseMc, 10},  {&kCasePhiMn, 10}, {&kCaseRatio, 8}};
+        for (const auto& [k, width] : kCells) {
+            const double v = k->read(c);
+            const int decimals = k->decimals;
+            column(out, width, [&](std::string& t) { t += fixed(v, decimals); });
         }
         out += c.passes() ? "  pass\n" : "  FAIL: " + c.failures() + '\n';
     }

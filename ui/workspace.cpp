@@ -1133,10 +1133,8 @@ void Workspace::showEvaluation(const Evaluation& e, long long edit)
             verdictText = QStringLiteral("FAIL: ") + q(c.failures());
         using namespace quantity;
         const auto cell = [&](const CaseQuantity& k) { return fixed(k.read(c), k.decimals); };
-        // A member whose slenderness was not checked is not magnified: delta 1.
-        const QStringList cells{
-            q(c.name),     cell(kCasePu),    cell(kCaseMu),    fixed(c.slender.delta, kCaseDelta.decimals),
-            cell(kCaseMc), cell(kCasePhiMn), cell(kCaseRatio), verdictText};
+        const QStringList cells{q(c.name),     cell(kCasePu),    cell(kCaseMu),    cell(kCaseMagnifier),
+                                cell(kCaseMc), cell(kCasePhiMn), cell(kCaseRatio), verdictText};
         for (int col = 0; col < cells.size(); ++col) {
             auto* item = new QTableWidgetItem(cells[col]);
             if (col > 0 && col < 7)

@@ -63,11 +63,12 @@ std::string CaseResult::failures() const
     return out;
 }
 
-SectionResult WindowResult(const Penampang& p, const Solution& s)
+SectionResult WindowResult(const Penampang& p, const Solution& s) { return WindowResult(p, s, DesignInputOf(p, {})); }
+
+SectionResult WindowResult(const Penampang& p, const Solution& s, DesignInput input)
 {
     SectionResult r;
-    for (std::size_t i = 0; i < kInputCount; ++i)
-        r.input.*kSectionMembers[i] = InputValue(p, i);
+    r.input = std::move(input);
     if (!s.ok()) {
         r.error = s.error;
         return r;

@@ -219,7 +219,9 @@ private:
 
 struct Solution;
 
-// The window's solution of p, with the inputs that p holds, as a result.
+// The window's solution of p as a result, its input `input`: by default the
+// inputs that p holds alone, DesignInputOf(p, {}).
+SectionResult WindowResult(const Penampang& p, const Solution& s, DesignInput input);
 SectionResult WindowResult(const Penampang& p, const Solution& s);
 
 }  // namespace silinder

@@ -21,8 +21,7 @@ namespace {
 // caller's place and never moved.
 SectionResult windowSection(Penampang& p, const GivenDesign& design, bool weakest, const Solution& s)
 {
-    SectionResult r = WindowResult(p, s);
-    r.input = DesignInputOf(p, design.values);
+    SectionResult r = WindowResult(p, s, DesignInputOf(p, design.values));
     const bool wholeCount = std::floor(p.nbar) == p.nbar && p.nbar >= 1;
     if (!r.ok || !wholeCount)
         return r;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -171,16 +173,29 @@ const std::vector<DesignSection::Trig>& DesignSection::ringTrig(int n, std::vect
 DesignSection::DesignSection(const DesignInput& in, double rotation)
     : in_(in)
 {
-    build(rotation);
+    build(rotation, false);
 }
 
 void DesignSection::rebuild(const DesignInput& in, double rotation)
 {
     in_ = in;
-    build(rotation);
+    build(rotation, true);
 }
 
-void DesignSection::build(double rotation)
+std::array<DesignSection::Ring, 3> DesignSection::rings() const
+{
+    const DesignInput& in = in_;
+    std::array<Ring, 3> out{};
+    out[0] = {static_cast<int>(in.nbar), std::numbers::pi * in.dbar * in.dbar / 4, in.dbar / 2, OuterRingRadius(in), 1};
+    out[1] = {static_cast<int>(in.nbar2), std::numbers::pi * in.dbar2 * in.dbar2 / 4, in.dbar2 / 2, InnerRingRadius(in),
+              2};
+    // PC bars of a spun pile: their own ring, pre-strained, plastic at fpy.
+    if (prestress_)
+        out[2] = {static_cast<int>(in.pcN), prestress_->area, prestress_->barRadius, prestress_->radius, kTendonRing};
+    return out;
+}
+
+void DesignSection::build(double rotation, bool kept)
 {
     // Every member from in_ alone; the vectors keep their room.
     const DesignInput& in = in_;
@@ -191,43 +206,45 @@ void DesignSection::build(double rotation)
     groups_.clear();
     order_.clear();
     tendons_.clear();
+    laid_ = false;
     rotation_ = std::numeric_limits<double>::quiet_NaN();
     Ast_ = 0, Aps_ = 0;
     tendon_ = PrestressingSteel{};
     P0_ = 0, P0Code_ = 0, Pt_ = 0, Mt_ = 0, dt_ = 0;
-    // Each ring by the window's rule: an even ring has no bar on the vertical
-    // diameter, an odd one a single bar at the top. A ring is symmetric about
-    // the vertical: each bar's mirror image takes its cosine and the opposite
-    // sine, so that mirrored bars lie at one depth to the last bit.
-    const auto ring = [&](double count, double area, double radius, double R, int id) {
-        const int n = static_cast<int>(count);
-        if (n <= 0)
-            return;
-        std::vector<Trig> scratch;
-        for (const Trig& t : ringTrig(n, scratch)) {
-            bars_.push_back({t.angle, 0, area, radius, id, R});
-            trig_.push_back(t);
-            (id == kTendonRing ? Aps_ : Ast_) += area;
-        }
-    };
-    const std::size_t count =
-        static_cast<std::size_t>(in.nbar) + static_cast<std::size_t>(in.nbar2) + static_cast<std::size_t>(in.pcN);
-    bars_.reserve(count);
-    trig_.reserve(count);
-    groups_.reserve(count);
-    order_.reserve(count);
-    ring(in.nbar, std::numbers::pi * in.dbar * in.dbar / 4, in.dbar / 2, OuterRingRadius(in), 1);
-    ring(in.nbar2, std::numbers::pi * in.dbar2 * in.dbar2 / 4, in.dbar2 / 2, InnerRingRadius(in), 2);
-    // PC bars of a spun pile: their own ring, pre-strained, plastic at fpy.
     const std::optional<PrestressResult>& prestress = prestress_ = PrestressOf(in);
-    if (prestress) {
+    if (prestress)
         tendon_ = PrestressingSteel{.fpy = in.fpy, .Ep = in.Ep, .pre = prestress->epsPe + prestress->epsCe};
-        ring(in.pcN, prestress->area, prestress->barRadius, prestress->radius, kTendonRing);
+    const std::array<Ring, 3> rings = this->rings();
+    const std::size_t count = static_cast<std::size_t>(std::max(rings[0].n, 0)) +
+                              static_cast<std::size_t>(std::max(rings[1].n, 0)) +
+                              static_cast<std::size_t>(std::max(rings[2].n, 0));
+    groups_.reserve(count);
+    // The areas summed bar by bar, in the order the bars are laid out.
+    for (const Ring& r : rings) {
+        for (int k = 0; k < r.n; ++k)
+            (r.id == kTendonRing ? Aps_ : Ast_) += r.area;
     }
     Pt_ = -steel_.fy * Ast_;
     if (Aps_ > 0)
         Pt_ -= tendon_.fpy * Aps_;
-    turn(rotation);
+    if (kept) {
+        // Each ring's groups as turn() would make them: no group spans two
+        // rings, so the section's are the rings' one after the other.
+        rotation_ = rotation;
+        double cr, sr;
+        cosSin(rotation, cr, sr);
+        for (const Ring& r : rings) {
+            if (r.n <= 0)
+                continue;
+            const RingLayout& layout = layoutOf(r, rotation, cr, sr);
+            std::vector<Group>& into = r.id == kTendonRing ? tendons_ : groups_;
+            into.insert(into.end(), layout.groups.begin(), layout.groups.end());
+            dt_ = std::max(dt_, layout.dt);
+        }
+    } else {
+        layBars();
+        turn(rotation);
+    }
     P0_ = at(kInf).P;  // uniform strain: every rotation alike
     if (in.convention->factored()) {
         const double hole = in.h - 2 * in.t;
@@ -243,47 +260,144 @@ void DesignSection::build(double rotation)
     evaluations_ = 0;
 }
 
-void DesignSection::turn(double rotation)
+void DesignSection::layBars() const
 {
-    // Turned there already: every depth and group is what it would be again.
-    if (rotation == rotation_)
-        return;
-    rotation_ = rotation;
+    // Each ring by the window's rule: an even ring has no bar on the vertical
+    // diameter, an odd one a single bar at the top. A ring is symmetric about
+    // the vertical: each bar's mirror image takes its cosine and the opposite
+    // sine, so that mirrored bars lie at one depth to the last bit.
+    bars_.clear();
+    trig_.clear();
+    const std::array<Ring, 3> rings = this->rings();
+    const std::size_t count = static_cast<std::size_t>(std::max(rings[0].n, 0)) +
+                              static_cast<std::size_t>(std::max(rings[1].n, 0)) +
+                              static_cast<std::size_t>(std::max(rings[2].n, 0));
+    bars_.reserve(count);
+    trig_.reserve(count);
+    for (const Ring& r : rings) {
+        if (r.n <= 0)
+            continue;
+        std::vector<Trig> scratch;
+        for (const Trig& t : ringTrig(r.n, scratch)) {
+            bars_.push_back({t.angle, 0, r.area, r.radius, r.id, r.R});
+            trig_.push_back(t);
+        }
+    }
+    laid_ = true;
+}
+
+namespace {
+
+// A bar's depth below the compression face, its ring turned by the angle
+// whose cosine and sine are cr and sr.
+template <typename Trig>
+double barDepth(double h, double ringRadius, const Trig& t, double cr, double sr)
+{
+    return h / 2 - ringRadius * (t.cos * cr - t.sin * sr);
+}
+
+}  // namespace
+
+void DesignSection::placeBars() const
+{
     double cr, sr;
-    cosSin(rotation, cr, sr);
+    cosSin(rotation_, cr, sr);
     dt_ = 0;
     Mt_ = 0;
     for (std::size_t i = 0; i < bars_.size(); ++i) {
         Bar& b = bars_[i];
         const Trig& t = trig_[i];
-        b.angle = t.angle + rotation;
-        b.depth = in_.h / 2 - b.ringRadius * (t.cos * cr - t.sin * sr);
+        b.angle = t.angle + rotation_;
+        b.depth = barDepth(in_.h, b.ringRadius, t, cr, sr);
         dt_ = std::max(dt_, b.depth);
         Mt_ += -(b.ring == kTendonRing ? tendon_.fpy : steel_.fy) * b.area * (in_.h / 2 - b.depth);
     }
+}
+
+void DesignSection::turn(double rotation)
+{
+    // Turned there already: every depth and group is what it would be again.
+    if (rotation == rotation_)
+        return;
+    if (!laid_)
+        layBars();
+    rotation_ = rotation;
+    placeBars();
     // Bars of one ring at one depth are evaluated once: the window's layout
     // has every bar but the top and bottom one in a mirrored pair.
     order_.resize(bars_.size());
+    groups_.clear();
+    tendons_.clear();
     for (std::size_t start = 0, end = 0; start < bars_.size(); start = end) {
         while (end < bars_.size() && bars_[end].ring == bars_[start].ring)
             ++end;
-        orderRing(start, end);
+        orderRing(bars_, start, end, order_);
+        groupRing(bars_, order_, start, end, bars_[start].ring == kTendonRing ? tendons_ : groups_);
     }
-    groups_.clear();
-    tendons_.clear();
+}
+
+void DesignSection::groupRing(const std::vector<Bar>& bars, const std::vector<std::size_t>& order, std::size_t start,
+                              std::size_t end, std::vector<Group>& into) const
+{
     const double same = 1e-12 * in_.h;
-    int ring = 0;
-    for (const std::size_t i : order_) {
-        const Bar& b = bars_[i];
-        std::vector<Group>& into = b.ring == kTendonRing ? tendons_ : groups_;
-        if (!into.empty() && b.ring == ring && b.depth - into.back().depth <= same) {
+    const std::size_t first = into.size();
+    for (std::size_t k = start; k < end; ++k) {
+        const Bar& b = bars[order[k]];
+        if (into.size() > first && b.depth - into.back().depth <= same) {
             into.back().area += b.area;
             ++into.back().count;
             continue;
         }
         into.push_back({b.depth, b.area, b.radius, 1});
-        ring = b.ring;
     }
+}
+
+bool DesignSection::RingKey::operator==(const RingKey& o) const
+{
+    // Bit for bit: a layout is taken again only for the very same numbers.
+    const auto same = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    return n == o.n && same(h, o.h) && same(R, o.R) && same(area, o.area) && same(radius, o.radius) &&
+           same(rotation, o.rotation);
+}
+
+std::size_t DesignSection::RingKeyHash::operator()(const RingKey& k) const
+{
+    std::uint64_t hash = static_cast<std::uint64_t>(k.n);
+    for (const double v : {k.h, k.R, k.area, k.radius, k.rotation})
+        hash = (hash ^ std::bit_cast<std::uint64_t>(v)) * 0x100000001b3ULL + (hash >> 29);
+    return static_cast<std::size_t>(hash);
+}
+
+const DesignSection::RingLayout& DesignSection::layoutOf(const Ring& ring, double rotation, double cr, double sr)
+{
+    const RingKey key{in_.h, ring.R, ring.area, ring.radius, rotation, ring.n};
+    if (const auto at = layouts_.find(key); at != layouts_.end())
+        return at->second;
+    // The ring alone laid out, placed, ordered and grouped as turn() does it.
+    std::vector<Trig> scratch;
+    const std::vector<Trig>& trig = ringTrig(ring.n, scratch);
+    std::vector<Bar> bars;
+    bars.reserve(trig.size());
+    RingLayout layout{{}, 0};
+    for (const Trig& t : trig) {
+        const double depth = barDepth(in_.h, ring.R, t, cr, sr);
+        bars.push_back({t.angle + rotation, depth, ring.area, ring.radius, ring.id, ring.R});
+        layout.dt = std::max(layout.dt, depth);
+    }
+    std::vector<std::size_t> order(bars.size());
+    orderRing(bars, 0, bars.size(), order);
+    groupRing(bars, order, 0, bars.size(), layout.groups);
+    layout.groups.shrink_to_fit();
+    // Kept within bounds: where they are full, the layouts start again.
+    const std::size_t bytes = layout.groups.size() * sizeof(Group) + sizeof(RingLayout) + sizeof(RingKey) + 32;
+    if (layoutBytes_ + bytes > kLayoutBytes) {
+        layouts_.clear();
+        layoutBytes_ = 0;
+    }
+    layoutBytes_ += bytes;
+    return layouts_.emplace(key, std::move(layout)).first->second;
 }
 
 SectionState DesignSection::evaluate(double c, double* dPdc, double* dMdc) const
@@ -292,6 +406,7 @@ SectionState DesignSection::evaluate(double c, double* dPdc, double* dMdc) const
     s.c = c;
     if (!(c > 0)) {
         // Every bar yields in tension and no concrete is compressed.
+        layOut();
         s.P = Pt_;
         s.M = Mt_;
         s.epsT = kInf;
@@ -384,7 +499,8 @@ SectionState DesignSection::evaluate(double c, double* dPdc, double* dMdc) const
     return s;
 }
 
-void DesignSection::orderRing(std::size_t start, std::size_t end)
+void DesignSection::orderRing(const std::vector<Bar>& bars, std::size_t start, std::size_t end,
+                              std::vector<std::size_t>& order)
 {
     // A ring's bars lie around the circle in order, so their depths fall to
     // the one nearest the compression face and rise again: walking both ways
@@ -393,29 +509,29 @@ void DesignSection::orderRing(std::size_t start, std::size_t end)
     // by depth, and bars of equal depth have equal areas, so the groups and
     // their sums do not depend on which was taken.
     const std::size_t n = end - start;
-    const auto depth = [&](std::size_t k) { return bars_[start + k].depth; };
+    const auto depth = [&](std::size_t k) { return bars[start + k].depth; };
     std::size_t m = 0;
     for (std::size_t k = 1; k < n; ++k) {
         if (depth(k) < depth(m))
             m = k;
     }
     std::size_t pos = start;
-    order_[pos++] = start + m;
+    order[pos++] = start + m;
     std::size_t fwd = (m + 1) % n, bwd = (m + n - 1) % n;
     for (std::size_t taken = 1; taken < n; ++taken) {
         if (depth(fwd) <= depth(bwd)) {
-            order_[pos++] = start + fwd;
+            order[pos++] = start + fwd;
             fwd = (fwd + 1) % n;
         } else {
-            order_[pos++] = start + bwd;
+            order[pos++] = start + bwd;
             bwd = (bwd + n - 1) % n;
         }
     }
     for (std::size_t k = start + 1; k < end; ++k) {
-        if (bars_[order_[k]].depth < bars_[order_[k - 1]].depth) {
-            std::sort(order_.begin() + static_cast<std::ptrdiff_t>(start),
-                      order_.begin() + static_cast<std::ptrdiff_t>(end),
-                      [&](std::size_t a, std::size_t b) { return bars_[a].depth < bars_[b].depth; });
+        if (bars[order[k]].depth < bars[order[k - 1]].depth) {
+            std::sort(order.begin() + static_cast<std::ptrdiff_t>(start),
+                      order.begin() + static_cast<std::ptrdiff_t>(end),
+                      [&](std::size_t a, std::size_t b) { return bars[a].depth < bars[b].depth; });
             return;
         }
     }
@@ -590,6 +706,7 @@ std::optional<DesignPoint> DesignSection::strengthAt(double N, double guess) con
 
 double DesignSection::Ise() const
 {
+    layOut();
     double I = 0;
     for (const Bar& b : bars_) {
         const double y = in_.h / 2 - b.depth;

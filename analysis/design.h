@@ -2,11 +2,13 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/convention.h"
@@ -55,7 +57,11 @@ class DesignSection {
 public:
     explicit DesignSection(const DesignInput& in, double rotation = 0);
     // The same section as DesignSection(in, rotation) would be, made in this
-    // one's room: a search that weighs many arrangements allocates nothing anew.
+    // one's room: a search that weighs many arrangements allocates nothing
+    // anew, and each ring's bars, ordered and grouped by depth at a rotation,
+    // are kept for the next section that has that ring there. Each bar is laid
+    // out only where it is asked for (its table, its second moment, a turn to
+    // another rotation, the moment at uniform tension).
     void rebuild(const DesignInput& in, double rotation = 0);
 
     // Turns both bar patterns to `rotation` degrees from the window's layout.
@@ -80,7 +86,11 @@ public:
     double Aps() const { return Aps_; }
     double Ast() const { return Ast_; }
     const DesignInput& input() const { return in_; }
-    const std::vector<Bar>& bars() const { return bars_; }
+    const std::vector<Bar>& bars() const
+    {
+        layOut();
+        return bars_;
+    }
 
     // The neutral axis for an axial force of `P` newtons, near `guess` (a
     // depth, mm) where one is known; the error names the axial range when
@@ -133,8 +143,13 @@ public:
 private:
     // The state at depth c, with dP/dc and dM/dc where asked (N/mm, N·mm/mm).
     SectionState evaluate(double c, double* dPdc, double* dMdc = nullptr) const;
-    // The bars of one ring, [start, end) of bars_, into order_ by depth.
-    void orderRing(std::size_t start, std::size_t end);
+    // The bars of one ring, [start, end) of `bars`, into `order` by depth.
+    static void orderRing(const std::vector<Bar>& bars, std::size_t start, std::size_t end,
+                          std::vector<std::size_t>& order);
+    // The bars of one ring taken in `order` from start to end, those at one
+    // depth (to 1e-12 h) joined, appended to `into`.
+    void groupRing(const std::vector<Bar>& bars, const std::vector<std::size_t>& order, std::size_t start,
+                   std::size_t end, std::vector<Group>& into) const;
     // P(c) = target on the bracket (uLo, uHi) of u = c/(h + c), P rising with u.
     std::optional<SectionState> solveBetween(double target, double uLo, double PLo, double uHi, double PHi,
                                              double guess) const;
@@ -151,14 +166,53 @@ private:
     // The window's layout of a ring of n bars, each bar's angle with its cosine
     // and sine: a shared layout, or for a count too large to keep, one made in scratch.
     static const std::vector<Trig>& ringTrig(int n, std::vector<Trig>& scratch);
-    // Everything of the section from in_, turned to `rotation`.
-    void build(double rotation);
+    // A ring as the section lays it out: n bars of one area and radius on
+    // the radius R, ring 1 outer, 2 inner, kTendonRing the PC bars.
+    struct Ring {
+        int n;
+        double area, radius, R;
+        int id;
+    };
+    std::array<Ring, 3> rings() const;
+    // Everything of the section from in_, turned to `rotation`: each bar laid
+    // out, or with `kept`, the rings' groups from the layouts kept and the
+    // bars left to be laid out where they are asked for.
+    void build(double rotation, bool kept);
+    // The bars of every ring in the window's layout, not yet turned.
+    void layBars() const;
+    // Each bar's angle and depth at rotation_, the farthest depth and the
+    // moment at uniform tension.
+    void placeBars() const;
+    // The bars laid out and placed, where a rebuild left them to be.
+    void layOut() const
+    {
+        if (!laid_) {
+            layBars();
+            placeBars();
+        }
+    }
+    // One ring's groups at a rotation, with its farthest bar: what a rebuild
+    // takes again for a ring it had before.
+    struct RingKey {
+        double h, R, area, radius, rotation;
+        int n;
+        bool operator==(const RingKey& o) const;
+    };
+    struct RingKeyHash {
+        std::size_t operator()(const RingKey& k) const;
+    };
+    struct RingLayout {
+        std::vector<Group> groups;
+        double dt;
+    };
+    const RingLayout& layoutOf(const Ring& ring, double rotation, double cr, double sr);
 
     DesignInput in_;
     ElasticPlasticSteel steel_;
     double beta1_;
-    std::vector<Bar> bars_;
-    std::vector<Trig> trig_;
+    mutable std::vector<Bar> bars_;
+    mutable std::vector<Trig> trig_;
+    mutable bool laid_ = false;
     std::vector<Group> groups_;
     std::vector<std::size_t> order_;
     double rotation_ = std::numeric_limits<double>::quiet_NaN();  // the one turned to
@@ -171,9 +225,13 @@ private:
     double P0_ = 0;
     double P0Code_ = 0;
     double Pt_ = 0;
-    double Mt_ = 0;  // moment at uniform tension, N·mm
-    double dt_ = 0;
+    mutable double Mt_ = 0;  // moment at uniform tension, N·mm
+    mutable double dt_ = 0;
     mutable long long evaluations_ = 0;
+    // The rings' layouts a rebuild keeps, up to kLayoutBytes of groups.
+    std::unordered_map<RingKey, RingLayout, RingKeyHash> layouts_;
+    std::size_t layoutBytes_ = 0;
+    static constexpr std::size_t kLayoutBytes = std::size_t{1} << 21;
 };
 
 struct DesignOptions {

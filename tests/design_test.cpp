@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <string>
@@ -261,6 +264,84 @@ TEST(PlaceBars, TheSameLayoutFromEveryThread)
                 for (std::size_t i = 0; i < first.size(); ++i)
                     EXPECT_EQ(std::tie(other[i].angle, other[i].depth), std::tie(first[i].angle, first[i].depth));
             }
+        }
+    }
+}
+
+// A section rebuilt in another's room, its rings' layouts kept from the
+// sections before, is the section built anew to the last bit: its groups,
+// its bars where they are asked for, every state from uniform tension to
+// uniform compression, and the same again turned to another direction.
+TEST(DesignSection, RebuiltIsBuiltAnew)
+{
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    const auto sameGroups = [&](const std::vector<DesignSection::Group>& a,
+                                const std::vector<DesignSection::Group>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(bits(a[i].depth), bits(b[i].depth)) << i;
+            EXPECT_EQ(bits(a[i].area), bits(b[i].area)) << i;
+            EXPECT_EQ(a[i].count, b[i].count) << i;
+        }
+    };
+    const auto same = [&](const DesignSection& rebuilt, const DesignSection& fresh) {
+        sameGroups(rebuilt.groups(), fresh.groups());
+        sameGroups(rebuilt.tendons(), fresh.tendons());
+        EXPECT_EQ(bits(rebuilt.P0()), bits(fresh.P0()));
+        EXPECT_EQ(bits(rebuilt.P0Code()), bits(fresh.P0Code()));
+        EXPECT_EQ(bits(rebuilt.Ptension()), bits(fresh.Ptension()));
+        EXPECT_EQ(bits(rebuilt.depthT()), bits(fresh.depthT()));
+        EXPECT_EQ(bits(rebuilt.Ast()), bits(fresh.Ast()));
+        for (const double c : {0.0, 35.0, 400.0, 1333.0, 1e9, std::numeric_limits<double>::infinity()}) {
+            double dP1, dM1, dP2, dM2;
+            const SectionState a = rebuilt.at(c, dP1, dM1), b = fresh.at(c, dP2, dM2);
+            EXPECT_EQ(std::tuple(bits(a.P), bits(a.M), bits(a.epsT), bits(dP1)),
+                      std::tuple(bits(b.P), bits(b.M), bits(b.epsT), bits(dP2)))
+                << "c = " << c;
+        }
+    };
+    DesignInput pile;  // a spun pile: PC bars and an outer ring
+    pile.h = 600, pile.t = 100, pile.d1 = 50, pile.nbar = 8, pile.dbar = 13, pile.fy = 400, pile.fc = 52;
+    pile.convention = FindConvention("aci318-19");
+    pile.pcN = 12, pile.pcDiameter = 9, pile.sigmaCe = 5;
+    DesignInput two = withCode(pier(2400, 400, 60, 32, 75, 420, 35), "aci318-19");
+    two.nbar2 = 40, two.dbar2 = 25, two.d2 = 70;
+    std::vector<std::pair<DesignInput, double>> sections;
+    for (const double rotation : {0.0, -11.309932474020213, 90.0, 7.5}) {
+        for (const double n : {12.0, 13.0, 60.0}) {
+            DesignInput in = two;
+            in.nbar = n;
+            sections.push_back({in, rotation});
+            in.nbar2 = 0, in.dbar2 = 0, in.d2 = 0;
+            sections.push_back({in, rotation});  // one ring, whose outer ring was laid out just before
+        }
+        sections.push_back({pile, rotation});
+        sections.push_back({pier(1200, 200, 7, 19, 60), rotation});  // the window's rules
+    }
+    DesignSection rebuilt(pile, 3);
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass takes every layout from the first
+        for (const auto& [in, rotation] : sections) {
+            SCOPED_TRACE(testing::Message() << "nbar " << in.nbar << ", nbar2 " << in.nbar2 << ", pcN " << in.pcN
+                                            << ", rotation " << rotation << ", pass " << pass);
+            rebuilt.rebuild(in, rotation);
+            const DesignSection fresh(in, rotation);
+            same(rebuilt, fresh);
+            EXPECT_EQ(bits(rebuilt.Ise()), bits(fresh.Ise()));
+            ASSERT_EQ(rebuilt.bars().size(), fresh.bars().size());
+            for (std::size_t i = 0; i < fresh.bars().size(); ++i) {
+                const Bar& a = rebuilt.bars()[i];
+                const Bar& b = fresh.bars()[i];
+                EXPECT_EQ(std::tuple(bits(a.angle), bits(a.depth), bits(a.area), a.ring),
+                          std::tuple(bits(b.angle), bits(b.depth), bits(b.area), b.ring));
+            }
+            // Turned without its bars asked for first, and turned back.
+            rebuilt.rebuild(in, rotation);
+            DesignSection turned(in, rotation);
+            rebuilt.turn(rotation + 31);
+            turned.turn(rotation + 31);
+            same(rebuilt, turned);
+            rebuilt.turn(rotation);
+            same(rebuilt, fresh);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <unordered_map>
 
 #include "analysis/detailing.h"
 #include "analysis/number_text.h"
@@ -473,8 +474,9 @@ DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase>
 
     // Each arrangement in the objective's order, every case checked until one
     // fails; the case that failed last is tried first, and each case's search
-    // starts from the neutral axis the last arrangement had for it, which
-    // changes only how soon an arrangement is known. An arrangement that
+    // starts from the neutral axis the last arrangement of the same outer
+    // ring had for it (that ring sets it most), else the last arrangement's,
+    // which changes only how soon an arrangement is known. An arrangement that
     // passes so, or fails by a hair, is checked again exactly as the
     // ordinary check does, and that decides. The first that passes is the
     // lightest: every one before it failed.
@@ -482,8 +484,26 @@ DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase>
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::vector<double> guesses(cases.size(), -1);
+    // The depths by case and outer ring: its wall, its size and its count.
+    struct OuterRing {
+        std::size_t i;
+        std::uint16_t t, bar, n;
+        bool operator==(const OuterRing&) const = default;
+    };
+    struct OuterRingHash {
+        std::size_t operator()(const OuterRing& k) const
+        {
+            return std::hash<std::uint64_t>{}((std::uint64_t{k.t} << 48) ^ (std::uint64_t{k.bar} << 32) ^
+                                              (std::uint64_t{k.n} << 16) ^ k.i);
+        }
+    };
+    std::unordered_map<OuterRing, double, OuterRingHash> outerGuesses;
+    constexpr std::size_t kOuterGuesses = std::size_t{1} << 16;  // kept at most, then begun again
     std::optional<CaseChecker> checker;
-    const auto check = [&](const Arrangement& a, bool exact, bool full) {
+    // The quick check of the arrangement `quick` where it is given, else the
+    // exact one of every case.
+    const auto check = [&](const Arrangement& a, const Key* quick) {
+        const bool exact = quick == nullptr;
         Candidate c;
         c.a = a;
         const DesignInput in = WithArrangement(section, a);
@@ -514,19 +534,27 @@ DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase>
         double worst = -1;
         for (std::size_t k = 0; k < order.size(); ++k) {
             const std::size_t i = order[k];
-            const CaseResult r = checker->check(cases[i], space.direction, false, exact ? -1 : guesses[i]);
+            double guess = -1;
+            double* outer = nullptr;
+            if (!exact) {
+                if (outerGuesses.size() >= kOuterGuesses)
+                    outerGuesses.clear();
+                outer = &outerGuesses.try_emplace({i, quick->t, quick->bar, quick->n}, -1).first->second;
+                guess = *outer > 0 ? *outer : guesses[i];
+            }
+            const CaseResult r = checker->check(cases[i], space.direction, false, guess);
             if (!exact && std::isfinite(r.depth) && r.depth > 0)
-                guesses[i] = r.depth;
+                guesses[i] = *outer = r.depth;
             const double ratio = std::isnan(r.ratio) ? std::numeric_limits<double>::infinity() : r.ratio;
             if (!r.passes()) {
                 if (c.passes || ratio > worst) {
-                    if (full)
+                    if (exact)
                         c.bound = r.ok() ? r.failures() : r.error;
                     c.governing = r.name;
                     worst = ratio;
                 }
                 c.passes = false;
-                if (!full) {
+                if (!exact) {
                     std::rotate(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(k),
                                 order.begin() + static_cast<std::ptrdiff_t>(k) + 1);
                     break;
@@ -556,12 +584,12 @@ DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase>
             heaviest.erase(heaviest.begin(), heaviest.end() - kHeaviest);
         const Arrangement a = arrangementOf(section, space, *key, bars, walls);
         ++out.checked;
-        const Candidate quick = check(a, false, false);
+        const Candidate quick = check(a, &*key);
         // Near the limit the warm start's last digits could decide: the exact check does.
         if (!quick.passes && !(quick.ratio < 1 + 1e-6 && quick.ratio > 1 - 1e-6))
             continue;
         // The chosen one and the alternatives with every case's ratio, as the ordinary check gives them.
-        Candidate c = check(a, true, true);
+        Candidate c = check(a, nullptr);
         if (!c.passes)
             continue;
         out.chosen.push_back(std::move(c));
@@ -576,7 +604,7 @@ DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase>
     if (heaviest.size() > kHeaviest)
         heaviest.erase(heaviest.begin(), heaviest.end() - kHeaviest);
     for (std::size_t i = heaviest.size(); i-- > 0;) {
-        Candidate c = check(arrangementOf(section, space, heaviest[i], bars, walls), true, true);
+        Candidate c = check(arrangementOf(section, space, heaviest[i], bars, walls), nullptr);
         if (!out.nearest || c.ratio < out.nearest->ratio)
             out.nearest = std::move(c);
     }

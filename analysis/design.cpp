@@ -615,7 +615,9 @@ Reduction DesignSection::reductionAt(double c) const
     return {StrainClass::transition, conv.transitionPhi(in_.ties, epsT, epsTy)};
 }
 
-std::optional<DesignPoint> DesignSection::designAt(double Pu, double guess) const
+std::optional<DesignPoint> DesignSection::designAt(double Pu, double guess) const { return designAt(Pu, guess, false); }
+
+std::optional<DesignPoint> DesignSection::designAt(double Pu, double guess, bool fromGuess) const
 {
     const Convention& conv = *in_.convention;
     const double epsTy = this->epsTy();
@@ -623,9 +625,47 @@ std::optional<DesignPoint> DesignSection::designAt(double Pu, double guess) cons
     const double limit = conv.tensionControlledStrain(epsTy);
     const double cTc = depthForStrain(limit), cBal = depthForStrain(epsTy);
     const double h = in_.h;
-    // Where the section is tension-controlled φ is φt, where compression-
-    // controlled φc: on each φ·Pn rises with c, so each has at most one point
-    // at Pu, and the transition between them is searched for every crossing.
+    const bool tension = guess < cTc;
+    const double target = Pu / (tension ? phiT : phiC);
+    if (fromGuess && std::isfinite(guess) && guess > 0 && (guess < cTc || guess > cBal) && target >= Pt_ &&
+        target <= P0_) {
+        // φ·Pn rises with c, so on the tension-controlled part, where φ is
+        // φt, the load has one point at most, and the part's limit tells
+        // whether it has: a point found on the part is the one that limit
+        // would have sent the search to; so on the compression-controlled
+        // part. Newton's steps from the guess stay on its part and end at
+        // the point, or where two of them hold it between them, by the search
+        // of the bracket; a step off the part is the guess of the search over
+        // the whole curve.
+        const double phi = tension ? phiT : phiC;
+        const Reduction reduction{tension ? StrainClass::tensionControlled : StrainClass::compressionControlled, phi};
+        const auto inPart = [&](double c) { return tension ? c > 0 && c < cTc : c > cBal && std::isfinite(c); };
+        const double tol = 1e-11 * std::max(P0_ - Pt_, 1e-300);
+        // The bracket so far: u and P at its ends, and whether each is known
+        // to be on the load's side (pure tension or compression are).
+        double uLo = 0, PLo = Pt_, uHi = 1, PHi = P0_;
+        bool lo = tension, hi = !tension;
+        double c = guess;
+        for (int k = 0; k < 8 && inPart(c); ++k) {
+            double dPdc = 0;
+            const SectionState s = evaluate(c, &dPdc);
+            const double f = s.P - target;
+            if (std::fabs(f) <= tol && balanced(f, s, target))
+                return DesignPoint{s, reduction};
+            if (f >= 0)
+                uHi = uOf(c, h), PHi = s.P, hi = true;
+            else
+                uLo = uOf(c, h), PLo = s.P, lo = true;
+            const double step = c - f / dPdc;
+            if (lo && hi) {
+                if (const auto found = solveBetween(target, uLo, PLo, uHi, PHi, step))
+                    return DesignPoint{*found, reduction};
+                break;
+            }
+            c = step;
+        }
+        guess = c;
+    }
     const SectionState tc = at(cTc);
     if (phiT * tc.P >= Pu) {
         const auto s = Pu / phiT >= Pt_ ? solveBetween(Pu / phiT, 0, Pt_, uOf(cTc, h), tc.P, guess) : std::nullopt;
@@ -692,6 +732,13 @@ std::optional<DesignPoint> DesignSection::designAt(double Pu, double guess) cons
             best = found;
     }
     return best;
+}
+
+std::optional<DesignPoint> DesignSection::strengthNear(double N, double guess) const
+{
+    if (in_.convention->factored())
+        return designAt(N, guess, true);
+    return strengthAt(N, guess);
 }
 
 std::optional<DesignPoint> DesignSection::strengthAt(double N, double guess) const

@@ -108,6 +108,12 @@ public:
     // under a code the point of the design curve where φ·Pn = N, otherwise
     // the nominal point Pn = N.
     std::optional<DesignPoint> strengthAt(double N, double guess = -1) const;
+    // The same point found from `guess`, a depth near it (a like section's,
+    // mm): evaluated first, on the tension- or compression-controlled part of
+    // the design curve it tells on which side of it the point lies, which
+    // spares the evaluations at that part's limit. Fewer evaluations; the
+    // last digits may differ from strengthAt's.
+    std::optional<DesignPoint> strengthNear(double N, double guess) const;
 
     // The second moment of the bars' area about the centre's horizontal axis,
     // the one the section bends about, mm⁴.
@@ -143,6 +149,8 @@ public:
 private:
     // The state at depth c, with dP/dc and dM/dc where asked (N/mm, N·mm/mm).
     SectionState evaluate(double c, double* dPdc, double* dMdc = nullptr) const;
+    // designAt, where `fromGuess` as strengthNear finds it.
+    std::optional<DesignPoint> designAt(double Pu, double guess, bool fromGuess) const;
     // The bars of one ring, [start, end) of `bars`, into `order` by depth.
     static void orderRing(const std::vector<Bar>& bars, std::size_t start, std::size_t end,
                           std::vector<std::size_t>& order);

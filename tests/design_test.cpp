@@ -346,6 +346,59 @@ TEST(DesignSection, RebuiltIsBuiltAnew)
     }
 }
 
+// The design search's quick check finds a case's point from the depth a like
+// section had: the same point as the search over the whole curve, with the
+// same strain class and φ, from a guess near it or far off, on either side
+// of it, on any part of the curve; and in fewer evaluations from a near one.
+TEST(DesignSection, StrengthNearAGuessIsTheStrength)
+{
+    DesignInput two = withCode(pier(2400, 400, 60, 32, 75, 420, 35), "aci318-19");
+    two.nbar2 = 40, two.dbar2 = 25, two.d2 = 70;
+    DesignInput pile;
+    pile.h = 600, pile.t = 100, pile.d1 = 50, pile.nbar = 8, pile.dbar = 13, pile.fy = 400, pile.fc = 52;
+    pile.convention = FindConvention("aci318-19");
+    pile.pcN = 12, pile.pcDiameter = 9, pile.sigmaCe = 5;
+    const std::vector<std::pair<DesignInput, double>> sections{
+        {two, 0},
+        {two, -11.3},
+        {withCode(pier(1200, 200, 13, 22, 60), "sni2847-2019", Ties::spiral), 4},
+        {pile, 0},
+    };
+    int fewer = 0, near = 0;
+    for (const auto& [in, rotation] : sections) {
+        const DesignSection section(in, rotation);
+        const double range = section.P0Code();
+        for (const double share : {-0.2, -0.08, -0.02, 0.0, 0.03, 0.1, 0.25, 0.4, 0.5, 0.7, 2.0}) {
+            const double Pu = share * range;
+            const long long before = section.evaluations();
+            const auto exact = section.strengthAt(Pu);
+            const long long exactCost = section.evaluations() - before;
+            const double c = exact ? exact->state.c : in.h;
+            for (const double guess : {c * 0.5, c * 0.98, c * 0.999, c * 1.001, c * 1.05, c * 2, in.h * 100, 1e-3}) {
+                SCOPED_TRACE(testing::Message() << "nbar2 " << in.nbar2 << ", rotation " << rotation << ", Pu "
+                                                << Pu / 1000 << " kN, guess " << guess << " mm");
+                const long long from = section.evaluations();
+                const auto found = section.strengthNear(Pu, guess);
+                const long long cost = section.evaluations() - from;
+                ASSERT_EQ(found.has_value(), exact.has_value());
+                if (!exact)
+                    continue;
+                EXPECT_EQ(found->reduction.strainClass, exact->reduction.strainClass);
+                EXPECT_NEAR(found->reduction.phi, exact->reduction.phi, 1e-12);  // φ(c) in the transition
+                EXPECT_NEAR(found->state.M, exact->state.M, 1e-9 * (std::fabs(exact->state.M) + range * in.h));
+                EXPECT_NEAR(found->state.P, exact->state.P, 1e-10 * range);
+                if (std::fabs(guess / c - 1) < 0.01 && exact->reduction.strainClass != StrainClass::transition) {
+                    ++near;
+                    fewer += cost < exactCost;
+                }
+            }
+        }
+    }
+    // From a guess within 1 %, on the tension- or compression-controlled part.
+    EXPECT_GT(near, 20);
+    EXPECT_EQ(fewer, near);
+}
+
 TEST(WeakestDirection, TheWindowLayoutOverstatesFewBars)
 {
     for (const double nbar : {5.0, 8.0, 12.0}) {

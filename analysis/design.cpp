@@ -231,12 +231,10 @@ void DesignSection::build(double rotation, bool kept)
         // Each ring's groups as turn() would make them: no group spans two
         // rings, so the section's are the rings' one after the other.
         rotation_ = rotation;
-        double cr, sr;
-        cosSin(rotation, cr, sr);
         for (const Ring& r : rings) {
             if (r.n <= 0)
                 continue;
-            const RingLayout& layout = layoutOf(r, rotation, cr, sr);
+            const RingLayout& layout = layoutOf(r, rotation);
             std::vector<Group>& into = r.id == kTendonRing ? tendons_ : groups_;
             into.insert(into.end(), layout.groups.begin(), layout.groups.end());
             dt_ = std::max(dt_, layout.dt);
@@ -370,12 +368,14 @@ std::size_t DesignSection::RingKeyHash::operator()(const RingKey& k) const
     return static_cast<std::size_t>(hash);
 }
 
-const DesignSection::RingLayout& DesignSection::layoutOf(const Ring& ring, double rotation, double cr, double sr)
+const DesignSection::RingLayout& DesignSection::layoutOf(const Ring& ring, double rotation)
 {
     const RingKey key{in_.h, ring.R, ring.area, ring.radius, rotation, ring.n};
     if (const auto at = layouts_.find(key); at != layouts_.end())
         return at->second;
     // The ring alone laid out, placed, ordered and grouped as turn() does it.
+    double cr, sr;
+    cosSin(rotation, cr, sr);
     std::vector<Trig> scratch;
     const std::vector<Trig>& trig = ringTrig(ring.n, scratch);
     std::vector<Bar> bars;

@@ -213,7 +213,7 @@ private:
         std::vector<Group> groups;
         double dt;
     };
-    const RingLayout& layoutOf(const Ring& ring, double rotation, double cr, double sr);
+    const RingLayout& layoutOf(const Ring& ring, double rotation);
 
     DesignInput in_;
     ElasticPlasticSteel steel_;

@@ -2,6 +2,7 @@
 #include "analysis/design_search.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -53,8 +54,22 @@ bool before(const Key& a, const Key& b)
 
 double barArea(double d) { return std::numbers::pi * d * d / 4; }
 
+// sin(π/n), which every clear spacing of n bars takes: made once for the
+// counts a ring commonly has, as a search weighs each of them many times.
+double sinPiOver(int n)
+{
+    constexpr int kMade = 1024;
+    static const std::array<double, kMade + 1> made = [] {
+        std::array<double, kMade + 1> out{};
+        for (int k = 1; k <= kMade; ++k)
+            out[static_cast<std::size_t>(k)] = std::sin(std::numbers::pi / k);
+        return out;
+    }();
+    return n >= 1 && n <= kMade ? made[static_cast<std::size_t>(n)] : std::sin(std::numbers::pi / n);
+}
+
 // Clear spacing of n bars of diameter d on a circle of radius R.
-double clearSpacing(int n, double d, double R) { return 2 * R * std::sin(std::numbers::pi / n) - d; }
+double clearSpacing(int n, double d, double R) { return 2 * R * sinPiOver(n) - d; }
 
 // The most bars of diameter d a ring of radius R takes at the clear spacing
 // `need`, from `least` up; below `least` where not even that many fit.

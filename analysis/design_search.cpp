@@ -522,13 +522,16 @@ DesignOutcome SearchDesign(const DesignInput& section, std::span<const LoadCase>
         Candidate c;
         c.a = a;
         const DesignInput in = WithArrangement(section, a);
-        if (auto error = CheckDesignInput(in)) {
-            c.bound = *error;
-            c.ratio = std::numeric_limits<double>::quiet_NaN();
-            return c;
-        }
-        // The constraints are the check's detailing rules; the exact check holds it to all of them.
+        // The exact check refuses a section the engine cannot build, and holds
+        // it to every detailing rule, which are the constraints. The quick one
+        // need not: an arrangement is kept only where the exact check passes
+        // it, and the quick check's searches end on any section.
         if (exact) {
+            if (auto error = CheckDesignInput(in)) {
+                c.bound = *error;
+                c.ratio = std::numeric_limits<double>::quiet_NaN();
+                return c;
+            }
             for (const Check& k : DetailingChecks(in)) {
                 if (!k.ok()) {
                     c.bound = k.text();

@@ -666,6 +666,9 @@ std::optional<DesignPoint> DesignSection::designAt(double Pu, double guess, bool
         }
         guess = c;
     }
+    // Where the section is tension-controlled φ is φt, where compression-
+    // controlled φc: on each φ·Pn rises with c, so each has at most one point
+    // at Pu, and the transition between them is searched for every crossing.
     const SectionState tc = at(cTc);
     if (phiT * tc.P >= Pu) {
         const auto s = Pu / phiT >= Pt_ ? solveBetween(Pu / phiT, 0, Pt_, uOf(cTc, h), tc.P, guess) : std::nullopt;

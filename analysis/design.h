@@ -109,10 +109,10 @@ public:
     // the nominal point Pn = N.
     std::optional<DesignPoint> strengthAt(double N, double guess = -1) const;
     // The same point found from `guess`, a depth near it (a like section's,
-    // mm): evaluated first, on the tension- or compression-controlled part of
-    // the design curve it tells on which side of it the point lies, which
-    // spares the evaluations at that part's limit. Fewer evaluations; the
-    // last digits may differ from strengthAt's.
+    // mm): where the guess lies on the tension- or compression-controlled
+    // part of the design curve, Newton's steps from it that stay on that part
+    // find the point without the evaluations at the parts' limits. Fewer
+    // evaluations; the last digits may differ from strengthAt's.
     std::optional<DesignPoint> strengthNear(double N, double guess) const;
 
     // The second moment of the bars' area about the centre's horizontal axis,

@@ -882,6 +882,22 @@ class DesignMode(unittest.TestCase):
         self.assertNotEqual(results["Mcr"], "")  # the PC bars are there
         self.assertEqual(float(results["ratio"]), float(design["ratio"]))
 
+    def test_design_rows_keep_their_separator_whatever_a_carried_name_holds(self):
+        """A carried column's name of many semicolons (after a name with a quote inside it, which the input's
+        header hides them behind) is quoted in the design rows' header, so that fed back they are read by commas
+        (found by the batch's fuzz target: the bare name outnumbered the commas and the rows were read by semicolons)."""
+        names = 'note"a,b' + ";" * 80
+        res = run("--csv", "--design", "--N", "1000", "--Mu", "300",
+                  stdin=f"name,h,d1,t,fy,fc,convention,{names}\nP1,800,60,200,420,35,aci318-19,x,y\n")
+        self.assertEqual(res.returncode, 0, res.stderr)
+        head, row = csv_rows(res.stdout)
+        self.assertIn("b" + ";" * 80, head)
+        self.assertEqual(dict(zip(head, row))["status"], "ok")
+        back = run("--csv", "--N", "1000", "--Mu", "300", stdin=res.stdout)
+        self.assertEqual(back.returncode, 0, back.stderr)
+        head, row = csv_rows(back.stdout)
+        self.assertEqual((row[0], dict(zip(head, row))["verdict"]), ("P1", "pass"))
+
     def test_a_search_weighs_each_arrangement_once_and_says_what_it_cannot_do(self):
         section = "name,h,d1,t,fy,fc,convention\nP1,800,60,200,420,{fc},aci318-19\n"
         case = ("--N", "1000", "--Mu", "300")

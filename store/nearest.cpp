@@ -35,6 +35,8 @@ std::optional<std::string> Nearest(std::string_view word, const std::vector<std:
     std::optional<std::string> best;
     std::size_t bestEdits = allowed + 1;
     for (const std::string& name : names) {
+        if (name.empty())
+            continue;  // a blank column is nothing to mean
         const std::size_t d = edits(w, AsciiLower(name));
         if (d == 0)
             return std::nullopt;

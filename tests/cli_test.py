@@ -1885,7 +1885,10 @@ class Reproducers(unittest.TestCase):
                  (["--csv", "-"], "h,d1,t,nbars,dbar,fy,fc\n", "the header has no column nbar (it needs "
                                                                 "h,d1,t,nbar,dbar,fy,fc); did you mean nbars?"),
                  (["--csv", "-", "--convention", "aci318-91"], self.SECTION,
-                  '"aci318-91" is not a convention (silinder, aci318-19, sni2847-2019); did you mean aci318-19?')]
+                  '"aci318-91" is not a convention (silinder, aci318-19, sni2847-2019); did you mean aci318-19?'),
+                 # A blank column is no name to suggest ("did you mean ?" before).
+                 (["--csv", "-"], ";d1;t;nbar;dbar;fy;fc\n", "the header has no column h (it needs "
+                                                             "h,d1,t,nbar,dbar,fy,fc); did you mean t?\n")]
         for args, stdin, message in cases:
             with self.subTest(args=args):
                 res = run(*args, stdin=stdin)

@@ -95,18 +95,9 @@ std::string DesignCsvHeader(const DesignColumns& columns, char separator)
         out += separator;
         out += c;
     }
-    // A carried name holding a separator of another kind is quoted too: the
-    // header is what a reader tells the separator by, and a name of many
-    // semicolons, bare, would outnumber the commas.
     for (const std::string& c : columns.carriedNames) {
         out += separator;
-        if (c.find_first_of(",;\t") != std::string::npos && !NeedsQuotes(c, separator)) {
-            out += '"';
-            AppendQuotedText(out, c);
-            out += '"';
-        } else {
-            AppendCsvField(out, c, separator);
-        }
+        AppendCsvName(out, c, separator);
     }
     for (const std::string_view c : kFoundColumns) {
         out += separator;

@@ -152,15 +152,34 @@ void AppendQuotedText(std::string& out, std::string_view text)
     out.append(text.substr(start));
 }
 
-void AppendCsvField(std::string& out, std::string_view field, char separator)
+namespace {
+
+// The separators a header may be told by.
+constexpr std::string_view kSeparators = ",;\t";
+
+void appendQuoted(std::string& out, std::string_view field)
 {
-    if (!NeedsQuotes(field, separator)) {
-        out += field;
-        return;
-    }
     out += '"';
     AppendQuotedText(out, field);
     out += '"';
+}
+
+}  // namespace
+
+void AppendCsvField(std::string& out, std::string_view field, char separator)
+{
+    if (NeedsQuotes(field, separator))
+        appendQuoted(out, field);
+    else
+        out += field;
+}
+
+void AppendCsvName(std::string& out, std::string_view name, char separator)
+{
+    if (NeedsQuotes(name, separator) || name.find_first_of(kSeparators) != std::string_view::npos)
+        appendQuoted(out, name);
+    else
+        out += name;
 }
 
 char DetectSeparator(std::string_view header)

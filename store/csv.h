@@ -75,6 +75,10 @@ inline void SplitCsv(std::string_view record, std::vector<std::string>& fields) 
 // A field as CSV writes it: quoted when it holds the separator, a quote or a line end.
 void AppendCsvField(std::string& out, std::string_view field, char separator = ',');
 bool NeedsQuotes(std::string_view field, char separator);
+// A header's name as CSV writes it: quoted also where it holds a separator of
+// another kind, since a reader tells the separator by the header, and a bare
+// name of many semicolons would outnumber its commas.
+void AppendCsvName(std::string& out, std::string_view name, char separator = ',');
 // Text inside a quoted field: every quote doubled.
 void AppendQuotedText(std::string& out, std::string_view text);
 

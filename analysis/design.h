@@ -112,7 +112,8 @@ public:
     // mm): where the guess lies on the tension- or compression-controlled
     // part of the design curve, Newton's steps from it that stay on that part
     // find the point without the evaluations at the parts' limits. Fewer
-    // evaluations; the last digits may differ from strengthAt's.
+    // evaluations; the last digits may differ from strengthAt's. Without a
+    // guess (not above 0) it is strengthAt.
     std::optional<DesignPoint> strengthNear(double N, double guess) const;
 
     // The second moment of the bars' area about the centre's horizontal axis,
@@ -182,6 +183,7 @@ private:
         int id;
     };
     std::array<Ring, 3> rings() const;
+    static std::size_t barCount(const std::array<Ring, 3>& rings);
     // Everything of the section from in_, turned to `rotation`: each bar laid
     // out, or with `kept`, the rings' groups from the layouts kept and the
     // bars left to be laid out where they are asked for.

@@ -68,7 +68,7 @@ CaseResult checkCase(DesignSection& section, const DesignInput& in, const LoadCa
         r.checks.push_back(
             {"Mc <= 1.4 M2", r.Mc, conv.secondOrderMax * r.slender.M2, "kN-m", clause.code, clause.secondOrder});
     if (axial) {
-        const auto p = guess > 0 ? section.strengthNear(lc.Pu * 1000, guess) : section.strengthAt(lc.Pu * 1000);
+        const auto p = section.strengthNear(lc.Pu * 1000, guess);
         if (!p) {
             r.error = (conv.factored() ? "no point of the design curve at Pu = " : "no equilibrium at N = ") +
                       FixedText(lc.Pu, 3) + " kN";

@@ -195,6 +195,14 @@ std::array<DesignSection::Ring, 3> DesignSection::rings() const
     return out;
 }
 
+std::size_t DesignSection::barCount(const std::array<Ring, 3>& rings)
+{
+    std::size_t n = 0;
+    for (const Ring& r : rings)
+        n += static_cast<std::size_t>(std::max(r.n, 0));
+    return n;
+}
+
 void DesignSection::build(double rotation, bool kept)
 {
     // Every member from in_ alone; the vectors keep their room.
@@ -215,10 +223,7 @@ void DesignSection::build(double rotation, bool kept)
     if (prestress)
         tendon_ = PrestressingSteel{.fpy = in.fpy, .Ep = in.Ep, .pre = prestress->epsPe + prestress->epsCe};
     const std::array<Ring, 3> rings = this->rings();
-    const std::size_t count = static_cast<std::size_t>(std::max(rings[0].n, 0)) +
-                              static_cast<std::size_t>(std::max(rings[1].n, 0)) +
-                              static_cast<std::size_t>(std::max(rings[2].n, 0));
-    groups_.reserve(count);
+    groups_.reserve(barCount(rings));
     // The areas summed bar by bar, in the order the bars are laid out.
     for (const Ring& r : rings) {
         for (int k = 0; k < r.n; ++k)
@@ -267,9 +272,7 @@ void DesignSection::layBars() const
     bars_.clear();
     trig_.clear();
     const std::array<Ring, 3> rings = this->rings();
-    const std::size_t count = static_cast<std::size_t>(std::max(rings[0].n, 0)) +
-                              static_cast<std::size_t>(std::max(rings[1].n, 0)) +
-                              static_cast<std::size_t>(std::max(rings[2].n, 0));
+    const std::size_t count = barCount(rings);
     bars_.reserve(count);
     trig_.reserve(count);
     for (const Ring& r : rings) {
@@ -626,7 +629,7 @@ std::optional<DesignPoint> DesignSection::designAt(double Pu, double guess, bool
     const double cTc = depthForStrain(limit), cBal = depthForStrain(epsTy);
     const double h = in_.h;
     const bool tension = guess < cTc;
-    const double target = Pu / (tension ? phiT : phiC);
+    const double target = fromGuess ? Pu / (tension ? phiT : phiC) : kNaN;
     if (fromGuess && std::isfinite(guess) && guess > 0 && (guess < cTc || guess > cBal) && target >= Pt_ &&
         target <= P0_) {
         // φ·Pn rises with c, so on the tension-controlled part, where φ is

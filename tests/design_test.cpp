@@ -268,6 +268,22 @@ TEST(PlaceBars, TheSameLayoutFromEveryThread)
     }
 }
 
+// The design search's pier: 2.4 m, two rings, ACI 318-19.
+DesignInput twoRingPier()
+{
+    DesignInput in = withCode(pier(2400, 400, 60, 32, 75, 420, 35), "aci318-19");
+    in.nbar2 = 40, in.dbar2 = 25, in.d2 = 70;
+    return in;
+}
+
+// A spun pile: PC bars and an outer ring.
+DesignInput spunPile()
+{
+    DesignInput in = withCode(pier(600, 100, 8, 13, 50, 400, 52), "aci318-19");
+    in.pcN = 12, in.pcDiameter = 9, in.sigmaCe = 5;
+    return in;
+}
+
 // A section rebuilt in another's room, its rings' layouts kept from the
 // sections before, is the section built anew to the last bit: its groups,
 // its bars where they are asked for, every state from uniform tension to
@@ -300,12 +316,7 @@ TEST(DesignSection, RebuiltIsBuiltAnew)
                 << "c = " << c;
         }
     };
-    DesignInput pile;  // a spun pile: PC bars and an outer ring
-    pile.h = 600, pile.t = 100, pile.d1 = 50, pile.nbar = 8, pile.dbar = 13, pile.fy = 400, pile.fc = 52;
-    pile.convention = FindConvention("aci318-19");
-    pile.pcN = 12, pile.pcDiameter = 9, pile.sigmaCe = 5;
-    DesignInput two = withCode(pier(2400, 400, 60, 32, 75, 420, 35), "aci318-19");
-    two.nbar2 = 40, two.dbar2 = 25, two.d2 = 70;
+    const DesignInput pile = spunPile(), two = twoRingPier();
     std::vector<std::pair<DesignInput, double>> sections;
     for (const double rotation : {0.0, -11.309932474020213, 90.0, 7.5}) {
         for (const double n : {12.0, 13.0, 60.0}) {
@@ -352,12 +363,7 @@ TEST(DesignSection, RebuiltIsBuiltAnew)
 // of it, on any part of the curve; and in fewer evaluations from a near one.
 TEST(DesignSection, StrengthNearAGuessIsTheStrength)
 {
-    DesignInput two = withCode(pier(2400, 400, 60, 32, 75, 420, 35), "aci318-19");
-    two.nbar2 = 40, two.dbar2 = 25, two.d2 = 70;
-    DesignInput pile;
-    pile.h = 600, pile.t = 100, pile.d1 = 50, pile.nbar = 8, pile.dbar = 13, pile.fy = 400, pile.fc = 52;
-    pile.convention = FindConvention("aci318-19");
-    pile.pcN = 12, pile.pcDiameter = 9, pile.sigmaCe = 5;
+    const DesignInput two = twoRingPier(), pile = spunPile();
     const std::vector<std::pair<DesignInput, double>> sections{
         {two, 0},
         {two, -11.3},

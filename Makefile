@@ -83,6 +83,7 @@ package: all
 
 # Wine keeps its own Windows folder in the build; the first start makes it.
 WINE ?= $(firstword $(wildcard /usr/lib/wine/wine64) wine64)
+WINESERVER ?= $(firstword $(wildcard /usr/lib/wine/wineserver64) wineserver)
 WINE_ENV = WINEPREFIX=$(CURDIR)/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=d"
 
 # Wine is looked for once it is installed: a recipe is expanded after its prerequisites are made.
@@ -97,7 +98,15 @@ windows: windows-deps
 	# A busy Wine now and then fails a program it runs (no output at all, or status 1 for 2; the same test
 	# passes run again): each test gets up to three starts, and a test that fails three times fails the run.
 	# The CLI suite starts the program many times over, so that one such flake in a start is not rare.
-	cd build-windows && $(WINE_ENV) ctest --output-on-failure --no-tests=error -j $(JOBS) --repeat until-pass:3
+	# Wine's server ends a few seconds after its last program, and a program that starts as it ends is
+	# cut off ("wine client error:0: recvmsg: Connection reset by peer"): one server lasts the whole run.
+	# Its own services, which it then keeps too, are started first, on no test's outputs: one started by a
+	# test would hold that test's pipe open, and CTest would wait on it for ever.
+	# A test that still hangs fails after ten minutes.
+	$(WINE_ENV) $(WINESERVER) -w
+	status=0; $(WINE_ENV) $(WINESERVER) -p && $(WINE_ENV) $(WINE) wineboot < /dev/null > /dev/null 2>&1 \
+	  && cd build-windows && $(WINE_ENV) ctest --output-on-failure --no-tests=error -j $(JOBS) \
+	  --repeat until-pass:3 --timeout 600 || status=$$?; $(WINE_ENV) $(WINESERVER) -k || true; exit $$status
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-tsan build-fuzz build-windows

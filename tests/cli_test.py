@@ -65,7 +65,8 @@ def capture(command, **kwargs):
     outputs and hold a pipe open for seconds after the program ends: under it, files take them.
     The program never ends with a failing status without saying why on standard error, while
     Wine, busy, has failed to start it now and then (status 1, nothing written, its own messages
-    silenced by WINEDEBUG): such a run is tried again, twice at most."""
+    silenced by WINEDEBUG), or cut it off as its server ended (Wine's own "wine client error"):
+    such a run is tried again, twice at most."""
     if not EMULATOR:
         return subprocess.run(command, capture_output=True, check=False, **kwargs)
     for attempt in range(3):
@@ -74,9 +75,11 @@ def capture(command, **kwargs):
             out.seek(0)
             err.seek(0)
             done = subprocess.CompletedProcess(command, res.returncode, out.read(), err.read())
-        if done.returncode == 0 or done.stdout or done.stderr or attempt == 2:
+        cut_off = done.returncode != 0 and b"wine client error:" in done.stderr
+        if done.returncode == 0 or (done.stdout or done.stderr) and not cut_off or attempt == 2:
             return done
-        print(f"wine: {command[1:2]} ended with status {done.returncode} and no output; again", file=sys.stderr)
+        print(f"wine: {command[1:2]} ended with status {done.returncode} and "
+              f"{'was cut off' if cut_off else 'no output'}; again", file=sys.stderr)
 
 
 def can_draw():
@@ -1965,7 +1968,7 @@ class OptionList(unittest.TestCase):
         tool = os.path.join(os.path.dirname(CLI), "silinder-cli-man" + (".exe" if CLI.endswith(".exe") else ""))
         with tempfile.TemporaryDirectory() as d:
             path = os.path.join(d, "silinder-cli.1")
-            res = subprocess.run(([EMULATOR] if EMULATOR else []) + [tool, path], capture_output=True)
+            res = capture(([EMULATOR] if EMULATOR else []) + [tool, path])
             self.assertEqual(res.returncode, 0, res.stderr)
             with open(path, encoding="utf-8") as f:
                 return f.read()

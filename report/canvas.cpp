@@ -3,6 +3,7 @@
 #include "report/text.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -134,10 +135,20 @@ QRectF Canvas::text(const QRectF& rect, int flags, const QString& given, const Q
     const QRectF box = boxOf(rect, flags, text, font);
     flags = WrapFlags(font, rect.width(), flags, text);
     if (painter_) {
+        // Set outside the saved state, and only when it changes: a font set
+        // anew is looked up again in Qt's font database, under the lock every
+        // thread shares, while the one the painter keeps is known. An SVG
+        // writes the painter's font into every group it opens, a shape's
+        // too: there the font stays the text's alone.
+        const QPaintEngine* engine = painter_->paintEngine();
+        const bool svg = engine && engine->type() == QPaintEngine::SVG;
+        if (!svg && painter_->font() != font)
+            painter_->setFont(font);
         painter_->save();
         if (halo)
             painter_->fillRect(box, Qt::white);
-        painter_->setFont(font);
+        if (svg)
+            painter_->setFont(font);
         painter_->setPen(colour);
         painter_->drawText(rect, flags, text);
         painter_->restore();

@@ -40,9 +40,11 @@ QFont SheetFont(double size, bool bold)
 namespace {
 
 // A question about a text in a font: its box in a rectangle with flags, or
-// (no rectangle, flags −1) its advance.
+// (no rectangle, flags −1) its advance. The font is compared by what it asks
+// of the database, as Qt compares fonts, without writing it out as text.
 struct Question {
-    QString font, text;
+    QFont font;
+    QString text;
     double x, y, w, h;
     int flags;
     bool operator==(const Question&) const = default;
@@ -66,7 +68,7 @@ QHash<Question, QRectF>& answers()
 
 QRectF TextBox(const QFont& font, const QRectF& rect, int flags, const QString& text)
 {
-    Question q{font.key(), text, rect.x(), rect.y(), rect.width(), rect.height(), flags};
+    Question q{font, text, rect.x(), rect.y(), rect.width(), rect.height(), flags};
     QHash<Question, QRectF>& known = answers();
     if (const auto it = known.constFind(q); it != known.cend())
         return *it;
@@ -114,7 +116,7 @@ QString Shown(const QString& text)
 
 qreal TextAdvance(const QFont& font, const QString& text)
 {
-    Question q{font.key(), text, 0, 0, 0, 0, -1};
+    Question q{font, text, 0, 0, 0, 0, -1};
     QHash<Question, QRectF>& known = answers();
     if (const auto it = known.constFind(q); it != known.cend())
         return it->width();

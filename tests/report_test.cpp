@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -87,6 +88,33 @@ TEST(SheetNumbers, FixedThenShortPastTheDoublesIntegers)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(FixedQ(c.v, c.decimals).toStdString(), c.text);
     }
+}
+
+// A text measured from memory is measured as Qt measures it, in the font it
+// is asked in: fonts that differ only in weight, size, family or hinting each
+// have their own answers, asked in any order and again.
+TEST(SheetText, MeasuredFromMemoryAsQtMeasuresIt)
+{
+    QFont light = SheetFont(8);
+    QFont unhinted = light;
+    unhinted.setHintingPreference(QFont::PreferNoHinting);
+    QFont serif = light;
+    serif.setFamilies({QStringLiteral("Liberation Serif")});
+    const std::vector<QFont> fonts = {light, SheetFont(8, true), SheetFont(13), serif, unhinted};
+    const QRectF rect(10, 20, 60, 200);
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const QFont& font : fonts) {
+            for (const QString& text : {QStringLiteral("phiMn = 1234.5 kN-m"), QStringLiteral("WWW iii")}) {
+                SCOPED_TRACE((font.toString() + " " + text).toStdString());
+                EXPECT_EQ(TextAdvance(font, text), QFontMetricsF(font).horizontalAdvance(text));
+                EXPECT_EQ(TextBox(font, rect, flags, text), QFontMetricsF(font).boundingRect(rect, flags, text));
+            }
+        }
+    }
+    // The answers differ where the fonts do, so that a memory that mixed them up would be caught.
+    EXPECT_NE(TextAdvance(fonts[0], QStringLiteral("WWW iii")), TextAdvance(fonts[1], QStringLiteral("WWW iii")));
+    EXPECT_NE(TextAdvance(fonts[0], QStringLiteral("WWW iii")), TextAdvance(fonts[3], QStringLiteral("WWW iii")));
 }
 
 TEST_F(Sheet, PdfTextAndPagesAsAReaderSeesThem)

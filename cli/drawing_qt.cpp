@@ -147,7 +147,10 @@ public:
             if (renamed && std::any_of(targets_.begin(), targets_.end(),
                                        [](const Target& t) { return t.kind == Target::Kind::folder; }))
                 message_(where + ": an earlier section's sheet is named " + name + "; this one's is " + file);
+            // Named: the next record's turn, while this one is written.
+            next_ = record + 1;
         }
+        turn_.notify_all();
         // Each file written beside its place at once; put there once the
         // rows before it are out.
         std::vector<PendingFile> settled;
@@ -183,7 +186,7 @@ public:
         {
             std::unique_lock lock(turnMutex_);
             turn_.wait(lock, [&] { return next_ >= record; });
-            next_ = record + 1;
+            next_ = std::max(next_, record + 1);
         }
         turn_.notify_all();
     }

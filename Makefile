@@ -102,8 +102,8 @@ windows: windows-deps
 	# cut off ("wine client error:0: recvmsg: Connection reset by peer"): one server lasts the whole run.
 	# Its own services, which it then keeps too, are started first, on no test's outputs: one started by a
 	# test would hold that test's pipe open, and CTest would wait on it for ever.
-	# A test that still hangs fails after ten minutes.
-	$(WINE_ENV) $(WINESERVER) -w
+	# A test that still hangs fails after ten minutes. A server that a run cut short left for ever is ended.
+	$(WINE_ENV) timeout 60 $(WINESERVER) -w || { $(WINE_ENV) $(WINESERVER) -k; $(WINE_ENV) timeout 60 $(WINESERVER) -w; } || true
 	status=0; $(WINE_ENV) $(WINESERVER) -p && $(WINE_ENV) $(WINE) wineboot < /dev/null > /dev/null 2>&1 \
 	  && cd build-windows && $(WINE_ENV) ctest --output-on-failure --no-tests=error -j $(JOBS) \
 	  --repeat until-pass:3 --timeout 600 || status=$$?; $(WINE_ENV) $(WINESERVER) -k || true; exit $$status

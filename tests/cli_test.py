@@ -75,8 +75,9 @@ def capture(command, **kwargs):
             out.seek(0)
             err.seek(0)
             done = subprocess.CompletedProcess(command, res.returncode, out.read(), err.read())
-        cut_off = done.returncode != 0 and b"wine client error:" in done.stderr
-        if done.returncode == 0 or (done.stdout or done.stderr) and not cut_off or attempt == 2:
+        cut_off = b"wine client error:" in done.stderr
+        flaked = done.returncode != 0 and (cut_off or not (done.stdout or done.stderr))
+        if not flaked or attempt == 2:
             return done
         print(f"wine: {command[1:2]} ended with status {done.returncode} and "
               f"{'was cut off' if cut_off else 'no output'}; again", file=sys.stderr)

@@ -58,6 +58,7 @@ int runCsv(const Options& options, Drawings* drawings, const Loads* loads, Outpu
 int main(int argc, char** argv)
 {
     UseBinaryStandardStreams();
+    WidenStandardOutputPipe();
     auto options = ParseOptions(Arguments(argc, argv), message);
     if (!options)
         return kExitUsage;

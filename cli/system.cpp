@@ -15,6 +15,7 @@
 // The wide-character arguments that the C runtime keeps.
 extern "C" wchar_t** __wargv;
 #else
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +63,8 @@ void UseBinaryStandardStreams()
     ::_setmode(::_fileno(stderr), _O_BINARY);
 }
 
+void WidenStandardOutputPipe() { }
+
 bool StandardErrorIsTerminal() { return ::_isatty(::_fileno(stderr)) != 0; }
 
 long long RegularFileSize(std::FILE* stream)
@@ -87,6 +90,15 @@ int UsableCores()
 std::vector<std::string> Arguments(int argc, char** argv) { return {argv, argv + argc}; }
 
 void UseBinaryStandardStreams() { }
+
+void WidenStandardOutputPipe()
+{
+#ifdef F_SETPIPE_SZ
+    struct stat st;
+    if (::fstat(STDOUT_FILENO, &st) == 0 && S_ISFIFO(st.st_mode))
+        (void)::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);  // a size only: a refusal changes nothing
+#endif
+}
 
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) != 0; }
 

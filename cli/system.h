@@ -19,6 +19,11 @@ std::vector<std::string> Arguments(int argc, char** argv);
 // no end-of-file character.
 void UseBinaryStandardStreams();
 
+// Standard output, where it is a pipe, holds 1 MiB where the system allows it
+// (Linux; 64 KiB is the usual): a large output then passes to its reader in
+// fewer turns of the two. Where the system refuses, the pipe stays as it was.
+void WidenStandardOutputPipe();
+
 // Whether standard error is a terminal, where a progress line can show.
 bool StandardErrorIsTerminal();
 

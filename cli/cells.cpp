@@ -59,16 +59,15 @@ std::optional<HeaderLine> ReadHeaderLine(CsvReader& reader, const std::string& n
     header.text = *line;
     if (header.text.rfind("\xEF\xBB\xBF", 0) == 0)
         header.text.erase(0, 3);
-    header.separator = DetectSeparator(header.text);
+    header.separator = reader.separator();
     CsvFields split;
     SplitCsv(header.text, header.separator, split);
-    // The line was read before its separator was known: a quote that opens
-    // a field only under its own separator is caught here.
+    // A first name quoted after a byte-order mark opens its quote only once
+    // the mark is gone.
     if (split.open) {
         message(name + ": the header line opens a quote that is never closed, so it runs to the end of the input");
         return std::nullopt;
     }
-    reader.setSeparator(header.separator);
     header.names.assign(split.fields.begin(), split.fields.end());
     for (std::string& n : header.names) {
         n = std::string(Trim(n));

@@ -67,8 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CsvReader reader(back);
         std::vector<std::string> header, fields;
         if (const auto line = reader.next()) {
-            const char sep = DetectSeparator(*line);
-            reader.setSeparator(sep);
+            const char sep = reader.separator();
             SplitCsv(*line, sep, header);
             std::size_t results = 0;
             for (const cli::Column& col : cli::Columns())

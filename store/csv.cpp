@@ -13,6 +13,37 @@ bool CsvReader::fill()
     return end_ > 0;
 }
 
+namespace {
+
+// Where a record's quotes leave it after `text`, read under `separator`: the
+// reader's own rule, replayed over a line read before its separator was known.
+struct QuoteState {
+    bool quoted = false;
+    bool afterClose = false;  // just past a closing quote: a quote here is a doubled one
+};
+
+QuoteState QuotesAfter(std::string_view text, char separator)
+{
+    QuoteState state;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '"') {
+            state.afterClose = false;
+            continue;
+        }
+        const bool fieldStart = i == 0 || text[i - 1] == separator;
+        if (state.quoted) {
+            state.quoted = false;
+            state.afterClose = true;
+        } else if (fieldStart || state.afterClose) {
+            state.quoted = true;
+            state.afterClose = false;
+        }
+    }
+    return state;
+}
+
+}  // namespace
+
 std::optional<std::string_view> CsvReader::next()
 {
     record_.clear();
@@ -22,10 +53,20 @@ std::optional<std::string_view> CsvReader::next()
     bool quoted = false;
     bool afterClose = false;  // just past a closing quote: a quote here is a doubled one
     bool any = false;
+    // The first line, its separator unknown, runs to its line end; the
+    // separator it tells then says where its quotes leave it.
+    const auto detect = [&] {
+        sep_ = DetectSeparator(record_);
+        const QuoteState state = QuotesAfter(record_, sep_);
+        quoted = state.quoted;
+        afterClose = state.afterClose;
+    };
     for (;;) {
         if (pos_ == end_ && !fill()) {
             if (!any)
                 return std::nullopt;
+            if (sep_ == kDetect)
+                detect();
             unterminated_ = quoted;
             break;
         }
@@ -42,6 +83,9 @@ std::optional<std::string_view> CsvReader::next()
         std::size_t n = 0;
         if (quoted) {
             while (pos_ + n < end_ && start[n] != '"')
+                ++n;
+        } else if (sep_ == kDetect) {
+            while (pos_ + n < end_ && start[n] != '\n' && start[n] != '\r')
                 ++n;
         } else {
             // Separators are ordinary here: a quote looks back for one.
@@ -61,6 +105,16 @@ std::optional<std::string_view> CsvReader::next()
         if (pos_ == end_)
             continue;
         const char ch = buf_[pos_++];
+        if (sep_ == kDetect) {
+            detect();
+            if (quoted) {
+                record_.push_back(ch);  // a line end inside the first record's quoted field
+                afterClose = false;
+                continue;
+            }
+            skipLf_ = ch == '\r';
+            break;
+        }
         if (ch == '"') {
             // Outside quotes, the field starts here when the record does or a separator came last.
             const bool fieldStart = record_.empty() || record_.back() == sep_;

@@ -16,15 +16,23 @@ inline constexpr std::size_t kMaxRecordBytes = 1 << 20;
 // A field that starts with a double quote is quoted: it may hold separators,
 // line ends and doubled quotes; a quote anywhere else is an ordinary
 // character. LF, CR LF and a lone CR end a record. Memory stays at one record.
+//
+// Without a separator given, the first line tells it (DetectSeparator) as
+// soon as it is read, and whether that line ends the first record or lies in
+// a quoted field is then decided under it: a header is read by the separator
+// it is split by.
 class CsvReader {
 public:
-    explicit CsvReader(std::FILE* in, char separator = ',')
+    static constexpr char kDetect = '\0';
+
+    explicit CsvReader(std::FILE* in, char separator = kDetect)
         : in_(in)
         , sep_(separator)
     {
     }
 
-    void setSeparator(char separator) { sep_ = separator; }
+    // The separator given, or the one the first line told; kDetect before.
+    char separator() const { return sep_; }
 
     // The next record's text without its line end, or nothing at the end of
     // the input. `unterminated` tells that the input ended inside a quoted

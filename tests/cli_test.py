@@ -212,6 +212,22 @@ class Csv(unittest.TestCase):
         self.assertEqual(len(rows), 3)
         self.assertEqual([r[7] for r in rows[1:]], ['5" pipe', 'quoted, with "quotes"'])
 
+    def test_a_header_is_read_by_the_separator_it_is_split_by(self):
+        """A quoted name of a semicolon header that ends in a comma: read by commas, the quote closing it would
+        open one, and the header took the next rows into itself (found by the batch's fuzz target on design rows
+        fed back). A quote that opens under the header's separator still carries a line end into the name."""
+        res = run("--csv", stdin='name;h;d1;t;nbar;dbar;fy;fc;"note, x,"\nA;500;60;120;12;19;400;30;a\n'
+                                 'B;500;60;120;12;19;400;30;"b"\nC;500;60;120;12;19;400;30;c\n')
+        self.assertEqual(res.returncode, 0, res.stderr)
+        rows = list(csv.reader(io.StringIO(res.stdout.decode(), newline=""), delimiter=";"))
+        self.assertEqual([r[0] for r in rows], ["name", "A", "B", "C"])
+        self.assertEqual(rows[0][8], "note, x,")
+        self.assertEqual({len(r) for r in rows}, {len(rows[0])})
+        res = run("--csv", stdin='name;h;d1;t;nbar;dbar;fy;fc;"two\nlines"\nA;500;60;120;12;19;400;30;a\n')
+        self.assertEqual(res.returncode, 0, res.stderr)
+        rows = list(csv.reader(io.StringIO(res.stdout.decode(), newline=""), delimiter=";"))
+        self.assertEqual((rows[0][8], rows[1][0], rows[1][-2]), ("two\nlines", "A", "ok"))
+
     def test_line_ends_of_every_kind(self):
         want = run("--csv", stdin="h,d1,t,nbar,dbar,fy,fc\n500,60,120,12,19,400,30\n400,50,80,20,40,700,20\n")
         for end in ["\r", "\r\n"]:

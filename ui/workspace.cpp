@@ -1416,8 +1416,7 @@ bool Workspace::importCases(const QString& path)
                             QStringList{tr("Cannot import %1: %2").arg(QFileInfo(path).fileName(), q(kWorkbookHint))});
                 return false;
             }
-            separator = DetectSeparator(*record);
-            reader.setSeparator(separator);
+            separator = reader.separator();
         }
         SplitCsv(*record, separator, fields);
         QStringList row;

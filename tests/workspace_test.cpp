@@ -596,6 +596,21 @@ TEST_F(Workspace_, LoadCasesImportedAndExported)
     EXPECT_EQ(json[QStringLiteral("cases")].toArray().size(), 6) << cli.readAllStandardError().toStdString();
 }
 
+// A header of semicolons whose quoted name ends in a comma is read by its
+// own separator, as silinder-cli reads it: read by commas, the quote that
+// closes the name opened one, and the header took the first case into itself.
+TEST_F(Workspace_, AHeaderIsReadByItsOwnSeparator)
+{
+    typePier();
+    const std::string loads = dir.file("loads.csv");
+    writeFile(loads, "section;case;Pu;Mu;\"note, x,\"\npier;E;2000;300;a\npier;F;100;50;b\n");
+    ASSERT_TRUE(w->importCases(QString::fromStdString(loads))) << w->messages().join('\n').toStdString();
+    auto* cases = get<QTableWidget>("cases");
+    ASSERT_EQ(cases->rowCount(), 2);
+    EXPECT_EQ(cases->item(0, 0)->text(), QStringLiteral("E"));
+    EXPECT_EQ(cases->item(1, 0)->text(), QStringLiteral("F"));
+}
+
 // A seismic pier's hinge: its curve and report at the governing case's Pu,
 // the text silinder-cli --mphi gives for that case.
 TEST_F(Workspace_, ThePlasticHingeAtTheGoverningCase)

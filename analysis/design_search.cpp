@@ -693,6 +693,16 @@ std::string GivenBarsText(const DesignInput& section)
 {
     if (!(section.nbar >= 1) || !(section.dbar > 0))
         return "none";
+    // A count no arrangement can have (past what an int holds, found by the
+    // batch's fuzz target) is said as it was given, never converted.
+    const bool inner = section.nbar2 >= 1 && section.dbar2 > 0;
+    constexpr double kMostBars = std::numeric_limits<int>::max();
+    if (!(section.nbar <= kMostBars) || (inner && !(section.nbar2 <= kMostBars))) {
+        std::string s = ShortestText(section.nbar) + " \u00d8" + ShortestText(section.dbar);
+        if (inner)
+            s += " + " + ShortestText(section.nbar2) + " \u00d8" + ShortestText(section.dbar2) + " inner";
+        return s;
+    }
     Arrangement a;
     a.n = static_cast<int>(section.nbar);
     a.dbar = section.dbar;

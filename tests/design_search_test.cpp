@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -380,6 +381,30 @@ TEST(DesignSearch, AReducedLeastRatio)
     EXPECT_LT(reduced.chosen.front().a.Ast, normal.chosen.front().a.Ast);
     EXPECT_GE(reduced.chosen.front().a.rho, 0.005);
     EXPECT_GE(normal.chosen.front().a.rho, 0.01);
+}
+
+// The bars a design row gave, as the sheet echoes them: a count no
+// arrangement can have is said as it was given, not converted to an int
+// (found by the batch's fuzz target, 5.6e54 bars).
+TEST(DesignSearch, TheGivenBarsAsTheRowGaveThem)
+{
+    struct Case {
+        double nbar, dbar, nbar2, dbar2;
+        const char* text;
+    };
+    const Case cases[] = {
+        {12, 22, 0, 0, "12 \u00d822"},
+        {12, 22, 8, 16, "12 \u00d822 + 8 \u00d816 inner"},
+        {0, 22, 0, 0, "none"},
+        {5.5e54, 22, 0, 0, "5.5e+54 \u00d822"},
+        {12, 22, 1e300, 16, "12 \u00d822 + 1e+300 \u00d816 inner"},
+        {std::numeric_limits<double>::infinity(), 22, 0, 0, "inf \u00d822"},
+    };
+    for (const Case& c : cases) {
+        DesignInput in = wall(1200, 250);
+        in.nbar = c.nbar, in.dbar = c.dbar, in.nbar2 = c.nbar2, in.dbar2 = c.dbar2;
+        EXPECT_EQ(GivenBarsText(in), c.text) << c.nbar << " " << c.nbar2;
+    }
 }
 
 }  // namespace

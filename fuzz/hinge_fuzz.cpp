@@ -31,6 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // past the fuzzer's time-out: a unit test holds that case.
     if (!(std::fabs(in.h) <= 1e8))
         return 0;
+    // Bars that yield at under 10 MPa (0.00044 MPa found by this target) reach
+    // no limit in the march's 10 000 steps, each at most the curvature of
+    // first yield: the run ends with that reason in about a second, but under
+    // the sanitizers past the fuzzer's time-out. A unit test holds that case.
+    if (in.fy > 0 && in.fy < 10)
+        return 0;
     const silinder::MomentCurvatureResult r = silinder::MomentCurvature(in, v[7], 40);
     if (r.error) {
         if (r.error->empty())

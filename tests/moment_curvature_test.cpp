@@ -519,6 +519,20 @@ TEST(MomentCurvature, AnImmenseRingEndsWithItsReason)
     EXPECT_NE(r.error->find("t is 200: the wall must be at least a millionth of h"), std::string::npos) << *r.error;
 }
 
+// Found by the hinge's fuzz target: bars that yield at 0.0005 MPa, a yield
+// strain of 2.5e-9, millions of times under the bars' ultimate. The march's
+// steps, at most the curvature of first yield, reach no limit in their
+// 10 000: the run ends with that reason, never a curve, and in bounded time.
+TEST(MomentCurvature, BarsThatYieldAtAlmostNothingEndWithTheReason)
+{
+    DesignInput in;
+    in.h = 1800, in.d1 = 70, in.t = 300, in.nbar = 40, in.dbar = 29, in.fy = 0.0005, in.fc = 30;
+    in.dtie = 16, in.sTie = 90, in.L = 9000;
+    const MomentCurvatureResult r = MomentCurvature(in, 0, 40);
+    ASSERT_TRUE(r.error);
+    EXPECT_NE(r.error->find("no limit was reached up to a curvature of"), std::string::npos) << *r.error;
+}
+
 }  // namespace
 
 namespace {

@@ -15,29 +15,37 @@ bool CsvReader::fill()
 
 namespace {
 
-// Where a record's quotes leave it after `text`, read under `separator`: the
-// reader's own rule, replayed over a line read before its separator was known.
+// Where a record's quotes leave it: inside a quoted field or not, and just
+// past a closing quote, where a quote is the second of a doubled one.
 struct QuoteState {
     bool quoted = false;
-    bool afterClose = false;  // just past a closing quote: a quote here is a doubled one
+    bool afterClose = false;
+
+    // Any character but a quote.
+    void other() { afterClose = false; }
+    // A quote, where `fieldStart` tells that the record starts or a separator came last.
+    void quote(bool fieldStart)
+    {
+        if (quoted) {
+            quoted = false;
+            afterClose = true;
+        } else if (fieldStart || afterClose) {
+            quoted = true;  // opens a field, or is the second of a doubled quote
+            afterClose = false;
+        }
+    }
 };
 
+// The state after `text` read under `separator`: the reader's rule replayed
+// over a line read before its separator was known.
 QuoteState QuotesAfter(std::string_view text, char separator)
 {
     QuoteState state;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '"') {
-            state.afterClose = false;
-            continue;
-        }
-        const bool fieldStart = i == 0 || text[i - 1] == separator;
-        if (state.quoted) {
-            state.quoted = false;
-            state.afterClose = true;
-        } else if (fieldStart || state.afterClose) {
-            state.quoted = true;
-            state.afterClose = false;
-        }
+        if (text[i] == '"')
+            state.quote(i == 0 || text[i - 1] == separator);
+        else
+            state.other();
     }
     return state;
 }
@@ -50,16 +58,13 @@ std::optional<std::string_view> CsvReader::next()
     unterminated_ = false;
     if (stopped_)
         return std::nullopt;
-    bool quoted = false;
-    bool afterClose = false;  // just past a closing quote: a quote here is a doubled one
+    QuoteState state;
     bool any = false;
     // The first line, its separator unknown, runs to its line end; the
     // separator it tells then says where its quotes leave it.
     const auto detect = [&] {
         sep_ = DetectSeparator(record_);
-        const QuoteState state = QuotesAfter(record_, sep_);
-        quoted = state.quoted;
-        afterClose = state.afterClose;
+        state = QuotesAfter(record_, sep_);
     };
     for (;;) {
         if (pos_ == end_ && !fill()) {
@@ -67,7 +72,7 @@ std::optional<std::string_view> CsvReader::next()
                 return std::nullopt;
             if (sep_ == kDetect)
                 detect();
-            unterminated_ = quoted;
+            unterminated_ = state.quoted;
             break;
         }
         if (skipLf_) {
@@ -81,7 +86,7 @@ std::optional<std::string_view> CsvReader::next()
         // Take the run of ordinary characters in one piece.
         const char* start = buf_.data() + pos_;
         std::size_t n = 0;
-        if (quoted) {
+        if (state.quoted) {
             while (pos_ + n < end_ && start[n] != '"')
                 ++n;
         } else if (sep_ == kDetect) {
@@ -93,7 +98,7 @@ std::optional<std::string_view> CsvReader::next()
                 ++n;
         }
         if (n > 0)
-            afterClose = false;
+            state.other();
         // The record never passes the limit: the run and the character after it must fit.
         if (record_.size() + n >= kMaxRecordBytes) {
             record_.append(start, kMaxRecordBytes - record_.size());
@@ -107,24 +112,16 @@ std::optional<std::string_view> CsvReader::next()
         const char ch = buf_[pos_++];
         if (sep_ == kDetect) {
             detect();
-            if (quoted) {
+            if (state.quoted) {
                 record_.push_back(ch);  // a line end inside the first record's quoted field
-                afterClose = false;
+                state.other();
                 continue;
             }
             skipLf_ = ch == '\r';
             break;
         }
         if (ch == '"') {
-            // Outside quotes, the field starts here when the record does or a separator came last.
-            const bool fieldStart = record_.empty() || record_.back() == sep_;
-            if (quoted) {
-                quoted = false;
-                afterClose = true;
-            } else if (fieldStart || afterClose) {
-                quoted = true;  // opens a field, or is the second of a doubled quote
-                afterClose = false;
-            }
+            state.quote(record_.empty() || record_.back() == sep_);
             record_.push_back(ch);
         } else {
             skipLf_ = ch == '\r';

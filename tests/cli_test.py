@@ -99,8 +99,8 @@ def run(*args, stdin=None, cwd=None, env=None, memory=None):
                    preexec_fn=limit if memory else None)
 
 
-def csv_rows(out):
-    return list(csv.reader(io.StringIO(out.decode(), newline="")))
+def csv_rows(out, delimiter=","):
+    return list(csv.reader(io.StringIO(out.decode(), newline=""), delimiter=delimiter))
 
 
 def comma_locale():
@@ -219,13 +219,13 @@ class Csv(unittest.TestCase):
         res = run("--csv", stdin='name;h;d1;t;nbar;dbar;fy;fc;"note, x,"\nA;500;60;120;12;19;400;30;a\n'
                                  'B;500;60;120;12;19;400;30;"b"\nC;500;60;120;12;19;400;30;c\n')
         self.assertEqual(res.returncode, 0, res.stderr)
-        rows = list(csv.reader(io.StringIO(res.stdout.decode(), newline=""), delimiter=";"))
+        rows = csv_rows(res.stdout, ";")
         self.assertEqual([r[0] for r in rows], ["name", "A", "B", "C"])
         self.assertEqual(rows[0][8], "note, x,")
         self.assertEqual({len(r) for r in rows}, {len(rows[0])})
         res = run("--csv", stdin='name;h;d1;t;nbar;dbar;fy;fc;"two\nlines"\nA;500;60;120;12;19;400;30;a\n')
         self.assertEqual(res.returncode, 0, res.stderr)
-        rows = list(csv.reader(io.StringIO(res.stdout.decode(), newline=""), delimiter=";"))
+        rows = csv_rows(res.stdout, ";")
         self.assertEqual((rows[0][8], rows[1][0], rows[1][-2]), ("two\nlines", "A", "ok"))
 
     def test_line_ends_of_every_kind(self):
@@ -1770,6 +1770,11 @@ class Reproducers(unittest.TestCase):
             # and the header, written back, then swallowed the rows.
             ("an unclosed quote in a header of semicolons", ["--csv", "-"],
              'h;d1;t;nbar;dbar;fy;fc;"note\n500;60;120;12;19;400;30;x\n',
+             "the header line opens a quote that is never closed"),
+            # The reader takes a quote after a byte-order mark as an ordinary character; the header, the mark
+            # gone, opens it.
+            ("an unclosed quote after a byte-order mark", ["--csv", "-"],
+             '\ufeff"h,d1,t,nbar,dbar,fy,fc\n500,60,120,12,19,400,30\n',
              "the header line opens a quote that is never closed"),
             ("one file for two outputs", ["p.txt", "--pdf", "X.out", "--svg", "X.out"], None,
              "--pdf X.out and --svg X.out name one file"),

@@ -1400,7 +1400,6 @@ bool Workspace::importCases(const QString& path)
     CsvReader reader(f.get());
     std::vector<QStringList> rows;
     std::vector<std::string> fields;
-    char separator = ',';
     while (const auto record = reader.next()) {
         if (reader.tooLong() || reader.unterminated()) {
             setMessages(messages_ +
@@ -1410,15 +1409,12 @@ bool Workspace::importCases(const QString& path)
                                         .arg(reader.tooLong() ? tr("is too long") : tr("ends inside quotes"))});
             return false;
         }
-        if (rows.empty()) {
-            if (IsWorkbook(reader.start())) {
-                setMessages(messages_ +
-                            QStringList{tr("Cannot import %1: %2").arg(QFileInfo(path).fileName(), q(kWorkbookHint))});
-                return false;
-            }
-            separator = reader.separator();
+        if (rows.empty() && IsWorkbook(reader.start())) {
+            setMessages(messages_ +
+                        QStringList{tr("Cannot import %1: %2").arg(QFileInfo(path).fileName(), q(kWorkbookHint))});
+            return false;
         }
-        SplitCsv(*record, separator, fields);
+        SplitCsv(*record, reader.separator(), fields);
         QStringList row;
         for (const std::string& cell : fields)
             row << q(cell);
@@ -1431,7 +1427,8 @@ bool Workspace::importCases(const QString& path)
     }
     QString note;
     // As silinder-cli reads a loads file: a decimal comma where the separator is not the comma.
-    std::vector<CaseText> cases = casesOfCells(rows, separator == ',' ? '.' : ',', project_.cases.size(), &note);
+    std::vector<CaseText> cases =
+        casesOfCells(rows, reader.separator() == ',' ? '.' : ',', project_.cases.size(), &note);
     if (cases.empty()) {
         setMessages(messages_ + QStringList{tr("%1 holds no load case").arg(QFileInfo(path).fileName())});
         return false;

@@ -99,6 +99,14 @@ def run(*args, stdin=None, cwd=None, env=None, memory=None):
                    preexec_fn=limit if memory else None)
 
 
+# The sheet's font draws these letters joined, and pdftotext gives the joined letter.
+LIGATURES = {"\ufb00": "ff", "\ufb01": "fi", "\ufb02": "fl", "\ufb03": "ffi", "\ufb04": "ffl"}
+
+
+def unjoined(text):
+    return "".join(LIGATURES.get(c, c) for c in text)
+
+
 def csv_rows(out, delimiter=","):
     return list(csv.reader(io.StringIO(out.decode(), newline=""), delimiter=delimiter))
 
@@ -1506,8 +1514,8 @@ class SheetFiles(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(self.path("two"))), ["pier-2.pdf", "pier.pdf"])
         for sheet, source in [("pier.pdf", "a"), ("pier-2.pdf", "b")]:
             text = subprocess.run(["pdftotext", self.path("two", sheet), "-"], capture_output=True).stdout.decode()
-            # The sheet's font joins f and i: a temporary folder's random name may hold them.
-            text = text.replace("\ufb01", "fi").replace("\ufb02", "fl")
+            # The sheet's font joins ff, fi, fl, ffi and ffl: a temporary folder's random name may hold them.
+            text = unjoined(text)
             self.assertIn("input " + self.path(source, "pier.txt"), text)
 
     @posix_only

@@ -342,6 +342,35 @@ private:
     mutable std::vector<LoadCase> mine_;  // scratch: the row's own cases, where it has any
 };
 
+// The drawings of a record made again where its files could not take their
+// places: each of its draws says what it said then, and draws nothing.
+class Redrawn : public Drawings {
+public:
+    explicit Redrawn(std::vector<Unplaced> unplaced)
+        : unplaced_(std::move(unplaced))
+    {
+    }
+    std::optional<std::string> draw(long long, const std::string&, const std::string&, const SectionResult&,
+                                    const std::string&, const Identity&) override
+    {
+        const int call = calls_++;
+        for (const Unplaced& u : unplaced_) {
+            if (u.draw == call)
+                return u.why;
+        }
+        return std::nullopt;
+    }
+    void done(long long) override { }
+    void written(long long) override { }
+    void placeWithRows() override { }
+    std::vector<Unplaced> place(long long) override { return {}; }
+    bool usesStandardOutput() const override { return false; }
+
+private:
+    std::vector<Unplaced> unplaced_;
+    int calls_ = 0;
+};
+
 }  // namespace
 
 int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawings* drawings, const Loads* loads,
@@ -390,8 +419,33 @@ int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawi
     // Sheets are drawn on every worker; each row is written out once its turn comes.
     shape.jobs = options.jobs;
     shape.syncEachRecord = drawings != nullptr;
-    if (drawings)
-        shape.written = [drawings](long long records) { drawings->written(records); };
+    if (drawings) {
+        // The writer puts each record's sheets in place just before its rows,
+        // so that no worker waits for the records before its own to be drawn.
+        // One that cannot take its place makes the record's rows again with
+        // the reason, as if drawing it had failed: its row is the one it
+        // would have been.
+        drawings->placeWithRows();
+        shape.settle = [&, drawings](const RecordJob& job, bool spilled, std::string& o, std::string& side,
+                                     std::vector<Said>& said) {
+            std::vector<Drawings::Unplaced> unplaced = drawings->place(job.record);
+            if (unplaced.empty())
+                return;
+            if (spilled) {
+                // Some of its rows are out already: the reasons are said beside them.
+                for (const Drawings::Unplaced& u : unplaced)
+                    said.push_back({RowText(job.row) + ": " + u.why, kExitFailed});
+                return;
+            }
+            Redrawn redrawn(std::move(unplaced));
+            RowWork again(*header, name, options, &redrawn, loads);
+            o.clear();
+            side.clear();
+            said.clear();
+            if (Said s = again.process(job, o, side); !s.text.empty())
+                said.push_back(std::move(s));
+        };
+    }
     // A design search is long and writes little: a record a block, so that
     // every worker has one.
     if (options.run == Run::design)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/result.h"
 #include "cli/options.h"
@@ -25,20 +26,38 @@ public:
     // half-written under a file's name.
     //
     // Records may draw at once, from several threads: `record` is the
-    // record's place in the input (0, 1, 2, …). A sheet is drawn as soon as
-    // it is asked for, but takes its file's name only once every earlier
-    // record is done, so that the names are those of drawing the records in
-    // turn; each record calls done() once it has drawn all it draws, or
+    // record's place in the input (0, 1, 2, …). A sheet takes its file's
+    // name once every earlier record has taken its own or drawn nothing, so
+    // that the names are those of drawing the records in turn, and is drawn
+    // then; each record calls done() once it has drawn all it draws, or
     // drawn nothing.
     virtual std::optional<std::string> draw(long long record, const std::string& name, const std::string& source,
                                             const SectionResult& result, const std::string& where,
                                             const Identity& identity) = 0;
     virtual void done(long long record) = 0;
-    // The rows of the first `records` records are out. A sheet is written
-    // beside its place at once, but takes its place only once the rows of
-    // the records before it are out: a run stopped midway leaves no sheet
-    // whose row before it is lost.
+    // A sheet is written beside its place at once, but takes its place only
+    // once the rows of the records before it are out: a run stopped midway
+    // leaves no sheet whose row before it is lost. By default draw() waits
+    // for that itself, told by written() that the rows of the first
+    // `records` records are out.
     virtual void written(long long records) = 0;
+    // Where the rows' writer puts the files in place instead, just before it
+    // writes each record's rows, draw() does not wait: it leaves the files
+    // beside their places for place(), so that a worker whose record is
+    // drawn goes on to the next one while the records before it are still
+    // being drawn. Called before the first draw().
+    virtual void placeWithRows() = 0;
+    // What could not take its place when a record's files were put there:
+    // the draw() it was (0 for the record's first) and the reason, which
+    // that draw() would have returned.
+    struct Unplaced {
+        int draw;
+        std::string why;
+    };
+    // Puts the files the record's draws left in place, in the order drawn;
+    // a draw's files after one that fails are removed, as draw() would have
+    // left them.
+    virtual std::vector<Unplaced> place(long long record) = 0;
 
     // Whether a drawing goes to standard output, which the run's other
     // output then must not.

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <tuple>
 #include <vector>
@@ -119,25 +120,12 @@ public:
                                     const SectionResult& result, const std::string& where,
                                     const Identity& identity) override
     {
-        // With cases the sheet describes the section as the governing one loads it.
-        const SheetData data = SheetOf(name, source, identity, DrawableOf(result), today_);
-        // Drawn at once, on the caller's thread.
-        struct Drawn {
-            std::string bytes;
-            std::optional<std::string> why;
-        };
-        std::vector<Drawn> drawn(targets_.size());
-        for (std::size_t k = 0; k < targets_.size(); ++k) {
-            const Target& t = targets_[k];
-            const bool pdf = std::string_view(t.ext) == ".pdf";
-            drawn[k].why =
-                pdf ? RenderPdf(data, drawn[k].bytes)
-                    : RenderPlot(plot_, std::string_view(t.ext) == ".svg" ? ImageFormat::svg : ImageFormat::png, data,
-                                 drawn[k].bytes);
-        }
-        // Named in the records' turn, as drawing them one by one names them.
+        // Named in the records' turn, as drawing them one by one names them,
+        // before it is drawn: a record waits for the ones before it to be
+        // computed, not drawn.
         std::string file;
         int count = 0;
+        int call = 0;
         {
             std::unique_lock lock(turnMutex_);
             turn_.wait(lock, [&] { return next_ >= record; });
@@ -147,25 +135,38 @@ public:
             if (renamed && std::any_of(targets_.begin(), targets_.end(),
                                        [](const Target& t) { return t.kind == Target::Kind::folder; }))
                 message_(where + ": an earlier section's sheet is named " + name + "; this one's is " + file);
-            // Named: the next record's turn, while this one is written.
+            // Named: the next record's turn, while this one is drawn.
             next_ = record + 1;
+            if (placeWithRows_)
+                call = unplaced_[record].calls++;
         }
         turn_.notify_all();
-        // Each file written beside its place at once; put there once the
-        // rows before it are out.
-        std::vector<PendingFile> settled;
-        for (std::size_t k = 0; k < targets_.size(); ++k) {
-            const Target& t = targets_[k];
-            if (drawn[k].why)
-                return "cannot draw " + file + t.ext + ": " + *drawn[k].why;
-            if (auto error = write(t, file, drawn[k].bytes, count, settled))
+        // With cases the sheet describes the section as the governing one loads it.
+        const SheetData data = SheetOf(name, source, identity, DrawableOf(result), today_);
+        // Each file drawn and written beside its place at once; put there
+        // once the rows before it are out.
+        Drawn drawn{call, {}};
+        for (const Target& t : targets_) {
+            std::string bytes;
+            const bool pdf = std::string_view(t.ext) == ".pdf";
+            if (auto why =
+                    pdf ? RenderPdf(data, bytes)
+                        : RenderPlot(plot_, std::string_view(t.ext) == ".svg" ? ImageFormat::svg : ImageFormat::png,
+                                     data, bytes))
+                return "cannot draw " + file + t.ext + ": " + *why;
+            if (auto error = write(t, file, bytes, count, drawn.files))
                 return error;
+        }
+        if (placeWithRows_) {
+            std::lock_guard lock(turnMutex_);
+            unplaced_[record].drawn.push_back(std::move(drawn));
+            return std::nullopt;
         }
         {
             std::unique_lock lock(turnMutex_);
             turn_.wait(lock, [&] { return written_ >= record; });
         }
-        for (PendingFile& f : settled) {
+        for (PendingFile& f : drawn.files) {
             if (auto why = PutInPlace(std::move(f)))
                 return why;
         }
@@ -179,6 +180,31 @@ public:
             written_ = std::max(written_, records);
         }
         turn_.notify_all();
+    }
+
+    void placeWithRows() override { placeWithRows_ = true; }
+
+    std::vector<Unplaced> place(long long record) override
+    {
+        std::vector<Drawn> drawn;
+        {
+            std::lock_guard lock(turnMutex_);
+            const auto it = unplaced_.find(record);
+            if (it == unplaced_.end())
+                return {};
+            drawn = std::move(it->second.drawn);
+            unplaced_.erase(it);
+        }
+        std::vector<Unplaced> failed;
+        for (Drawn& d : drawn) {
+            for (PendingFile& f : d.files) {
+                if (auto why = PutInPlace(std::move(f))) {
+                    failed.push_back({d.call, std::move(*why)});
+                    break;
+                }
+            }
+        }
+        return failed;
     }
 
     void done(long long record) override
@@ -234,6 +260,18 @@ private:
     std::condition_variable turn_;
     long long next_ = 0;
     long long written_ = 0;  // records whose rows are out
+    // The files a record's draws left beside their places, where the rows'
+    // writer puts them there.
+    struct Drawn {
+        int call;  // the record's draw() it is: 0, 1, …
+        std::vector<PendingFile> files;
+    };
+    struct Pending {
+        int calls = 0;
+        std::vector<Drawn> drawn;
+    };
+    bool placeWithRows_ = false;
+    std::map<long long, Pending> unplaced_;
     SheetNames names_;
     int drawn_ = 0;
 };

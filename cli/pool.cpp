@@ -65,6 +65,7 @@ struct Block {
 
     std::string out, side;
     std::vector<Said> messages;
+    bool spilled = false;    // some of its output written before it was done
     long long sequence = 0;  // its place among the blocks
     // Set by its worker under the pool's lock; the reader also looks at it
     // without the lock, to write finished blocks early.
@@ -72,11 +73,23 @@ struct Block {
 };
 
 void runOne(CsvReader& reader, RecordWorker& worker, Output& out, Output& side,
-            const std::function<void(const Said&)>& say, Progress& progress, bool sync,
-            const std::function<void(long long)>& written)
+            const std::function<void(const Said&)>& say, Progress& progress, const PoolShape& shape)
 {
     long long row = 1, rowsDone = 0;
+    // Where the record's files are settled before its output goes out, the
+    // record writes apart from what is already in the buffers.
+    std::string recordOut, recordSide;
+    std::string& o = shape.settle ? recordOut : out.buf;
+    std::string& s = shape.settle ? recordSide : side.buf;
+    bool spilled = false;
     const std::function<void()> spill = [&] {
+        if (shape.settle) {
+            out.buf += recordOut;
+            side.buf += recordSide;
+            recordOut.clear();
+            recordSide.clear();
+            spilled = true;
+        }
         out.flushIfFull();
         side.flushIfFull();
     };
@@ -84,18 +97,27 @@ void runOne(CsvReader& reader, RecordWorker& worker, Output& out, Output& side,
         ++row;
         if (!reader.tooLong() && Trim(*text).empty())
             continue;
-        const Said said =
-            worker.process({*text, row, reader.unterminated(), reader.tooLong(), rowsDone, &spill}, out.buf, side.buf);
+        const RecordJob job{*text, row, reader.unterminated(), reader.tooLong(), rowsDone, &spill};
+        std::vector<Said> said(1, worker.process(job, o, s));
+        if (said.front().text.empty())
+            said.clear();
+        if (shape.settle) {
+            shape.settle({job.text, job.row, job.unterminated, job.tooLong, job.record}, spilled, recordOut, recordSide,
+                         said);
+            out.buf += recordOut;
+            side.buf += recordSide;
+            recordOut.clear();
+            recordSide.clear();
+            spilled = false;
+        }
         side.flushIfFull();
-        if (!said.text.empty())
-            say(said);
-        if (sync)
+        for (const Said& m : said)
+            say(m);
+        if (shape.syncEachRecord)
             out.sync();
         else
             out.flushIfFull();
         progress.update(++rowsDone, reader.consumed());
-        if (sync && written)
-            written(rowsDone);
     }
 }
 
@@ -106,7 +128,7 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
 {
     const int jobs = std::max(shape.jobs, 1);
     if (jobs == 1) {
-        runOne(reader, *make(), out, side, say, progress, shape.syncEachRecord, shape.written);
+        runOne(reader, *make(), out, side, say, progress, shape);
         return;
     }
     // What the finished blocks wrote a record, for the size of the next: a
@@ -151,6 +173,7 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
                     b->out.clear();
                     side.write(b->side);
                     b->side.clear();
+                    b->spilled = true;
                 };
                 for (const Block::Entry& e : block->entries) {
                     const std::string_view text(block->text.data() + e.begin, e.end - e.begin);
@@ -191,13 +214,18 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
                 pending.pop_front();
             }
             room.notify_one();
+            if (shape.settle && !block->entries.empty()) {
+                // A block is one record where its files are settled.
+                const Block::Entry& e = block->entries.front();
+                const std::string_view text(block->text.data() + e.begin, e.end - e.begin);
+                shape.settle({text, e.row, e.unterminated, e.tooLong, e.record}, block->spilled, block->out,
+                             block->side, block->messages);
+            }
             for (const Said& m : block->messages)
                 say(m);
             out.write(block->out);
             if (shape.syncEachRecord)
                 out.sync();
-            if (shape.written && !block->entries.empty())
-                shape.written(block->entries.back().record + 1);
             side.write(block->side);
             {
                 std::lock_guard lock(mutex);

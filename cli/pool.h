@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/output.h"
 #include "store/csv.h"
@@ -78,8 +79,14 @@ struct PoolShape {
     // stream once its turn comes: a run that writes a sheet a record keeps, if
     // it is killed, the rows of every record before the last one written.
     bool syncEachRecord = false;
-    // Told, where given, how many records' output is out, after each is written through.
-    std::function<void(long long records)> written;
+    // Where given (with syncEachRecord), called with each record's output
+    // and messages once every record before it is written, just before its
+    // own are: the record's files take their places there, and it may make
+    // them again where one cannot. `spilled` says that some of the output
+    // is out already.
+    std::function<void(const RecordJob& job, bool spilled, std::string& out, std::string& side,
+                       std::vector<Said>& said)>
+        settle;
 };
 
 // Processes every record `reader` has left after the header (row 1), passing

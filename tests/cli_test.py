@@ -1591,6 +1591,78 @@ class SheetFiles(unittest.TestCase):
             for name in sheets:
                 self.assertTrue(self.complete_pdf(os.path.join(folder, name)), name)
 
+    # A library put before the C library's that refuses to give a path holding REFUSE_NAME a name, as a
+    # full folder or a quota would: the file is written and synced, and then cannot take its place.
+    REFUSE_C = r"""
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <stdlib.h>
+#include <string.h>
+static int refused(const char* path)
+{
+    const char* name = getenv("REFUSE_NAME");
+    return name && path && strstr(path, name);
+}
+int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags)
+{
+    if (refused(to)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    int (*real)(int, const char*, int, const char*, int) = dlsym(RTLD_NEXT, "linkat");
+    return real(from_dir, from, to_dir, to, flags);
+}
+int rename(const char* from, const char* to)
+{
+    if (refused(to)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    int (*real)(const char*, const char*) = dlsym(RTLD_NEXT, "rename");
+    return real(from, to);
+}
+"""
+
+    @posix_only
+    def test_a_sheet_that_cannot_take_its_place_fails_its_row(self):
+        # Workers draw ahead of the rows, and the writer puts each sheet in place just before its row: one
+        # that cannot take its place there fails its row as drawing it would have, for any number of workers.
+        if sanitized() or not shutil.which("cc"):
+            self.skipTest("a library before the sanitizers' runtime, or no C compiler")
+        shim = self.path("refuse.so")
+        c_file = self.write("refuse.c", self.REFUSE_C)
+        subprocess.run(["cc", "-shared", "-fPIC", "-o", shim, c_file, "-ldl"], check=True)
+        env = dict(os.environ, LD_PRELOAD=shim, REFUSE_NAME="fails.pdf")
+        names = ["a", "b", "fails", "d", "e"]
+        checked = "name,h,d1,t,nbar,dbar,fy,fc\n" + "".join(f"{n},{500 + 20 * i},60,120,12,19,400,30\n"
+                                                           for i, n in enumerate(names))
+        designed = "name,h,d1,t,fy,fc,convention,Pu,Mu\n" + "".join(
+            f"{n},{1500 - 50 * i},75,225,420,35,aci318-19,2000,{3000 - 200 * i}\n" for i, n in enumerate(names))
+        for mode, rows, extra in [("check", checked, ()), ("design", designed, ("--design",))]:
+            outputs = set()
+            for jobs in ["1", "4"]:
+                with self.subTest(mode=mode, jobs=jobs):
+                    folder = self.path(f"{mode}-{jobs}")
+                    csv_path = self.write(f"{mode}.csv", rows)
+                    res = capture([*cli(), "--csv", csv_path, *extra, "--pdf", folder + "/", "-j", jobs], env=env)
+                    why = f"row 4: cannot write {folder}/fails.pdf: No space left on device"
+                    self.assertEqual(res.returncode, 1, res.stderr)
+                    self.assertIn(why, res.stderr.decode())
+                    self.assertEqual(sorted(os.listdir(folder)), ["a.pdf", "b.pdf", "d.pdf", "e.pdf"])
+                    for name in os.listdir(folder):
+                        self.assertTrue(self.complete_pdf(os.path.join(folder, name)), name)
+                    if mode == "check":
+                        table = list(csv.DictReader(io.StringIO(res.stdout.decode())))
+                        self.assertEqual([r["name"] for r in table], names)
+                        self.assertEqual([r["error"] for r in table], ["", "", why, "", ""])
+                        self.assertTrue(all(r["Mn"] for r in table if r["name"] != "fails"))
+                    else:
+                        # The design is chosen and written; its sheet's failure is said beside it.
+                        self.assertIn(",fails,", res.stdout.decode().replace("\n", ","))
+                    outputs.add((res.stdout.replace(folder.encode(), b"OUT"), res.stderr.replace(folder.encode(), b"OUT")))
+            self.assertEqual(len(outputs), 1, mode)
+
     @posix_only
     def test_never_over_an_input(self):
         pier = self.write("p.txt", "500,60,120,12,19\r\n400,30\r\n")

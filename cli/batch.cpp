@@ -12,6 +12,7 @@
 #include "cli/columns.h"
 #include "cli/design_mode.h"
 #include "cli/diagram.h"
+#include "cli/drawing_processes.h"
 #include "cli/hinge.h"
 #include "cli/pool.h"
 #include "cli/sheet_names.h"
@@ -342,35 +343,6 @@ private:
     mutable std::vector<LoadCase> mine_;  // scratch: the row's own cases, where it has any
 };
 
-// The drawings of a record made again where its files could not take their
-// places: each of its draws says what it said then, and draws nothing.
-class Redrawn : public Drawings {
-public:
-    explicit Redrawn(std::vector<Unplaced> unplaced)
-        : unplaced_(std::move(unplaced))
-    {
-    }
-    std::optional<std::string> draw(long long, const std::string&, const std::string&, const SectionResult&,
-                                    const std::string&, const Identity&) override
-    {
-        const int call = calls_++;
-        for (const Unplaced& u : unplaced_) {
-            if (u.draw == call)
-                return u.why;
-        }
-        return std::nullopt;
-    }
-    void done(long long) override { }
-    void written(long long) override { }
-    void placeWithRows() override { }
-    std::vector<Unplaced> place(long long) override { return {}; }
-    bool usesStandardOutput() const override { return false; }
-
-private:
-    std::vector<Unplaced> unplaced_;
-    int calls_ = 0;
-};
-
 }  // namespace
 
 int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawings* drawings, const Loads* loads,
@@ -450,9 +422,16 @@ int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawi
     // every worker has one.
     if (options.run == Run::design)
         shape.blockRecords = 1;
+    const DrawingProcesses::MakeWork work = [&](Drawings* d) -> std::unique_ptr<RecordWorker> {
+        return std::make_unique<RowWork>(*header, name, options, d, loads);
+    };
+    // Sheets drawn by several workers are drawn in processes of their own.
+    std::unique_ptr<DrawingProcesses> processes;
+    if (drawings && shape.jobs > 1)
+        processes = DrawingProcesses::Start(shape.jobs, *drawings, work);
     RunOrdered(
-        reader, shape, [&] { return std::make_unique<RowWork>(*header, name, options, drawings, loads); }, out, cases,
-        say, progress);
+        reader, shape, [&] { return processes ? processes->worker() : work(drawings); }, out, cases, say, progress);
+    processes.reset();
     progress.clear();
     if (reader.failed()) {
         message("cannot read " + name + ": " + ErrorText(errno));

@@ -116,57 +116,72 @@ public:
                            [](const Target& t) { return t.kind == Target::Kind::standardOutput; });
     }
 
-    std::optional<std::string> draw(long long record, const std::string& name, const std::string& source,
-                                    const SectionResult& result, const std::string& where,
-                                    const Identity& identity) override
+    SheetName nameSheet(long long record, const std::string& name, const std::string& where) override
     {
         // Named in the records' turn, as drawing them one by one names them,
         // before it is drawn: a record waits for the ones before it to be
         // computed, not drawn.
-        std::string file;
-        int count = 0;
-        int call = 0;
+        SheetName named;
         {
             std::unique_lock lock(turnMutex_);
             turn_.wait(lock, [&] { return next_ >= record; });
-            count = ++drawn_;
+            named.count = ++drawn_;
             bool renamed = false;
-            file = names_.take(name, renamed);
+            named.file = names_.take(name, renamed);
             if (renamed && std::any_of(targets_.begin(), targets_.end(),
                                        [](const Target& t) { return t.kind == Target::Kind::folder; }))
-                message_(where + ": an earlier section's sheet is named " + name + "; this one's is " + file);
+                message_(where + ": an earlier section's sheet is named " + name + "; this one's is " + named.file);
             // Named: the next record's turn, while this one is drawn.
             next_ = record + 1;
             if (placeWithRows_)
-                call = unplaced_[record].calls++;
+                named.call = unplaced_[record].calls++;
         }
         turn_.notify_all();
+        return named;
+    }
+
+    std::vector<Rendered> render(const std::string& name, const std::string& source, const SectionResult& result,
+                                 const Identity& identity) override
+    {
         // With cases the sheet describes the section as the governing one loads it.
         const SheetData data = SheetOf(name, source, identity, DrawableOf(result), today_);
-        // Each file drawn and written beside its place at once; put there
-        // once the rows before it are out.
-        Drawn drawn{call, {}};
-        for (const Target& t : targets_) {
-            std::string bytes;
-            const bool pdf = std::string_view(t.ext) == ".pdf";
-            if (auto why =
-                    pdf ? RenderPdf(data, bytes)
-                        : RenderPlot(plot_, std::string_view(t.ext) == ".svg" ? ImageFormat::svg : ImageFormat::png,
-                                     data, bytes))
-                return "cannot draw " + file + t.ext + ": " + *why;
-            if (auto error = write(t, file, bytes, count, drawn.files))
+        std::vector<Rendered> drawn(targets_.size());
+        for (std::size_t k = 0; k < targets_.size(); ++k) {
+            const std::string_view ext = targets_[k].ext;
+            drawn[k].why = ext == ".pdf" ? RenderPdf(data, drawn[k].bytes)
+                                         : RenderPlot(plot_, ext == ".svg" ? ImageFormat::svg : ImageFormat::png, data,
+                                                      drawn[k].bytes);
+            // What follows one that cannot be drawn is not written.
+            if (drawn[k].why)
+                break;
+        }
+        return drawn;
+    }
+
+    std::optional<std::string> keep(long long record, const SheetName& named, std::vector<Rendered> drawn) override
+    {
+        // Each file written beside its place at once; put there once the
+        // rows before it are out.
+        Drawn kept{named.call, {}};
+        for (std::size_t k = 0; k < targets_.size(); ++k) {
+            const Target& t = targets_[k];
+            if (k >= drawn.size())
+                return "cannot draw " + named.file + t.ext + ": it was not drawn";
+            if (drawn[k].why)
+                return "cannot draw " + named.file + t.ext + ": " + *drawn[k].why;
+            if (auto error = write(t, named.file, drawn[k].bytes, named.count, kept.files))
                 return error;
         }
         if (placeWithRows_) {
             std::lock_guard lock(turnMutex_);
-            unplaced_[record].drawn.push_back(std::move(drawn));
+            unplaced_[record].drawn.push_back(std::move(kept));
             return std::nullopt;
         }
         {
             std::unique_lock lock(turnMutex_);
             turn_.wait(lock, [&] { return written_ >= record; });
         }
-        for (PendingFile& f : drawn.files) {
+        for (PendingFile& f : kept.files) {
             if (auto why = PutInPlace(std::move(f)))
                 return why;
         }
@@ -205,6 +220,20 @@ public:
             }
         }
         return failed;
+    }
+
+    void drop(long long record) override
+    {
+        Pending pending;
+        {
+            std::lock_guard lock(turnMutex_);
+            const auto it = unplaced_.find(record);
+            if (it == unplaced_.end())
+                return;
+            pending = std::move(it->second);
+            unplaced_.erase(it);
+        }
+        // The files go as they are dropped, outside the lock.
     }
 
     void done(long long record) override

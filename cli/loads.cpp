@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "cli/cells.h"
+#include "cli/system.h"
 #include "store/csv.h"
 #include "store/input_file.h"
 #include "store/number_reading.h"
@@ -228,7 +229,8 @@ std::optional<Loads> Loads::Read(const std::string& path, const MessageFn& messa
         message("cannot read " + path + ": " + ErrorText(errno));
         return std::nullopt;
     }
-    loads.found_.reset(new std::atomic<int>[loads.keys_.size()]());
+    // Counted by the drawing processes too.
+    loads.found_ = SharedCounters(loads.keys_.size());
     return loads;
 }
 

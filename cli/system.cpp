@@ -2,6 +2,7 @@
 #include "cli/system.h"
 
 #include <algorithm>
+#include <new>
 #include <thread>
 
 #ifdef _WIN32
@@ -17,6 +18,7 @@ extern "C" wchar_t** __wargv;
 #else
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,5 +129,20 @@ std::string RunInstead(const char* name, char** argv)
 }
 
 #endif
+
+std::shared_ptr<std::atomic<int>[]> SharedCounters(std::size_t count) {
+    // Counted by several processes, they are atomic without a lock.
+    static_assert(std::atomic<int>::is_always_lock_free);
+#ifndef _WIN32
+    const std::size_t bytes = std::max<std::size_t>(count, 1) * sizeof(std::atomic<int>);
+    void* shared = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared != MAP_FAILED) {
+        // The mapping is zeros: each counter begins at 0.
+        auto* counters = new (shared) std::atomic<int>[std::max<std::size_t>(count, 1)]();
+        return std::shared_ptr<std::atomic<int>[]>(counters, [bytes](std::atomic<int>* c) { ::munmap(c, bytes); });
+    }
+#endif
+    return std::shared_ptr<std::atomic<int>[]>(new std::atomic<int>[count]());
+}
 
 }  // namespace silinder::cli

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,11 @@ bool StandardErrorIsTerminal();
 
 // The size of the file behind `stream` when it is a regular file, 0 otherwise.
 long long RegularFileSize(std::FILE* stream);
+
+// `count` counters, at 0, that the copies of this process made after them
+// (a batch's drawing processes) count in as well; counters of this process
+// alone where the system cannot share them.
+std::shared_ptr<std::atomic<int>[]> SharedCounters(std::size_t count);
 
 // Runs the program `name` that lies beside this one (in the build) or in
 // libexec/silinder (installed) in this process's place, with the same

@@ -11,6 +11,7 @@ import os
 import re
 import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -1662,6 +1663,71 @@ int rename(const char* from, const char* to)
                         self.assertIn(",fails,", res.stdout.decode().replace("\n", ","))
                     outputs.add((res.stdout.replace(folder.encode(), b"OUT"), res.stderr.replace(folder.encode(), b"OUT")))
             self.assertEqual(len(outputs), 1, mode)
+
+    @posix_only
+    def test_a_drawing_process_that_ends_fails_one_row(self):
+        # Sheets drawn by several workers are drawn in processes of their own. One killed midway fails the
+        # record it had with the reason; its worker draws the rest itself, and every other row and sheet is
+        # as a run undisturbed gives.
+        if not os.path.isdir("/proc/self/task"):
+            self.skipTest("no /proc to find the drawing processes in")
+        rows = "name,h,d1,t,nbar,dbar,fy,fc\n" + "".join(f"p{i},{500 + 10 * i},60,120,12,19,400,30\n"
+                                                         for i in range(40))
+        csv_path = self.write("piers.csv", rows)
+        # Qt orders some of a PDF's objects by a hash: one seed makes two runs' sheets the same bytes.
+        env = dict(os.environ, QT_HASH_SEED="0")
+        whole = run("--csv", csv_path, "--pdf", self.path("whole") + "/", "-j", "2", env=env)
+        self.assertEqual(whole.returncode, 0, whole.stderr)
+
+        def drawing_processes(pid):
+            found = []
+            for entry in os.listdir("/proc"):
+                try:
+                    with open(f"/proc/{entry}/stat") as f:
+                        if int(f.read().rsplit(")", 1)[1].split()[1]) == pid:
+                            found.append(int(entry))
+                except (OSError, ValueError, IndexError):
+                    pass
+            return found
+        folder = self.path("killed")
+        proc = subprocess.Popen([*cli(), "--csv", csv_path, "--pdf", folder + "/", "-j", "2"],
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+        deadline = time.monotonic() + 60
+        children = []
+        while proc.poll() is None and time.monotonic() < deadline:
+            children = drawing_processes(proc.pid)
+            sheets = os.listdir(folder) if os.path.isdir(folder) else []
+            if len(children) == 2 and sheets:
+                break
+            time.sleep(0.002)
+        if len(children) != 2 or proc.poll() is not None:
+            proc.kill()
+            proc.communicate()
+            self.skipTest("the run drew in threads, or ended before a process could be stopped")
+        os.kill(children[0], signal.SIGKILL)
+        out, err = proc.communicate(timeout=120)
+        table = list(csv.DictReader(io.StringIO(out.decode())))
+        failed = [r for r in table if r["error"]]
+        self.assertEqual(proc.returncode, 1, err)
+        self.assertEqual([r["name"] for r in table], [f"p{i}" for i in range(40)])
+        self.assertEqual(len(failed), 1, failed)
+        good = list(csv.DictReader(io.StringIO(whole.stdout.decode())))
+        for r, g in zip(table, good):
+            if not r["error"]:
+                self.assertEqual(r, g)
+        row = table.index(failed[0]) + 2
+        why = f"row {row}: cannot draw its sheet: its drawing process ended by signal 9"
+        self.assertEqual(failed[0]["error"], why)
+        self.assertIn(why, err.decode())
+        made = sorted(os.listdir(folder))
+        self.assertEqual(made, sorted(f"{r['name']}.pdf" for r in table if not r["error"]))
+        for name in made:
+            with open(os.path.join(folder, name), "rb") as a, open(self.path("whole", name), "rb") as b:
+                self.assertEqual(self.without_date(a.read()), self.without_date(b.read()), name)
+
+    @staticmethod
+    def without_date(pdf):
+        return re.sub(rb"CreationDate \(D:[0-9Z+\-']*\)", b"", pdf)
 
     @posix_only
     def test_never_over_an_input(self):

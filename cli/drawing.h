@@ -100,16 +100,20 @@ public:
 };
 
 // The drawings of a record whose rows are made again because its sheets
-// failed after it was computed: each of its draws returns what it returned
-// then (the reason for the draws listed, or for every draw where `every` is
-// given) and draws nothing; done() is passed on to the run's drawings, where
-// given, so that the records after it take their turns.
+// failed after it was computed: each of its draws draws nothing and returns
+// what it returned then, the reason for the draws listed; or, for a record
+// whose drawing process ended, `every` draw returns that reason, and done()
+// is passed on to the `run`'s drawings, so that the records after it take
+// their turns.
 class Redrawn final : public Drawings {
 public:
-    Redrawn(std::vector<Unplaced> unplaced, std::optional<std::string> every = std::nullopt, Drawings* run = nullptr)
+    explicit Redrawn(std::vector<Unplaced> unplaced)
         : unplaced_(std::move(unplaced))
-        , every_(std::move(every))
-        , run_(run)
+    {
+    }
+    Redrawn(std::string every, Drawings& run)
+        : every_(std::move(every))
+        , run_(&run)
     {
     }
     std::optional<std::string> draw(long long, const std::string&, const std::string&, const SectionResult&,
@@ -138,7 +142,7 @@ public:
 private:
     std::vector<Unplaced> unplaced_;
     std::optional<std::string> every_;
-    Drawings* run_;
+    Drawings* run_ = nullptr;
     int calls_ = 0;
 };
 

@@ -269,8 +269,11 @@ public:
         putNumber(body, job.row);
         putNumber(body, (job.unterminated ? 1 : 0) | (job.tooLong ? 2 : 0));
         putText(body, job.text);
-        if (!send(process_.socket, 'J', body))
-            return ended(job, out, side, outBefore, sideBefore, spilled);
+        if (!send(process_.socket, 'J', body)) {
+            // Gone before it was given the record: the record is drawn here.
+            end();
+            return inThread().process(job, out, side);
+        }
         Drawings::SheetName named;
         while (receive(process_.socket, message_)) {
             Fields f(message_.body);
@@ -352,17 +355,22 @@ private:
     // The process ended before the record did: the record's rows are made
     // here with its sheets failed, and the records after it are drawn in
     // this thread.
-    Said ended(const RecordJob& job, std::string& out, std::string& side, std::size_t outBefore, std::size_t sideBefore,
-               bool spilled)
+    // Ends the process, if it has not ended, and says how it ended.
+    std::string end()
     {
         ended_ = true;
         ::kill(process_.pid, SIGKILL);
         int status = 0;
         while (::waitpid(process_.pid, &status, 0) < 0 && errno == EINTR) {
         }
-        const std::string why = "cannot draw its sheet: its drawing process ended " +
-                                (WIFSIGNALED(status) ? "by signal " + std::to_string(WTERMSIG(status))
-                                                     : "with status " + std::to_string(WEXITSTATUS(status)));
+        return WIFSIGNALED(status) ? "by signal " + std::to_string(WTERMSIG(status))
+                                   : "with status " + std::to_string(WEXITSTATUS(status));
+    }
+
+    Said ended(const RecordJob& job, std::string& out, std::string& side, std::size_t outBefore, std::size_t sideBefore,
+               bool spilled)
+    {
+        const std::string why = "cannot draw its sheet: its drawing process ended " + end();
         drawings_.drop(job.record);
         if (spilled) {
             // Some of its rows are out already: the reason is said beside them.
@@ -371,7 +379,7 @@ private:
         }
         out.resize(outBefore);
         side.resize(sideBefore);
-        Redrawn failed({}, why, &drawings_);
+        Redrawn failed(why, drawings_);
         return make_(&failed)->process(job, out, side);
     }
 

@@ -1708,17 +1708,18 @@ int rename(const char* from, const char* to)
         out, err = proc.communicate(timeout=120)
         table = list(csv.DictReader(io.StringIO(out.decode())))
         failed = [r for r in table if r["error"]]
-        self.assertEqual(proc.returncode, 1, err)
+        # A process killed with a record fails it; one killed between two is not given the next.
+        self.assertLessEqual(len(failed), 1, failed)
+        self.assertEqual(proc.returncode, 1 if failed else 0, err)
         self.assertEqual([r["name"] for r in table], [f"p{i}" for i in range(40)])
-        self.assertEqual(len(failed), 1, failed)
         good = list(csv.DictReader(io.StringIO(whole.stdout.decode())))
         for r, g in zip(table, good):
             if not r["error"]:
                 self.assertEqual(r, g)
-        row = table.index(failed[0]) + 2
-        why = f"row {row}: cannot draw its sheet: its drawing process ended by signal 9"
-        self.assertEqual(failed[0]["error"], why)
-        self.assertIn(why, err.decode())
+        for f in failed:
+            why = f"row {table.index(f) + 2}: cannot draw its sheet: its drawing process ended by signal 9"
+            self.assertEqual(f["error"], why)
+            self.assertIn(why, err.decode())
         made = sorted(os.listdir(folder))
         self.assertEqual(made, sorted(f"{r['name']}.pdf" for r in table if not r["error"]))
         for name in made:

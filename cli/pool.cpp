@@ -98,21 +98,26 @@ void runOne(CsvReader& reader, RecordWorker& worker, Output& out, Output& side,
         if (!reader.tooLong() && Trim(*text).empty())
             continue;
         const RecordJob job{*text, row, reader.unterminated(), reader.tooLong(), rowsDone, &spill};
-        std::vector<Said> said(1, worker.process(job, o, s));
-        if (said.front().text.empty())
-            said.clear();
+        Said said = worker.process(job, o, s);
         if (shape.settle) {
+            std::vector<Said> told;
+            if (!said.text.empty())
+                told.push_back(std::move(said));
             shape.settle({job.text, job.row, job.unterminated, job.tooLong, job.record}, spilled, recordOut, recordSide,
-                         said);
+                         told);
             out.buf += recordOut;
             side.buf += recordSide;
             recordOut.clear();
             recordSide.clear();
             spilled = false;
+            side.flushIfFull();
+            for (const Said& m : told)
+                say(m);
+        } else {
+            side.flushIfFull();
+            if (!said.text.empty())
+                say(said);
         }
-        side.flushIfFull();
-        for (const Said& m : said)
-            say(m);
         if (shape.syncEachRecord)
             out.sync();
         else

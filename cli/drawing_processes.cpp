@@ -92,11 +92,13 @@ private:
     bool ok_ = true;
 };
 
-bool sendAll(int socket, const char* data, std::size_t size)
+// Passes `size` bytes through `step`, a send or a receive, in as many calls
+// as it takes; false once the other side has ended.
+template <typename Byte, typename Step>
+bool whole(Byte* data, std::size_t size, Step step)
 {
     while (size > 0) {
-        // A process that has ended is a failed send, not a signal.
-        const ssize_t n = ::send(socket, data, size, MSG_NOSIGNAL);
+        const ssize_t n = step(data, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -107,18 +109,15 @@ bool sendAll(int socket, const char* data, std::size_t size)
     return true;
 }
 
+bool sendAll(int socket, const char* data, std::size_t size)
+{
+    // A process that has ended is a failed send, not a signal.
+    return whole(data, size, [socket](const char* p, std::size_t n) { return ::send(socket, p, n, MSG_NOSIGNAL); });
+}
+
 bool receiveAll(int socket, char* data, std::size_t size)
 {
-    while (size > 0) {
-        const ssize_t n = ::recv(socket, data, size, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return whole(data, size, [socket](char* p, std::size_t n) { return ::recv(socket, p, n, 0); });
 }
 
 bool send(int socket, char kind, const std::string& body)

@@ -82,12 +82,15 @@ void runOne(CsvReader& reader, RecordWorker& worker, Output& out, Output& side,
     std::string& o = shape.settle ? recordOut : out.buf;
     std::string& s = shape.settle ? recordSide : side.buf;
     bool spilled = false;
+    const auto putRecord = [&] {
+        out.buf += recordOut;
+        side.buf += recordSide;
+        recordOut.clear();
+        recordSide.clear();
+    };
     const std::function<void()> spill = [&] {
         if (shape.settle) {
-            out.buf += recordOut;
-            side.buf += recordSide;
-            recordOut.clear();
-            recordSide.clear();
+            putRecord();
             spilled = true;
         }
         out.flushIfFull();
@@ -105,10 +108,7 @@ void runOne(CsvReader& reader, RecordWorker& worker, Output& out, Output& side,
                 told.push_back(std::move(said));
             shape.settle({job.text, job.row, job.unterminated, job.tooLong, job.record}, spilled, recordOut, recordSide,
                          told);
-            out.buf += recordOut;
-            side.buf += recordSide;
-            recordOut.clear();
-            recordSide.clear();
+            putRecord();
             spilled = false;
             side.flushIfFull();
             for (const Said& m : told)

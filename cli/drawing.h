@@ -62,18 +62,16 @@ public:
     virtual void done(long long record) = 0;
     // A sheet is written beside its place at once, but takes its place only
     // once the rows of the records before it are out: a run stopped midway
-    // leaves no sheet whose row before it is lost. By default draw() waits
-    // for that itself, told by written() that the rows of the first
-    // `records` records are out.
+    // leaves no sheet whose row before it is lost. By default draw() puts
+    // it there itself, for a caller that writes each record's rows before
+    // it draws the next record (the files' run).
     //
-    // Drawings that write no files of their own (a drawing process's, a
-    // record's made again) have none to wait for, place or drop.
-    virtual void written(long long records) { (void)records; }
     // Where the rows' writer puts the files in place instead, just before it
-    // writes each record's rows, draw() does not wait: it leaves the files
-    // beside their places for place(), so that a worker whose record is
-    // drawn goes on to the next one while the records before it are still
-    // being drawn. Called before the first draw().
+    // writes each record's rows, draw() leaves the files beside their places
+    // for place(), so that a worker whose record is drawn goes on to the next
+    // one while the records before it are still being drawn. Called before
+    // the first draw(). Drawings that write no files of their own (a drawing
+    // process's, a record's made again) have none to place or drop.
     virtual void placeWithRows() { }
     // What could not take its place when a record's files were put there:
     // the draw() it was (0 for the record's first) and the reason, which

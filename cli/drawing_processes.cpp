@@ -39,7 +39,7 @@ namespace {
 //   worker → process  'J' a record: its place, row, whether unterminated or too long, its text
 //   process → worker  'N' the name of a sheet it draws: the section's name and where it is
 //   worker → process  'n' the sheet's file name, the run's sheets so far, the record's draws before it
-//   process → worker  'W' the sheet's files: the name as 'n' gave it, then each target's bytes or why not
+//   process → worker  'W' the files of the sheet 'n' named: each target's bytes or why not
 //   worker → process  'w' whether they could not be written, and why
 //   process → worker  'S' what the record has written so far: its output and second table
 //   process → worker  'R' the record done: its output and second table, what it says, its exit status
@@ -53,6 +53,14 @@ void putText(std::string& out, std::string_view text)
 {
     putNumber(out, static_cast<long long>(text.size()));
     out.append(text);
+}
+
+// A sheet's name as 'n' gives it.
+void putName(std::string& out, const Drawings::SheetName& named)
+{
+    putText(out, named.file);
+    putNumber(out, named.count);
+    putNumber(out, named.call);
 }
 
 // Reads a message's fields in turn; `ok` is false once one runs past its end.
@@ -85,6 +93,14 @@ public:
         return t;
     }
     bool ok() const { return ok_; }
+    Drawings::SheetName name()
+    {
+        Drawings::SheetName named;
+        named.file = std::string(text());
+        named.count = static_cast<int>(number());
+        named.call = static_cast<int>(number());
+        return named;
+    }
 
 private:
     std::string_view body_;
@@ -159,10 +175,7 @@ public:
         putText(body, name);
         putText(body, where);
         Fields f = ask('N', body, 'n');
-        SheetName named;
-        named.file = std::string(f.text());
-        named.count = static_cast<int>(f.number());
-        named.call = static_cast<int>(f.number());
+        SheetName named = f.name();
         if (!f.ok())
             ::_exit(0);
         return named;
@@ -174,12 +187,10 @@ public:
         return local_.render(name, source, result, identity);
     }
 
-    std::optional<std::string> keep(long long, const SheetName& named, std::vector<Rendered> drawn) override
+    // Its worker writes them under the name it gave.
+    std::optional<std::string> keep(long long, const SheetName&, std::vector<Rendered> drawn) override
     {
         std::string body;
-        putText(body, named.file);
-        putNumber(body, named.count);
-        putNumber(body, named.call);
         putNumber(body, static_cast<long long>(drawn.size()));
         for (const Rendered& r : drawn) {
             putNumber(body, r.why ? 1 : 0);
@@ -273,7 +284,8 @@ public:
             end();
             return inThread().process(job, out, side);
         }
-        Drawings::SheetName named;
+        // The sheet the process named last, whose files it is to send.
+        std::optional<Drawings::SheetName> named;
         while (receive(process_.socket, message_)) {
             Fields f(message_.body);
             body.clear();
@@ -283,18 +295,12 @@ public:
                 if (!f.ok())
                     break;
                 named = drawings_.nameSheet(job.record, name, where);
-                putText(body, named.file);
-                putNumber(body, named.count);
-                putNumber(body, named.call);
+                putName(body, *named);
                 if (!send(process_.socket, 'n', body))
                     return ended(job, out, side, outBefore, sideBefore, spilled);
                 continue;
             }
             case 'W': {
-                Drawings::SheetName given;
-                given.file = std::string(f.text());
-                given.count = static_cast<int>(f.number());
-                given.call = static_cast<int>(f.number());
                 const long long targets = f.number();
                 std::vector<Drawings::Rendered> drawn;
                 for (long long k = 0; f.ok() && k < targets; ++k) {
@@ -303,10 +309,11 @@ public:
                     drawn.push_back(failed ? Drawings::Rendered{{}, std::move(text)}
                                            : Drawings::Rendered{std::move(text), std::nullopt});
                 }
-                // Only the name this record was given is written.
-                if (!f.ok() || given.file != named.file || given.count != named.count || given.call != named.call)
+                // Files of a sheet it was given no name for are not written.
+                if (!f.ok() || !named)
                     break;
-                const std::optional<std::string> why = drawings_.keep(job.record, named, std::move(drawn));
+                const std::optional<std::string> why = drawings_.keep(job.record, *named, std::move(drawn));
+                named.reset();
                 putNumber(body, why ? 1 : 0);
                 putText(body, why ? *why : std::string());
                 if (!send(process_.socket, 'w', body))
@@ -351,9 +358,6 @@ private:
         return *local_;
     }
 
-    // The process ended before the record did: the record's rows are made
-    // here with its sheets failed, and the records after it are drawn in
-    // this thread.
     // Ends the process, if it has not ended, and says how it ended.
     std::string end()
     {
@@ -366,6 +370,9 @@ private:
                                    : "with status " + std::to_string(WEXITSTATUS(status));
     }
 
+    // The process ended before the record did: the record's rows are made
+    // here with its sheets failed, and the records after it are drawn in
+    // this thread.
     Said ended(const RecordJob& job, std::string& out, std::string& side, std::size_t outBefore, std::size_t sideBefore,
                bool spilled)
     {

@@ -161,7 +161,8 @@ public:
     std::optional<std::string> keep(long long record, const SheetName& named, std::vector<Rendered> drawn) override
     {
         // Each file written beside its place at once; put there once the
-        // rows before it are out.
+        // rows before it are out: by the rows' writer, or here, where they
+        // are out already.
         Drawn kept{named.call, {}};
         for (std::size_t k = 0; k < targets_.size(); ++k) {
             const Target& t = targets_[k];
@@ -177,10 +178,6 @@ public:
             unplaced_[record].drawn.push_back(std::move(kept));
             return std::nullopt;
         }
-        {
-            std::unique_lock lock(turnMutex_);
-            turn_.wait(lock, [&] { return written_ >= record; });
-        }
         for (PendingFile& f : kept.files) {
             if (auto why = PutInPlace(std::move(f)))
                 return why;
@@ -188,30 +185,12 @@ public:
         return std::nullopt;
     }
 
-    void written(long long records) override
-    {
-        {
-            std::lock_guard lock(turnMutex_);
-            written_ = std::max(written_, records);
-        }
-        turn_.notify_all();
-    }
-
     void placeWithRows() override { placeWithRows_ = true; }
 
     std::vector<Unplaced> place(long long record) override
     {
-        std::vector<Drawn> drawn;
-        {
-            std::lock_guard lock(turnMutex_);
-            const auto it = unplaced_.find(record);
-            if (it == unplaced_.end())
-                return {};
-            drawn = std::move(it->second.drawn);
-            unplaced_.erase(it);
-        }
         std::vector<Unplaced> failed;
-        for (Drawn& d : drawn) {
+        for (Drawn& d : take(record).drawn) {
             for (PendingFile& f : d.files) {
                 if (auto why = PutInPlace(std::move(f))) {
                     failed.push_back({d.call, std::move(*why)});
@@ -222,19 +201,8 @@ public:
         return failed;
     }
 
-    void drop(long long record) override
-    {
-        Pending pending;
-        {
-            std::lock_guard lock(turnMutex_);
-            const auto it = unplaced_.find(record);
-            if (it == unplaced_.end())
-                return;
-            pending = std::move(it->second);
-            unplaced_.erase(it);
-        }
-        // The files go as they are dropped, outside the lock.
-    }
+    // The files go as they are dropped, outside the lock.
+    void drop(long long record) override { take(record); }
 
     void done(long long record) override
     {
@@ -288,7 +256,6 @@ private:
     std::mutex turnMutex_;
     std::condition_variable turn_;
     long long next_ = 0;
-    long long written_ = 0;  // records whose rows are out
     // The files a record's draws left beside their places, where the rows'
     // writer puts them there.
     struct Drawn {
@@ -301,6 +268,17 @@ private:
     };
     bool placeWithRows_ = false;
     std::map<long long, Pending> unplaced_;
+    // What the record's draws left, taken from those kept.
+    Pending take(long long record)
+    {
+        std::lock_guard lock(turnMutex_);
+        const auto it = unplaced_.find(record);
+        if (it == unplaced_.end())
+            return {};
+        Pending pending = std::move(it->second);
+        unplaced_.erase(it);
+        return pending;
+    }
     SheetNames names_;
     int drawn_ = 0;
 };

@@ -50,7 +50,6 @@ int RunFiles(const Options& options, Drawings* drawings, const Loads* loads, Out
                 return;
             out.sync();
             drawings->done(record);
-            drawings->written(record + 1);
         }
     };
     long long record = 0;

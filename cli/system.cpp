@@ -134,11 +134,12 @@ std::shared_ptr<std::atomic<int>[]> SharedCounters(std::size_t count) {
     // Counted by several processes, they are atomic without a lock.
     static_assert(std::atomic<int>::is_always_lock_free);
 #ifndef _WIN32
-    const std::size_t bytes = std::max<std::size_t>(count, 1) * sizeof(std::atomic<int>);
+    const std::size_t mapped = std::max<std::size_t>(count, 1);  // a mapping is never empty
+    const std::size_t bytes = mapped * sizeof(std::atomic<int>);
     void* shared = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared != MAP_FAILED) {
         // The mapping is zeros: each counter begins at 0.
-        auto* counters = new (shared) std::atomic<int>[std::max<std::size_t>(count, 1)]();
+        auto* counters = new (shared) std::atomic<int>[mapped]();
         return std::shared_ptr<std::atomic<int>[]>(counters, [bytes](std::atomic<int>* c) { ::munmap(c, bytes); });
     }
 #endif

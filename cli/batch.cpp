@@ -2,6 +2,7 @@
 #include "cli/batch.h"
 
 #include <cerrno>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -346,8 +347,12 @@ private:
 }  // namespace
 
 int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawings* drawings, const Loads* loads,
-           Output& out, Output& cases, const MessageFn& message)
+           Output& out, Output& cases, Output& told)
 {
+    const MessageFn message = [&](const std::string& text) {
+        told.buf += MessageLine(text);
+        told.flush();
+    };
     CsvReader reader(in);
     // A design search chooses the bars, and the wall or their place where it is asked to.
     std::bitset<kInputCount> optional;
@@ -382,10 +387,18 @@ int RunCsv(std::FILE* in, const std::string& name, const Options& options, Drawi
 
     Progress progress(options.progress && StandardErrorIsTerminal(), RegularFileSize(in));
     int status = 0;
-    const auto say = [&](const Said& said) {
+    // What the records say, written a block of them at a time.
+    const auto say = [&](std::span<const Said> said) {
+        for (const Said& s : said) {
+            if (s.text.empty())
+                continue;
+            told.buf += MessageLine(s.text);
+            status = WorseStatus(status, s.status);
+        }
+        if (told.buf.empty())
+            return;
         progress.clear();
-        message(said.text);
-        status = WorseStatus(status, said.status);
+        told.flush();
     };
     PoolShape shape;
     // Sheets are drawn on every worker; each row is written out once its turn comes.

@@ -23,10 +23,14 @@ namespace {
 using namespace silinder;
 using namespace silinder::cli;
 
-void message(const std::string& text) { std::fprintf(stderr, "silinder-cli: %s\n", text.c_str()); }
+void message(const std::string& text)
+{
+    const std::string line = MessageLine(text);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
 
 // The CSV batch of the run: from its file, or standard input.
-int runCsv(const Options& options, Drawings* drawings, const Loads* loads, Output& out, Output& cases)
+int runCsv(const Options& options, Drawings* drawings, const Loads* loads, Output& out, Output& cases, Output& told)
 {
     if (options.inputs.size() > 1) {
         message("--csv reads one input, FILE or - (see silinder-cli --help)");
@@ -35,7 +39,7 @@ int runCsv(const Options& options, Drawings* drawings, const Loads* loads, Outpu
     const bool useStdin = options.inputs.empty() || options.inputs[0] == "-";
     const std::string name = useStdin ? "standard input" : options.inputs[0];
     if (useStdin)
-        return RunCsv(stdin, name, options, drawings, loads, out, cases, message);
+        return RunCsv(stdin, name, options, drawings, loads, out, cases, told);
     // A FIFO or a device is refused, not waited on; standard input may be anything.
     OpenedFile opened = OpenForReading(name);
     if (!opened.file) {
@@ -48,7 +52,7 @@ int runCsv(const Options& options, Drawings* drawings, const Loads* loads, Outpu
         message(why);
         return kExitUsage;
     }
-    const int status = RunCsv(opened.file, name, options, drawings, loads, out, cases, message);
+    const int status = RunCsv(opened.file, name, options, drawings, loads, out, cases, told);
     std::fclose(opened.file);
     return status;
 }
@@ -109,7 +113,9 @@ int main(int argc, char** argv)
     // A drawing on standard output has it to itself.
     Output out(drawings && drawings->usesStandardOutput() ? nullptr : stdout);
     const Loads* given = loads ? &*loads : nullptr;
-    int status = options->csv ? runCsv(*options, drawings.get(), given, out, cases)
+    // The batch's messages, a block of rows' at a time.
+    Output told(stderr);
+    int status = options->csv ? runCsv(*options, drawings.get(), given, out, cases, told)
                               : RunFiles(*options, drawings.get(), given, out, cases, message);
     if (!out.finish()) {
         message("cannot write the output: " + ErrorText(out.error() != 0 ? out.error() : errno));

@@ -46,4 +46,15 @@ bool Output::finish()
     return !to_ || (std::fflush(to_) == 0 && !failed_);
 }
 
+std::string MessageLine(std::string_view text)
+{
+    text = text.substr(0, text.find('\0'));
+    std::string line;
+    line.reserve(text.size() + 15);
+    line += "silinder-cli: ";
+    line += text;
+    line += '\n';
+    return line;
+}
+
 }  // namespace silinder::cli

@@ -17,9 +17,11 @@ public:
 
     std::string buf;
 
+    // The buffer holds enough to be written.
+    bool full() const { return buf.size() >= (1 << 16); }
     void flushIfFull()
     {
-        if (buf.size() >= (1 << 16))
+        if (full())
             flush();
     }
     void flush();
@@ -39,5 +41,10 @@ private:
     bool failed_ = false;
     int error_ = 0;
 };
+
+// A message of the program as standard error shows it: "silinder-cli: "
+// before it and a line end after. The text ends at a NUL byte, as a C
+// string does.
+std::string MessageLine(std::string_view text);
 
 }  // namespace silinder::cli

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -72,8 +73,8 @@ struct Block {
     std::atomic<bool> done = false;
 };
 
-void runOne(CsvReader& reader, RecordWorker& worker, Output& out, Output& side,
-            const std::function<void(const Said&)>& say, Progress& progress, const PoolShape& shape)
+void runOne(CsvReader& reader, RecordWorker& worker, Output& out, Output& side, const SayFn& say, Progress& progress,
+            const PoolShape& shape)
 {
     long long row = 1, rowsDone = 0;
     // Where the record's files are settled before its output goes out, the
@@ -88,11 +89,21 @@ void runOne(CsvReader& reader, RecordWorker& worker, Output& out, Output& side,
         recordOut.clear();
         recordSide.clear();
     };
+    // What the records have said since the output was last written: said
+    // together just before it is.
+    std::vector<Said> told;
+    const auto tell = [&] {
+        if (!told.empty())
+            say(told);
+        told.clear();
+    };
     const std::function<void()> spill = [&] {
         if (shape.settle) {
             putRecord();
             spilled = true;
         }
+        if (out.full())
+            tell();
         out.flushIfFull();
         side.flushIfFull();
     };
@@ -103,33 +114,35 @@ void runOne(CsvReader& reader, RecordWorker& worker, Output& out, Output& side,
         const RecordJob job{*text, row, reader.unterminated(), reader.tooLong(), rowsDone, &spill};
         Said said = worker.process(job, o, s);
         if (shape.settle) {
-            std::vector<Said> told;
+            std::vector<Said> record;
             if (!said.text.empty())
-                told.push_back(std::move(said));
+                record.push_back(std::move(said));
             shape.settle({job.text, job.row, job.unterminated, job.tooLong, job.record}, spilled, recordOut, recordSide,
-                         told);
+                         record);
             putRecord();
             spilled = false;
             side.flushIfFull();
-            for (const Said& m : told)
-                say(m);
+            std::move(record.begin(), record.end(), std::back_inserter(told));
         } else {
             side.flushIfFull();
             if (!said.text.empty())
-                say(said);
+                told.push_back(std::move(said));
         }
+        if (shape.syncEachRecord || out.full())
+            tell();
         if (shape.syncEachRecord)
             out.sync();
         else
             out.flushIfFull();
         progress.update(++rowsDone, reader.consumed());
     }
+    tell();
 }
 
 }  // namespace
 
 void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& make, Output& out, Output& side,
-                const std::function<void(const Said&)>& say, Progress& progress)
+                const SayFn& say, Progress& progress)
 {
     const int jobs = std::max(shape.jobs, 1);
     if (jobs == 1) {
@@ -226,8 +239,8 @@ void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& mak
                 shape.settle({text, e.row, e.unterminated, e.tooLong, e.record}, block->spilled, block->out,
                              block->side, block->messages);
             }
-            for (const Said& m : block->messages)
-                say(m);
+            if (!block->messages.empty())
+                say(block->messages);
             out.write(block->out);
             if (shape.syncEachRecord)
                 out.sync();

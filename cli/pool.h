@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,12 +90,17 @@ struct PoolShape {
         settle;
 };
 
+// What records have to say, in input order: a block of records' at a time.
+using SayFn = std::function<void(std::span<const Said>)>;
+
 // Processes every record `reader` has left after the header (row 1), passing
 // over blank ones, and writes their output to `out` and their messages to
-// `say`, and the second table's to `side`, in input order whatever the number of workers. Memory stays bounded:
+// `say`, and the second table's to `side`, in input order whatever the number
+// of workers. A record's messages are said no later than its output is
+// written, with the others of its block. Memory stays bounded:
 // no more than a few blocks per worker are in flight, and a block holds no
 // more records than write about 512 KiB.
 void RunOrdered(CsvReader& reader, const PoolShape& shape, const MakeWorker& make, Output& out, Output& side,
-                const std::function<void(const Said&)>& say, Progress& progress);
+                const SayFn& say, Progress& progress);
 
 }  // namespace silinder::cli

@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::FILE* sink = ::open_memstream(&text, &length);
     cli::Output out(sink);
     cli::Output cases(nullptr);  // the table of cases: rows made, none kept
-    const int status =
-        cli::RunCsv(in.file, path, options, nullptr, loads ? &*loads : nullptr, out, cases, [](const std::string&) {});
+    cli::Output told(nullptr);   // and the messages
+    const int status = cli::RunCsv(in.file, path, options, nullptr, loads ? &*loads : nullptr, out, cases, told);
     std::fclose(in.file);
     if (!out.finish() || status < 0 || status > cli::kExitChecks)
         std::abort();

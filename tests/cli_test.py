@@ -1315,6 +1315,35 @@ class Jobs(unittest.TestCase):
                 self.assertEqual(other.stderr, base.stderr)
                 self.assertEqual(other.returncode, base.returncode)
 
+    @posix_only
+    def test_a_killed_batch_has_said_the_errors_of_the_rows_it_wrote(self):
+        """The messages of a block of rows are written together, once, just before its rows: a batch killed
+        part of the way has said the error of every error row it wrote, on one worker and on several."""
+        rows = ["name,h,d1,t,nbar,dbar,fy,fc"]
+        for i in range(200000):
+            rows.append(f"P{i},{500 + i % 7 * 100},60,120,{8 + i % 9},19,400,{'abc' if i % 7 == 3 else 30}")
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "rows.csv")
+            with open(path, "w") as f:
+                f.write("\n".join(rows) + "\n")
+            for jobs in ("1", "4"):
+                with self.subTest(jobs=jobs), tempfile.TemporaryFile() as err:
+                    proc = subprocess.Popen([*cli(), "--csv", path, "--jobs", jobs], stdout=subprocess.PIPE,
+                                            stderr=err)
+                    got = proc.stdout.read(3 << 20)
+                    proc.kill()
+                    proc.wait()
+                    proc.stdout.close()
+                    err.seek(0)
+                    said = err.read().decode()
+                    lines = got.decode().split("\n")[1:-1]  # the header and a line cut short left out
+                    failed = [line.split(",")[0] for line in lines if ',error,"row ' in line]
+                    self.assertGreater(len(failed), 1000)
+                    self.assertLess(len(lines), len(rows) - 1, "the run ended before it was killed")
+                    told = re.findall(r"^silinder-cli: row (\d+), fc: \"abc\" is not a number$", said, re.M)
+                    told = {f"P{int(r) - 2}" for r in told}
+                    self.assertEqual([name for name in failed if name not in told], [])
+
     def test_bad_job_counts(self):
         for value in ["0", "-2", "1.5", "x", "5000"]:
             with self.subTest(value=value):

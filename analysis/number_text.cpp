@@ -27,61 +27,87 @@ constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252
                           "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                           "8081828384858687888990919293949596979899";
 
-// Two decimal digits of n < 100 just before `end`, in one store.
-char* pairBefore(char* end, std::uint32_t n)
+// How many decimal digits n has, at least one.
+int digitCount(std::uint64_t n)
 {
-    end -= 2;
-    std::memcpy(end, kPairs + 2 * n, 2);
-    return end;
+    static constexpr std::uint64_t kPowers[] = {1,
+                                                10,
+                                                100,
+                                                1000,
+                                                10000,
+                                                100000,
+                                                1000000,
+                                                10000000,
+                                                100000000,
+                                                1000000000,
+                                                10000000000,
+                                                100000000000,
+                                                1000000000000,
+                                                10000000000000,
+                                                100000000000000,
+                                                1000000000000000,
+                                                10000000000000000,
+                                                100000000000000000,
+                                                1000000000000000000,
+                                                10000000000000000000u};
+    // floor(log10(2) · bits) is the count or one under it.
+    const int guess = (std::bit_width(n) * 1233) >> 12;
+    const int count = guess + (n >= kPowers[guess] ? 1 : 0);
+    return count > 0 ? count : 1;
 }
 
-// Exactly eight digits of n < 10^8, zeros in front, just before `end`.
-void eightBefore(char* end, std::uint32_t n)
+// Exactly eight digits of n < 10^8, zeros in front, from `at`, with one
+// product: t = n·c, c = floor(2^57/10^6) + 1, is n/10^6 in units of 2^-57
+// plus an error n·(c - 2^57/10^6) under 10^8. Above bit 57 are the first two
+// digits; each multiplication of what is below by 100 brings the next two
+// above it, and the error with them, 10^14 at the last, far under the 2^57/100
+// (1.4e15) by which a remainder of the exact value stays clear of the next
+// integer. A test compares groups all through 0 … 10^8 - 1.
+void eightAt(char* at, std::uint32_t n)
 {
-    const std::uint32_t high = n / 10000, low = n % 10000;
-    std::memcpy(end - 8, kPairs + 2 * (high / 100), 2);
-    std::memcpy(end - 6, kPairs + 2 * (high % 100), 2);
-    std::memcpy(end - 4, kPairs + 2 * (low / 100), 2);
-    std::memcpy(end - 2, kPairs + 2 * (low % 100), 2);
+    constexpr std::uint64_t kFraction = (std::uint64_t{1} << 57) - 1;
+    const std::uint64_t t0 = std::uint64_t{n} * ((std::uint64_t{1} << 57) / 1000000 + 1);
+    const std::uint64_t t1 = (t0 & kFraction) * 100;
+    const std::uint64_t t2 = (t1 & kFraction) * 100;
+    const std::uint64_t t3 = (t2 & kFraction) * 100;
+    std::memcpy(at, kPairs + 2 * (t0 >> 57), 2);
+    std::memcpy(at + 2, kPairs + 2 * (t1 >> 57), 2);
+    std::memcpy(at + 4, kPairs + 2 * (t2 >> 57), 2);
+    std::memcpy(at + 6, kPairs + 2 * (t3 >> 57), 2);
 }
 
-// The decimal digits of n, the most significant first, just before `end`;
-// returns their start. Eight digits at a time are split off in 64 bits, the
-// rest in 32.
-char* digitsBefore(char* end, std::uint64_t n)
+// The digits of n just before `end`: groups of eight, the first of them
+// two digits where they are all it has, so that up to seven zeros go before
+// the first digit.
+void chunksBefore(char* end, std::uint64_t n)
 {
     while (n >= 100000000) {
-        eightBefore(end, static_cast<std::uint32_t>(n % 100000000));
         end -= 8;
+        eightAt(end, static_cast<std::uint32_t>(n % 100000000));
         n /= 100000000;
     }
-    auto m = static_cast<std::uint32_t>(n);
-    while (m >= 100) {
-        end = pairBefore(end, m % 100);
-        m /= 100;
-    }
-    if (m >= 10)
-        return pairBefore(end, m);
-    *--end = static_cast<char>('0' + m);
-    return end;
+    if (n < 100)
+        std::memcpy(end - 2, kPairs + 2 * n, 2);
+    else
+        eightAt(end - 8, static_cast<std::uint32_t>(n));
 }
 
-// The integer n below 2^64 with `decimals` of its last digits after a point.
+// The integer n below 2^64 with `decimals` (at most seven) of its last
+// digits after a point, and at least one digit before it.
 void appendScaled(std::string& out, bool negative, std::uint64_t n, int decimals)
 {
-    char buf[24];
-    char* end = buf + sizeof buf;
-    char* start = digitsBefore(end, n);
-    // At least one digit before the point.
-    while (end - start < decimals + 1)
-        *--start = '0';
-    if (negative && n != 0)
-        out.push_back('-');
-    out.append(start, static_cast<std::size_t>(end - start - decimals));
-    if (decimals > 0) {
-        out.push_back('.');
-        out.append(end - decimals, static_cast<std::size_t>(decimals));
-    }
+    char buf[64];
+    char* const end = buf + 40;
+    std::memcpy(end - 8, "00000000", 8);
+    chunksBefore(end, n);
+    const int count = std::max(digitCount(n), decimals + 1);
+    char* const start = end - count - (negative && n != 0 ? 1 : 0);
+    // The decimals move up one for the point.
+    std::memmove(end - decimals + 1, end - decimals, 8);
+    end[-decimals] = '.';
+    if (start < end - count)
+        *start = '-';
+    out.append(start, static_cast<std::size_t>(end + (decimals > 0 ? 1 : 0) - start));
 }
 
 }  // namespace
@@ -94,53 +120,62 @@ void appendScaled(std::string& out, bool negative, std::uint64_t n, int decimals
 // not finite. The test compares every path with std::to_chars.
 void AppendShortest(std::string& out, double v)
 {
-    char buf[32];
     // Zero, a common value (no axial load), with its sign.
     if (v == 0) {
         out += std::signbit(v) ? "-0" : "0";
         return;
     }
     if (!std::isfinite(v)) {
-        out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+        char text[8];
+        out.append(text, std::to_chars(text, text + sizeof text, v).ptr);
         return;
     }
     const auto dec = fmt::detail::dragonbox::to_decimal(v);
-    char digitBuf[20];
-    char* const digitsEnd = digitBuf + sizeof digitBuf;
-    const char* digits = digitsBefore(digitsEnd, dec.significand);
-    const int n = static_cast<int>(digitsEnd - digits);
+    const int n = digitCount(dec.significand);
     const int e = dec.exponent + n - 1;  // v = d.ddd × 10^e
     const int absE = e < 0 ? -e : e;
     const int expLength = n + (n > 1 ? 1 : 0) + 2 + (absE >= 100 ? 3 : 2);
     const int fixedLength = e >= 0 ? std::max(n, e + 1) + (n > e + 1 ? 1 : 0) : 1 - e + n;
-    const auto un = static_cast<std::size_t>(n);
-    char* p = buf;
-    if (v < 0)
-        *p++ = '-';
+    // The digits are written first, eight at a time with zeros in front, into
+    // room that reaches far enough before the text; what goes before them
+    // (a sign, "0.", the first digit) after. At most 24 characters in all.
+    char buf[80];
+    char* const text = buf + 24;
+    const int sign = v < 0 ? 1 : 0;
+    int length;
     if (fixedLength <= expLength) {
         if (e + 1 > n && std::fabs(v) >= 0x1p53) {
             out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
             return;
         }
-        // At most 17 digits and 21 characters in all here.
         if (e < 0) {
-            *p++ = '0';
-            *p++ = '.';
-            p = std::fill_n(p, -e - 1, '0');
-            p = std::copy_n(digits, un, p);
+            // "0.", then at most four zeros.
+            char* const digits = text + sign + 1 - e;
+            std::memcpy(digits - 8, "00000000", 8);
+            chunksBefore(digits + n, dec.significand);
+            text[sign] = '0';
+            text[sign + 1] = '.';
+            length = sign + fixedLength;
         } else if (n > e + 1) {
-            p = std::copy_n(digits, e + 1, p);
-            *p++ = '.';
-            p = std::copy_n(digits + e + 1, n - e - 1, p);
+            // The point among the digits: the fraction, at most 16 of them, moves up one.
+            chunksBefore(text + sign + n, dec.significand);
+            std::memmove(text + sign + e + 2, text + sign + e + 1, 16);
+            text[sign + e + 1] = '.';
+            length = sign + n + 1;
         } else {
-            p = std::copy_n(digits, un, p);
-            p = std::fill_n(p, e + 1 - n, '0');
+            // A whole number: at most five zeros after the digits.
+            chunksBefore(text + sign + n, dec.significand);
+            std::memcpy(text + sign + n, "00000000", 8);
+            length = sign + e + 1;
         }
     } else {
-        *p++ = digits[0];
+        // d.ddde±XX: the first digit goes before the point.
+        chunksBefore(text + sign + 1 + n, dec.significand);
+        text[sign] = text[sign + 1];
+        char* p = text + sign + 1;
         if (n > 1) {
-            *p++ = '.';
-            p = std::copy_n(digits + 1, un - 1, p);
+            *p = '.';
+            p += n;
         }
         *p++ = 'e';
         *p++ = e < 0 ? '-' : '+';
@@ -148,8 +183,11 @@ void AppendShortest(std::string& out, double v)
             *p++ = static_cast<char>('0' + absE / 100);
         *p++ = static_cast<char>('0' + absE / 10 % 10);
         *p++ = static_cast<char>('0' + absE % 10);
+        length = static_cast<int>(p - text);
     }
-    out.append(buf, static_cast<std::size_t>(p - buf));
+    if (sign)
+        text[0] = '-';
+    out.append(text, static_cast<std::size_t>(length));
 }
 
 std::string ShortestText(double v)

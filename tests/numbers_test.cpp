@@ -177,12 +177,15 @@ TEST(FixedText, FixedDecimalsWithoutANegativeZero)
 // the reference they must match byte for byte: the exponent form's choice,
 // the exact value of a large integer in the fixed form, ties to even,
 // subnormals, and no minus sign on a fixed zero.
+// The reference: the shortest text std::to_chars writes.
+std::string standardShortest(double v)
+{
+    char buf[64];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
 TEST(NumberText, SameTextAsTheStandardConversion)
 {
-    const auto standardShortest = [](double v) {
-        char buf[64];
-        return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-    };
     const auto standardFixed = [](double v, int decimals) {
         char buf[400];
         std::string text(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals).ptr);
@@ -252,6 +255,24 @@ TEST(NumberText, SameTextAsTheStandardConversion)
         for (int d = 0; d <= 6; ++d)
             ASSERT_EQ(FixedText(v, d), standardFixed(v, d)) << std::hexfloat << v << " to " << d;
     }
+}
+
+// The digits are written eight at a time by one multiplication a group (its
+// error bound is in number_text.cpp): groups all through 0 … 10^8 - 1, as the
+// last eight of nine digits and as the first eight of sixteen, the same as
+// std::to_chars.
+TEST(ShortestNumber, EveryEightDigitGroupAsTheStandardWritesIt)
+{
+    const auto check = [](std::uint64_t g) {
+        for (const double v : {7e8 + static_cast<double>(g), static_cast<double>(g * 100000000 + 31415927)}) {
+            ASSERT_EQ(ShortestText(v), standardShortest(v)) << std::hexfloat << v;
+            ASSERT_EQ(ShortestText(-v), standardShortest(-v)) << std::hexfloat << v;
+        }
+    };
+    for (std::uint64_t g = 0; g < 100000000; g += 97)
+        check(g);
+    for (const std::uint64_t g : {1ull, 9ull, 10ull, 99ull, 100ull, 9999999ull, 10000000ull, 99999999ull, 12345678ull})
+        check(g);
 }
 
 TEST(FormatMoment, TwoIntegerDigitsAndTwoDecimals)

@@ -92,7 +92,7 @@ void chunksBefore(char* end, std::uint64_t n)
         eightAt(end - 8, static_cast<std::uint32_t>(n));
 }
 
-// The integer n below 2^64 with `decimals` (at most seven) of its last
+// The integer n below 2^64 with `decimals` (at most eight) of its last
 // digits after a point, and at least one digit before it.
 void appendScaled(std::string& out, bool negative, std::uint64_t n, int decimals)
 {

@@ -62,6 +62,10 @@ int runCsv(const Options& options, Drawings* drawings, const Loads* loads, Outpu
 int main(int argc, char** argv)
 {
     UseBinaryStandardStreams();
+    // What the program writes is buffered where it is made (Output) and
+    // handed to the stream in whole pieces: the stream passes each straight
+    // on, in one write, not through a buffer of its own a page at a time.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     WidenStandardOutputPipe();
     auto options = ParseOptions(Arguments(argc, argv), message);
     if (!options)

@@ -2,6 +2,7 @@
 #include "analysis/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -30,26 +31,15 @@ constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252
 // How many decimal digits n has, at least one.
 int digitCount(std::uint64_t n)
 {
-    static constexpr std::uint64_t kPowers[] = {1,
-                                                10,
-                                                100,
-                                                1000,
-                                                10000,
-                                                100000,
-                                                1000000,
-                                                10000000,
-                                                100000000,
-                                                1000000000,
-                                                10000000000,
-                                                100000000000,
-                                                1000000000000,
-                                                10000000000000,
-                                                100000000000000,
-                                                1000000000000000,
-                                                10000000000000000,
-                                                100000000000000000,
-                                                1000000000000000000,
-                                                10000000000000000000u};
+    static constexpr auto kPowers = [] {
+        std::array<std::uint64_t, 20> p{};
+        std::uint64_t v = 1;
+        for (std::uint64_t& x : p) {
+            x = v;
+            v *= 10;
+        }
+        return p;
+    }();
     // floor(log10(2) · bits) is the count or one under it.
     const int guess = (std::bit_width(n) * 1233) >> 12;
     const int count = guess + (n >= kPowers[guess] ? 1 : 0);
@@ -102,9 +92,11 @@ void appendScaled(std::string& out, bool negative, std::uint64_t n, int decimals
     chunksBefore(end, n);
     const int count = std::max(digitCount(n), decimals + 1);
     char* const start = end - count - (negative && n != 0 ? 1 : 0);
-    // The decimals move up one for the point.
-    std::memmove(end - decimals + 1, end - decimals, 8);
-    end[-decimals] = '.';
+    if (decimals > 0) {
+        // The decimals move up one for the point.
+        std::memmove(end - decimals + 1, end - decimals, 8);
+        end[-decimals] = '.';
+    }
     if (start < end - count)
         *start = '-';
     out.append(start, static_cast<std::size_t>(end + (decimals > 0 ? 1 : 0) - start));

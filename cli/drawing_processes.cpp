@@ -63,6 +63,20 @@ void putName(std::string& out, const Drawings::SheetName& named)
     putNumber(out, named.call);
 }
 
+// A reason or none, as 'w' gives it: whether there is one, then its text.
+void putWhy(std::string& out, const std::optional<std::string>& why)
+{
+    putNumber(out, why ? 1 : 0);
+    putText(out, why ? *why : std::string_view());
+}
+
+// A target's drawing, as 'W' gives it: whether it failed, then the reason or the bytes.
+void putRendered(std::string& out, const Drawings::Rendered& r)
+{
+    putNumber(out, r.why ? 1 : 0);
+    putText(out, r.why ? *r.why : r.bytes);
+}
+
 // Reads a message's fields in turn; `ok` is false once one runs past its end.
 class Fields {
 public:
@@ -100,6 +114,18 @@ public:
         named.count = static_cast<int>(number());
         named.call = static_cast<int>(number());
         return named;
+    }
+    std::optional<std::string> why()
+    {
+        const bool given = number() != 0;
+        std::string reason(text());
+        return given ? std::optional<std::string>(std::move(reason)) : std::nullopt;
+    }
+    Drawings::Rendered rendered()
+    {
+        const bool failed = number() != 0;
+        std::string t(text());
+        return failed ? Drawings::Rendered{{}, std::move(t)} : Drawings::Rendered{std::move(t), std::nullopt};
     }
 
 private:
@@ -192,16 +218,13 @@ public:
     {
         std::string body;
         putNumber(body, static_cast<long long>(drawn.size()));
-        for (const Rendered& r : drawn) {
-            putNumber(body, r.why ? 1 : 0);
-            putText(body, r.why ? *r.why : r.bytes);
-        }
+        for (const Rendered& r : drawn)
+            putRendered(body, r);
         Fields f = ask('W', body, 'w');
-        const bool failed = f.number() != 0;
-        std::string why(f.text());
+        std::optional<std::string> why = f.why();
         if (!f.ok())
             ::_exit(0);
-        return failed ? std::optional<std::string>(std::move(why)) : std::nullopt;
+        return why;
     }
 
     // Its worker tells the run's drawings once the record is back.
@@ -303,19 +326,13 @@ public:
             case 'W': {
                 const long long targets = f.number();
                 std::vector<Drawings::Rendered> drawn;
-                for (long long k = 0; f.ok() && k < targets; ++k) {
-                    const bool failed = f.number() != 0;
-                    std::string text(f.text());
-                    drawn.push_back(failed ? Drawings::Rendered{{}, std::move(text)}
-                                           : Drawings::Rendered{std::move(text), std::nullopt});
-                }
+                for (long long k = 0; f.ok() && k < targets; ++k)
+                    drawn.push_back(f.rendered());
                 // Files of a sheet it was given no name for are not written.
                 if (!f.ok() || !named)
                     break;
-                const std::optional<std::string> why = drawings_.keep(job.record, *named, std::move(drawn));
+                putWhy(body, drawings_.keep(job.record, *named, std::move(drawn)));
                 named.reset();
-                putNumber(body, why ? 1 : 0);
-                putText(body, why ? *why : std::string());
                 if (!send(process_.socket, 'w', body))
                     return ended(job, out, side, outBefore, sideBefore, spilled);
                 continue;

@@ -114,6 +114,7 @@ void runOne(CsvReader& reader, RecordWorker& worker, Output& out, Output& side, 
         const RecordJob job{*text, row, reader.unterminated(), reader.tooLong(), rowsDone, &spill};
         Said said = worker.process(job, o, s);
         if (shape.settle) {
+            // The record's own messages: settling may make them again.
             std::vector<Said> record;
             if (!said.text.empty())
                 record.push_back(std::move(said));
@@ -121,13 +122,11 @@ void runOne(CsvReader& reader, RecordWorker& worker, Output& out, Output& side, 
                          record);
             putRecord();
             spilled = false;
-            side.flushIfFull();
             std::move(record.begin(), record.end(), std::back_inserter(told));
-        } else {
-            side.flushIfFull();
-            if (!said.text.empty())
-                told.push_back(std::move(said));
+        } else if (!said.text.empty()) {
+            told.push_back(std::move(said));
         }
+        side.flushIfFull();
         if (shape.syncEachRecord || out.full())
             tell();
         if (shape.syncEachRecord)

@@ -172,11 +172,6 @@ TEST(FixedText, FixedDecimalsWithoutANegativeZero)
     }
 }
 
-// The shortest and the fixed texts are written without std::to_chars where
-// they can be (Dragonbox's digits, exact integer rounding); std::to_chars is
-// the reference they must match byte for byte: the exponent form's choice,
-// the exact value of a large integer in the fixed form, ties to even,
-// subnormals, and no minus sign on a fixed zero.
 // The reference: the shortest text std::to_chars writes.
 std::string standardShortest(double v)
 {
@@ -184,6 +179,11 @@ std::string standardShortest(double v)
     return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
+// The shortest and the fixed texts are written without std::to_chars where
+// they can be (Dragonbox's digits, exact integer rounding); std::to_chars is
+// the reference they must match byte for byte: the exponent form's choice,
+// the exact value of a large integer in the fixed form, ties to even,
+// subnormals, and no minus sign on a fixed zero.
 TEST(NumberText, SameTextAsTheStandardConversion)
 {
     const auto standardFixed = [](double v, int decimals) {
@@ -258,10 +258,10 @@ TEST(NumberText, SameTextAsTheStandardConversion)
 }
 
 // The digits are written eight at a time by one multiplication a group (its
-// error bound is in number_text.cpp): groups all through 0 … 10^8 - 1, as the
-// last eight of nine digits and as the first eight of sixteen, the same as
-// std::to_chars.
-TEST(ShortestNumber, EveryEightDigitGroupAsTheStandardWritesIt)
+// error bound is in number_text.cpp): every 97th group of 0 … 10^8 - 1 and
+// the groups at the edges, as the last eight of nine digits and as the first
+// eight of sixteen, the same as std::to_chars.
+TEST(ShortestNumber, EightDigitGroupsThroughTheirRangeAsTheStandardWritesThem)
 {
     const auto check = [](std::uint64_t g) {
         for (const double v : {7e8 + static_cast<double>(g), static_cast<double>(g * 100000000 + 31415927)}) {
